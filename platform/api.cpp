@@ -1,0 +1,357 @@
+// The call layer: each function converts its texts between UTF-8 and the ANSI code page,
+// forwards to the installed backend, and writes one trace record.
+
+#include "platform/api.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/desktop.h"
+#include "platform/trace.h"
+
+namespace idle {
+namespace {
+
+Desktop*& Installed() {
+  static Desktop* installed = nullptr;
+  return installed;
+}
+
+std::string MessageName(UINT msg) {
+  switch (msg) {
+#define IDLE_MESSAGE(name) \
+  case name:               \
+    return #name;
+    IDLE_MESSAGE(WM_DESTROY)
+    IDLE_MESSAGE(WM_SETTEXT)
+    IDLE_MESSAGE(WM_GETTEXT)
+    IDLE_MESSAGE(WM_GETTEXTLENGTH)
+    IDLE_MESSAGE(WM_CLOSE)
+    IDLE_MESSAGE(WM_KEYDOWN)
+    IDLE_MESSAGE(WM_KEYUP)
+    IDLE_MESSAGE(WM_CHAR)
+    IDLE_MESSAGE(WM_COMMAND)
+    IDLE_MESSAGE(WM_SYSCOMMAND)
+    IDLE_MESSAGE(WM_LBUTTONDOWN)
+    IDLE_MESSAGE(WM_LBUTTONUP)
+    IDLE_MESSAGE(WM_LBUTTONDBLCLK)
+    IDLE_MESSAGE(BM_GETCHECK)
+    IDLE_MESSAGE(BM_SETCHECK)
+    IDLE_MESSAGE(LB_ADDSTRING)
+    IDLE_MESSAGE(LB_INSERTSTRING)
+    IDLE_MESSAGE(LB_DELETESTRING)
+    IDLE_MESSAGE(LB_RESETCONTENT)
+    IDLE_MESSAGE(LB_SETSEL)
+    IDLE_MESSAGE(LB_SETCURSEL)
+    IDLE_MESSAGE(LB_GETSEL)
+    IDLE_MESSAGE(LB_GETCURSEL)
+    IDLE_MESSAGE(LB_GETTEXT)
+    IDLE_MESSAGE(LB_GETTEXTLEN)
+    IDLE_MESSAGE(LB_GETCOUNT)
+    IDLE_MESSAGE(LB_GETITEMDATA)
+    IDLE_MESSAGE(LB_SETITEMDATA)
+#undef IDLE_MESSAGE
+    default:
+      if (msg >= WM_USER) return "WM_USER+" + std::to_string(msg - WM_USER);
+      return "0x" + [msg] {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, "%04X", msg);
+        return std::string(hex);
+      }();
+  }
+}
+
+std::string Number(long long value) { return std::to_string(value); }
+
+// A NUL-terminated ANSI text from the backend, read with a length call and a copy call.
+template <typename LengthFn, typename CopyFn>
+std::string FetchAnsi(LengthFn length, CopyFn copy) {
+  const long long n = length();
+  if (n <= 0) return {};
+  std::vector<char> buffer(static_cast<std::size_t>(n) + 1, '\0');
+  const long long copied = copy(buffer.data(), static_cast<int>(n + 1));
+  if (copied <= 0) return {};
+  return std::string(buffer.data(), std::min<std::size_t>(copied, std::strlen(buffer.data())));
+}
+
+// Copies as much of `utf8` as fits into `size` bytes with a NUL, never cutting a character.
+int CopyOut(const std::string& utf8, char* buffer, long long size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  std::size_t n = std::min<std::size_t>(utf8.size(), static_cast<std::size_t>(size - 1));
+  while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(buffer, utf8.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+std::string ControlTextUtf8(Desktop* d, Hwnd hwnd) {
+  return AnsiToUtf8(FetchAnsi([&] { return d->SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0); },
+                              [&](char* b, int n) {
+                                return d->SendMessageA(hwnd, WM_GETTEXT, n,
+                                                       reinterpret_cast<LPARAM>(b));
+                              }));
+}
+
+// The UTF-8 text of list item `index`, or false when the backend answers LB_ERR.
+bool ListItemUtf8(Desktop* d, Hwnd hwnd, WPARAM index, std::string* out) {
+  const LRESULT n = d->SendMessageA(hwnd, LB_GETTEXTLEN, index, 0);
+  if (n == LB_ERR) return false;
+  std::vector<char> buffer(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, '\0');
+  const LRESULT copied =
+      d->SendMessageA(hwnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
+  if (copied == LB_ERR) return false;
+  *out = AnsiToUtf8(std::string(buffer.data(), std::strlen(buffer.data())));
+  return true;
+}
+
+LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
+                       std::string* shown) {
+  switch (msg) {
+    case WM_SETTEXT:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+      const char* text = reinterpret_cast<const char*>(lparam);
+      if (shown != nullptr) *shown = TraceText(text);
+      if (text == nullptr) return d->SendMessageA(hwnd, msg, wparam, 0);
+      const std::string ansi = Utf8ToAnsi(text);
+      return d->SendMessageA(hwnd, msg, wparam, reinterpret_cast<LPARAM>(ansi.c_str()));
+    }
+    case WM_GETTEXT: {
+      const std::string text = ControlTextUtf8(d, hwnd);
+      const int copied =
+          CopyOut(text, reinterpret_cast<char*>(lparam), static_cast<long long>(wparam));
+      if (shown != nullptr) *shown = TraceText(text.substr(0, copied));
+      return copied;
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(ControlTextUtf8(d, hwnd).size());
+    case LB_GETTEXTLEN: {
+      std::string item;
+      return ListItemUtf8(d, hwnd, wparam, &item) ? static_cast<LRESULT>(item.size()) : LB_ERR;
+    }
+    case LB_GETTEXT: {
+      std::string item;
+      if (!ListItemUtf8(d, hwnd, wparam, &item)) return LB_ERR;
+      if (shown != nullptr) *shown = TraceText(item);
+      char* buffer = reinterpret_cast<char*>(lparam);
+      if (buffer == nullptr) return LB_ERR;
+      std::memcpy(buffer, item.c_str(), item.size() + 1);  // sized by LB_GETTEXTLEN, as Windows
+      return static_cast<LRESULT>(item.size());
+    }
+    default:
+      return d->SendMessageA(hwnd, msg, wparam, lparam);
+  }
+}
+
+std::string MessageArguments(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
+                             const std::string& shown) {
+  std::string args = TraceHandle(hwnd) + ", " + MessageName(msg) + ", " + Number(wparam) + ", ";
+  if (msg == WM_SETTEXT || msg == LB_ADDSTRING || msg == LB_INSERTSTRING) return args + shown;
+  return args + Number(lparam);
+}
+
+}  // namespace
+
+Desktop* InstalledDesktop() { return Installed(); }
+
+ScopedDesktop::ScopedDesktop(Desktop* desktop) : previous_(Installed()) { Installed() = desktop; }
+ScopedDesktop::~ScopedDesktop() { Installed() = previous_; }
+
+Hwnd FindWindowA(const char* class_name, const char* window_name) {
+  Desktop* d = Installed();
+  Hwnd result = 0;
+  if (d != nullptr) {
+    const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
+    const std::string name = window_name ? Utf8ToAnsi(window_name) : std::string();
+    result =
+        d->FindWindowA(class_name ? cls.c_str() : nullptr, window_name ? name.c_str() : nullptr);
+  }
+  if (TraceActive()) {
+    TraceCall("FindWindowA", TraceText(class_name) + ", " + TraceText(window_name),
+              TraceHandle(result));
+  }
+  return result;
+}
+
+Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name, const char* window_name) {
+  Desktop* d = Installed();
+  Hwnd result = 0;
+  if (d != nullptr) {
+    const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
+    const std::string name = window_name ? Utf8ToAnsi(window_name) : std::string();
+    result = d->FindWindowExA(parent, child_after, class_name ? cls.c_str() : nullptr,
+                              window_name ? name.c_str() : nullptr);
+  }
+  if (TraceActive()) {
+    TraceCall("FindWindowExA",
+              TraceHandle(parent) + ", " + TraceHandle(child_after) + ", " + TraceText(class_name) +
+                  ", " + TraceText(window_name),
+              TraceHandle(result));
+  }
+  return result;
+}
+
+LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Desktop* d = Installed();
+  std::string shown;
+  const bool trace = TraceActive();
+  const LRESULT result =
+      d != nullptr ? ForwardMessage(d, hwnd, msg, wparam, lparam, trace ? &shown : nullptr) : 0;
+  if (trace) {
+    std::string text = Number(result);
+    if ((msg == WM_GETTEXT || msg == LB_GETTEXT) && !shown.empty()) text += " " + shown;
+    TraceCall("SendMessageA", MessageArguments(hwnd, msg, wparam, lparam, shown), text);
+  }
+  return result;
+}
+
+BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  // Posted messages carry no texts: a pointer would outlive the caller's buffer.
+  Desktop* d = Installed();
+  const BOOL result = d != nullptr ? d->PostMessageA(hwnd, msg, wparam, lparam) : 0;
+  if (TraceActive()) {
+    TraceCall("PostMessageA", MessageArguments(hwnd, msg, wparam, lparam, ""), Number(result));
+  }
+  return result;
+}
+
+int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
+  Desktop* d = Installed();
+  std::string text;
+  if (d != nullptr) {
+    text = AnsiToUtf8(FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
+                                [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }));
+  }
+  const int copied = CopyOut(text, buffer, max_count);
+  if (TraceActive()) {
+    TraceCall("GetWindowTextA", TraceHandle(hwnd) + ", " + Number(max_count),
+              Number(copied) + " " + TraceText(text.substr(0, copied)));
+  }
+  return copied;
+}
+
+int GetWindowTextLengthA(Hwnd hwnd) {
+  Desktop* d = Installed();
+  int result = 0;
+  if (d != nullptr) {
+    result = static_cast<int>(
+        AnsiToUtf8(FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
+                             [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }))
+            .size());
+  }
+  if (TraceActive()) TraceCall("GetWindowTextLengthA", TraceHandle(hwnd), Number(result));
+  return result;
+}
+
+DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
+  Desktop* d = Installed();
+  DWORD pid = 0;
+  const DWORD result = d != nullptr ? d->GetWindowThreadProcessId(hwnd, &pid) : 0;
+  if (process_id != nullptr) *process_id = pid;
+  if (TraceActive()) {
+    TraceCall("GetWindowThreadProcessId", TraceHandle(hwnd),
+              Number(result) + " pid " + Number(pid));
+  }
+  return result;
+}
+
+// The calls below carry no texts: they forward and trace.
+#define IDLE_FORWARD(Result, Name, Params, Args, Shown, Format)   \
+  Result Name Params {                                            \
+    Desktop* d = Installed();                                     \
+    const Result result = d != nullptr ? d->Name Args : Result(); \
+    if (TraceActive()) TraceCall(#Name, Shown, Format);           \
+    return result;                                                \
+  }
+
+IDLE_FORWARD(BOOL, IsWindow, (Hwnd hwnd), (hwnd), TraceHandle(hwnd), Number(result))
+IDLE_FORWARD(BOOL, IsWindowVisible, (Hwnd hwnd), (hwnd), TraceHandle(hwnd), Number(result))
+IDLE_FORWARD(BOOL, ShowWindow, (Hwnd hwnd, int cmd_show), (hwnd, cmd_show),
+             TraceHandle(hwnd) + ", " +
+                 (cmd_show == SW_HIDE   ? std::string("SW_HIDE")
+                  : cmd_show == SW_SHOW ? std::string("SW_SHOW")
+                                        : Number(cmd_show)),
+             Number(result))
+IDLE_FORWARD(BOOL, SetWindowPos,
+             (Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags),
+             (hwnd, insert_after, x, y, cx, cy, flags),
+             TraceHandle(hwnd) + ", " +
+                 (insert_after == HWND_TOPMOST     ? std::string("HWND_TOPMOST")
+                  : insert_after == HWND_NOTOPMOST ? std::string("HWND_NOTOPMOST")
+                                                   : TraceHandle(insert_after)) +
+                 ", " + Number(x) + ", " + Number(y) + ", " + Number(cx) + ", " + Number(cy) +
+                 ", " + Number(flags),
+             Number(result))
+IDLE_FORWARD(BOOL, ReleaseCapture, (), (), "", Number(result))
+IDLE_FORWARD(BOOL, SetCursorPos, (int x, int y), (x, y), Number(x) + ", " + Number(y),
+             Number(result))
+IDLE_FORWARD(int, GetSystemMetrics, (int index), (index),
+             index == SM_CXSCREEN   ? std::string("SM_CXSCREEN")
+             : index == SM_CYSCREEN ? std::string("SM_CYSCREEN")
+                                    : Number(index),
+             Number(result))
+IDLE_FORWARD(HMENU, GetMenu, (Hwnd hwnd), (hwnd), TraceHandle(hwnd), TraceHandle(result))
+IDLE_FORWARD(HMENU, GetSubMenu, (HMENU menu, int position), (menu, position),
+             TraceHandle(menu) + ", " + Number(position), TraceHandle(result))
+IDLE_FORWARD(int, GetMenuItemCount, (HMENU menu), (menu), TraceHandle(menu), Number(result))
+IDLE_FORWARD(UINT, GetMenuItemID, (HMENU menu, int position), (menu, position),
+             TraceHandle(menu) + ", " + Number(position), Number(result))
+IDLE_FORWARD(HANDLE, OpenProcess, (DWORD desired_access, BOOL inherit_handle, DWORD process_id),
+             (desired_access, inherit_handle, process_id),
+             Number(desired_access) + ", " + Number(inherit_handle) + ", " + Number(process_id),
+             Number(static_cast<long long>(result)))
+IDLE_FORWARD(BOOL, CloseHandle, (HANDLE handle), (handle), Number(static_cast<long long>(handle)),
+             Number(result))
+#undef IDLE_FORWARD
+
+BOOL GetCursorPos(POINT* point) {
+  Desktop* d = Installed();
+  POINT p;
+  const BOOL result = d != nullptr ? d->GetCursorPos(&p) : 0;
+  if (result && point != nullptr) *point = p;
+  if (TraceActive())
+    TraceCall("GetCursorPos", "", Number(result) + " " + Number(p.x) + "," + Number(p.y));
+  return result;
+}
+
+int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flags) {
+  Desktop* d = Installed();
+  std::string text;
+  if (d != nullptr) {
+    text = AnsiToUtf8(
+        FetchAnsi([&] { return d->GetMenuStringA(menu, item, nullptr, 0, flags); },
+                  [&](char* b, int n) { return d->GetMenuStringA(menu, item, b, n, flags); }));
+  }
+  // Like Windows, a call without a buffer gives the length.
+  const int result =
+      buffer == nullptr ? static_cast<int>(text.size()) : CopyOut(text, buffer, max_count);
+  if (TraceActive()) {
+    TraceCall("GetMenuStringA",
+              TraceHandle(menu) + ", " + Number(item) + ", " + Number(max_count) + ", " +
+                  (flags & MF_BYPOSITION ? "MF_BYPOSITION" : "MF_BYCOMMAND"),
+              Number(result) + " " + TraceText(text.substr(0, result)));
+  }
+  return result;
+}
+
+BOOL ReadProcessMemory(HANDLE process, std::uintptr_t base_address, void* buffer, std::size_t size,
+                       std::size_t* bytes_read) {
+  Desktop* d = Installed();
+  std::size_t read = 0;
+  const BOOL result =
+      d != nullptr ? d->ReadProcessMemory(process, base_address, buffer, size, &read) : 0;
+  if (bytes_read != nullptr) *bytes_read = read;
+  if (TraceActive()) {
+    char address[24];
+    std::snprintf(address, sizeof address, "0x%08llX",
+                  static_cast<unsigned long long>(base_address));
+    TraceCall("ReadProcessMemory",
+              Number(static_cast<long long>(process)) + ", " + address + ", " + Number(size),
+              Number(result) + " read " + Number(read));
+  }
+  return result;
+}
+
+}  // namespace idle

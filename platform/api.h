@@ -1,0 +1,144 @@
+#pragma once
+// The Win32 subset the library calls, shaped as the Windows functions: the same names, argument
+// order and meaning of 0 and -1. Texts are the program's UTF-8; each call converts them to and
+// from the ANSI code page and forwards to the installed backend (desktop.h, system.h). Lengths
+// that text calls give (GetWindowTextLengthA, WM_GETTEXTLENGTH, LB_GETTEXTLEN) count the bytes of
+// the UTF-8 text, so that a buffer of that length plus one always holds the text.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace idle {
+
+using UINT = std::uint32_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using BOOL = int;
+using HANDLE = std::uintptr_t;  // a kernel handle (a process); 0 is none
+using HMENU = std::uint32_t;    // 0 is none
+using DWORD = std::uint32_t;
+
+struct POINT {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// Window messages.
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_USER = 0x0400;
+
+// Buttons.
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr LRESULT BST_UNCHECKED = 0;
+constexpr LRESULT BST_CHECKED = 1;
+
+// List boxes.
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETITEMDATA = 0x0199;
+constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr LRESULT LB_ERR = -1;
+
+// Virtual keys.
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_UP = 0x26;
+
+// ShowWindow.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+
+// SetWindowPos.
+constexpr Hwnd HWND_TOP = 0;
+constexpr Hwnd HWND_BOTTOM = 1;
+constexpr Hwnd HWND_TOPMOST = 0xFFFFFFFFu;    // (HWND)-1
+constexpr Hwnd HWND_NOTOPMOST = 0xFFFFFFFEu;  // (HWND)-2
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+// System commands.
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM SC_CLOSE = 0xF060;
+
+// GetSystemMetrics.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+
+// Menus.
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+
+// Processes.
+constexpr DWORD PROCESS_VM_READ = 0x0010;
+constexpr DWORD PROCESS_QUERY_INFORMATION = 0x0400;
+constexpr DWORD PROCESS_ALL_ACCESS = 0x001F0FFF;
+
+// Sound.
+constexpr UINT SND_SYNC = 0x0000;
+constexpr UINT SND_ASYNC = 0x0001;
+constexpr UINT SND_NODEFAULT = 0x0002;
+
+// user32
+Hwnd FindWindowA(const char* class_name, const char* window_name);
+Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name, const char* window_name);
+LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count);
+int GetWindowTextLengthA(Hwnd hwnd);
+DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id);
+BOOL IsWindow(Hwnd hwnd);
+BOOL IsWindowVisible(Hwnd hwnd);
+BOOL ShowWindow(Hwnd hwnd, int cmd_show);
+BOOL SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags);
+BOOL ReleaseCapture();
+BOOL GetCursorPos(POINT* point);
+BOOL SetCursorPos(int x, int y);
+int GetSystemMetrics(int index);
+HMENU GetMenu(Hwnd hwnd);
+HMENU GetSubMenu(HMENU menu, int position);
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int position);
+int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flags);
+
+// kernel32
+HANDLE OpenProcess(DWORD desired_access, BOOL inherit_handle, DWORD process_id);
+BOOL ReadProcessMemory(HANDLE process, std::uintptr_t base_address, void* buffer, std::size_t size,
+                       std::size_t* bytes_read);
+BOOL CloseHandle(HANDLE handle);
+
+}  // namespace idle

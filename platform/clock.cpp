@@ -1,0 +1,47 @@
+#include "platform/clock.h"
+
+#include <cmath>
+#include <thread>
+
+namespace idle {
+namespace {
+
+Clock*& Installed() {
+  static Clock* installed = nullptr;
+  return installed;
+}
+
+}  // namespace
+
+RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
+
+double RealClock::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+std::chrono::steady_clock::time_point RealClock::ToSteady(double seconds) const {
+  return start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(seconds));
+}
+
+void RealClock::SleepUntil(double instant) { std::this_thread::sleep_until(ToSteady(instant)); }
+
+std::int64_t VirtualClock::ToNanos(double seconds) {
+  return static_cast<std::int64_t>(std::llround(seconds * 1e9));
+}
+
+void VirtualClock::SleepUntil(double instant) {
+  const std::int64_t target = ToNanos(instant);
+  if (target > nanos_) nanos_ = target;
+}
+
+Clock& ProgramClock() {
+  static RealClock real;
+  Clock* installed = Installed();
+  return installed != nullptr ? *installed : real;
+}
+
+ScopedClock::ScopedClock(Clock* clock) : previous_(Installed()) { Installed() = clock; }
+ScopedClock::~ScopedClock() { Installed() = previous_; }
+
+}  // namespace idle

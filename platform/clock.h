@@ -1,0 +1,63 @@
+#pragma once
+// The program's one clock, injected. It reads seconds since an arbitrary start and never goes
+// back. RealClock follows the system's monotonic clock; VirtualClock moves only when told, so
+// that a test of an hour of idle mode runs in milliseconds.
+
+#include <chrono>
+#include <cstdint>
+
+namespace idle {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds on this clock.
+  virtual double Now() const = 0;
+  // Lets time pass until `instant`: the real clock sleeps (a call that returns early is
+  // allowed, callers test again); the virtual clock jumps there.
+  virtual void SleepUntil(double instant) = 0;
+  virtual bool IsVirtual() const = 0;
+};
+
+class RealClock : public Clock {
+ public:
+  RealClock();
+  double Now() const override;
+  void SleepUntil(double instant) override;
+  bool IsVirtual() const override { return false; }
+  // The instant of the monotonic clock that this clock calls `seconds`.
+  std::chrono::steady_clock::time_point ToSteady(double seconds) const;
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(double start = 0) : nanos_(ToNanos(start)) {}
+  double Now() const override { return static_cast<double>(nanos_) / 1e9; }
+  void SleepUntil(double instant) override;
+  bool IsVirtual() const override { return true; }
+  void Advance(double seconds) { SleepUntil(Now() + seconds); }
+
+ private:
+  static std::int64_t ToNanos(double seconds);
+  std::int64_t nanos_;  // kept whole, so that sums of tenths stay exact
+};
+
+// The clock the program reads. Until one is installed, a process-wide RealClock.
+Clock& ProgramClock();
+
+// Installs `clock` for its lifetime and puts the one before back afterwards.
+class ScopedClock {
+ public:
+  explicit ScopedClock(Clock* clock);
+  ~ScopedClock();
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  Clock* previous_;
+};
+
+}  // namespace idle

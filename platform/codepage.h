@@ -1,0 +1,18 @@
+#pragma once
+// Conversion between the program's UTF-8 text and the ANSI code page (1252) that the platform's
+// "A" functions speak. Only the platform's call layer uses these.
+
+#include <string>
+#include <string_view>
+
+namespace idle {
+
+// UTF-8 to code page 1252. A character the code page cannot hold, and a byte that is not valid
+// UTF-8, becomes "?".
+std::string Utf8ToAnsi(std::string_view utf8);
+
+// Code page 1252 to UTF-8. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) map to the C1 controls of the same number, as Windows does.
+std::string AnsiToUtf8(std::string_view ansi);
+
+}  // namespace idle

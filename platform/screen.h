@@ -1,0 +1,30 @@
+#pragma once
+// The screen's size in twips. The toolkit installs its own answer (it knows the dots per inch);
+// without one, the desktop's size in pixels at 15 twips a pixel.
+
+#include "platform/types.h"
+
+namespace idle {
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual Twips WidthTwips() const = 0;
+  virtual Twips HeightTwips() const = 0;
+};
+
+Twips ScreenWidthTwips();
+Twips ScreenHeightTwips();
+
+class ScopedScreen {
+ public:
+  explicit ScopedScreen(const Screen* screen);
+  ~ScopedScreen();
+  ScopedScreen(const ScopedScreen&) = delete;
+  ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+ private:
+  const Screen* previous_;
+};
+
+}  // namespace idle

@@ -1,0 +1,103 @@
+#include "platform/trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+
+namespace idle {
+namespace {
+
+bool TraceToStderr() {
+  static const bool enabled = [] {
+    const char* value = std::getenv("IDLE_TRACE");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return enabled;
+}
+
+std::vector<TraceCapture*>& Captures() {
+  static std::vector<TraceCapture*> captures;
+  return captures;
+}
+
+}  // namespace
+
+bool TraceActive() { return TraceToStderr() || !Captures().empty(); }
+
+void TraceCall(std::string_view function, std::string arguments, std::string result) {
+  if (!TraceActive()) return;
+  TraceRecord record{ProgramClock().Now(), std::string(function), std::move(arguments),
+                     std::move(result)};
+  if (TraceToStderr()) {
+    std::fprintf(stderr, "%10.3f %s(%s) = %s\n", record.time, record.function.c_str(),
+                 record.arguments.c_str(), record.result.c_str());
+  }
+  for (TraceCapture* capture : Captures()) capture->records_.push_back(record);
+}
+
+std::string TraceText(const char* text) {
+  return text == nullptr ? std::string("NULL") : TraceText(std::string_view(text));
+}
+
+std::string TraceText(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+          out += hex;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string TraceHandle(std::uint32_t handle) {
+  if (handle == 0) return "0";
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", handle);
+  return text;
+}
+
+TraceCapture::TraceCapture() { Captures().push_back(this); }
+
+TraceCapture::~TraceCapture() {
+  auto& captures = Captures();
+  for (auto it = captures.begin(); it != captures.end(); ++it) {
+    if (*it == this) {
+      captures.erase(it);
+      break;
+    }
+  }
+}
+
+std::vector<TraceRecord> TraceCapture::Of(std::string_view function) const {
+  std::vector<TraceRecord> out;
+  for (const auto& record : records_) {
+    if (record.function == function) out.push_back(record);
+  }
+  return out;
+}
+
+}  // namespace idle
