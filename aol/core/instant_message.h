@@ -1,0 +1,28 @@
+#pragma once
+// Instant messages, driven through the client's windows. Every wait for a window ends after the
+// process-wide bound (WaitLimit); a wait that runs out ends its operation with nothing further
+// sent and the empty result.
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace idle {
+
+void SendInstantMessage(const std::string& recipient, const std::string& text);
+void ImsOn();
+void ImsOff();
+void ImsOnFor(const std::string& screen_name);
+void ImsOffFor(const std::string& screen_name);
+// True when the client answers that `screen_name` "is online and able to receive" messages.
+bool IsOnline(const std::string& screen_name);
+
+// A received message's window: an "AOL Child" whose caption has its first "Instant Message" at
+// character 1, 2 or 3; 0 when none.
+Hwnd FindImWindow();
+std::string GetImText();
+std::string GetImLastMessage();
+std::string GetImSender();
+void ImRespond(const std::string& reply);
+
+}  // namespace idle
