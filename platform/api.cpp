@@ -113,7 +113,6 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
       const char* text = reinterpret_cast<const char*>(lparam);
-      if (shown != nullptr) *shown = TraceText(text);
       if (text == nullptr) return d->SendMessageA(hwnd, msg, wparam, 0);
       const std::string ansi = Utf8ToAnsi(text);
       return d->SendMessageA(hwnd, msg, wparam, reinterpret_cast<LPARAM>(ansi.c_str()));
@@ -197,6 +196,9 @@ LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   Desktop* d = Installed();
   std::string shown;
   const bool trace = TraceActive();
+  if (trace && (msg == WM_SETTEXT || msg == LB_ADDSTRING || msg == LB_INSERTSTRING)) {
+    shown = TraceText(reinterpret_cast<const char*>(lparam));
+  }
   const LRESULT result =
       d != nullptr ? ForwardMessage(d, hwnd, msg, wparam, lparam, trace ? &shown : nullptr) : 0;
   if (trace) {

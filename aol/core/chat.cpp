@@ -1,0 +1,46 @@
+#include "aol/core/chat.h"
+
+#include "aol/core/wait.h"
+#include "aol/core/window_ops.h"
+#include "platform/api.h"
+
+namespace idle {
+
+Hwnd FindChatRoom() {
+  const Hwnd area = FindMdiArea();
+  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+    // All four lookups are made, as the client's own tools do; a room needs each class.
+    const Hwnd rich = FindWindowExA(child, 0, "RICHCNTL", nullptr);
+    const Hwnd list = FindWindowExA(child, 0, "_AOL_Listbox", nullptr);
+    const Hwnd icon = FindWindowExA(child, 0, "_AOL_Icon", nullptr);
+    const Hwnd label = FindWindowExA(child, 0, "_AOL_Static", nullptr);
+    if (rich != 0 && list != 0 && icon != 0 && label != 0) return child;
+  }
+  return 0;
+}
+
+void ChatSend(const std::string& line) {
+  const Hwnd room = FindChatRoom();
+  const Hwnd view = FindWindowExA(room, 0, "RICHCNTL", nullptr);
+  const Hwnd input = FindWindowExA(room, view, "RICHCNTL", nullptr);
+  SendMessageA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  SendMessageA(input, WM_CHAR, 13, 0);
+}
+
+std::string GetUserScreenName() {
+  static constexpr std::string_view kWelcome = "Welcome, ";
+  const Hwnd area = FindMdiArea();
+  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+    const std::string caption = GetWindowCaption(child);
+    if (caption.compare(0, kWelcome.size(), kWelcome) != 0) continue;
+    // The name runs to the first "!"; a caption without one gives the rest of it.
+    const std::size_t bang = caption.find('!', kWelcome.size());
+    return caption.substr(kWelcome.size(),
+                          bang == std::string::npos ? std::string::npos : bang - kWelcome.size());
+  }
+  return {};
+}
+
+}  // namespace idle
