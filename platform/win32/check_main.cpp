@@ -1,0 +1,21 @@
+// A small Windows program that links the library with the real platform: it looks for the
+// client's chat room and prints the screen name and the room's caption.
+
+#include <cstdio>
+
+#include "aol/core/chat.h"
+#include "aol/core/window_ops.h"
+#include "platform/event_pump.h"
+#include "platform/win32/desktop_win32.h"
+
+int main() {
+  idle::Win32Desktop desktop;
+  idle::ScopedDesktop scoped(&desktop);
+  idle::Win32MessageQueue queue;
+  idle::AddEventSource(&queue);
+  const idle::Hwnd room = idle::FindChatRoom();
+  std::printf("screen name: %s\nchat room: %s\n", idle::GetUserScreenName().c_str(),
+              room ? idle::GetWindowCaption(room).c_str() : "(none)");
+  idle::RemoveEventSource(&queue);
+  return 0;
+}
