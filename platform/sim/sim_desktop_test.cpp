@@ -1,0 +1,476 @@
+#include "platform/sim/sim_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+
+namespace idle {
+namespace {
+
+// The event pump begins afresh before the desktop registers its queue.
+struct FreshPump {
+  FreshPump() { ResetEventPump(); }
+};
+
+// A desktop installed for the test, on a virtual clock.
+class SimDesktopTest : public ::testing::Test {
+ protected:
+  Hwnd Make(const std::string& class_name, const std::string& caption = "", Hwnd parent = 0,
+            WindowHandler handler = nullptr) {
+    WindowSpec spec;
+    spec.class_name = class_name;
+    spec.caption = caption;
+    spec.parent = parent;
+    spec.handler = std::move(handler);
+    return desktop_.NewWindow(spec);
+  }
+
+  // The children of `parent` of one class, by the n-th-child chain.
+  std::vector<Hwnd> Chain(Hwnd parent, const char* class_name, int calls) {
+    std::vector<Hwnd> found;
+    Hwnd previous = 0;
+    for (int i = 0; i < calls; ++i) {
+      previous = FindWindowExA(parent, previous, class_name, nullptr);
+      found.push_back(previous);
+    }
+    return found;
+  }
+
+  FreshPump fresh_pump_;
+  VirtualClock clock_;
+  ScopedClock clock_installed_{&clock_};
+  SimDesktop desktop_;
+  ScopedDesktop installed_{&desktop_};
+};
+
+TEST_F(SimDesktopTest, NthChildChainEndsWithZeroAndStartsAgain) {
+  const Hwnd room = Make("AOL Child", "Lobby");
+  const Hwnd a = Make("_AOL_Icon", "", room);
+  Make("_AOL_Static", "", room);
+  const Hwnd b = Make("_AOL_Icon", "", room);
+  const Hwnd c = Make("_AOL_Icon", "", room);
+  EXPECT_EQ(Chain(room, "_AOL_Icon", 6), (std::vector<Hwnd>{a, b, c, 0, a, b}));
+  EXPECT_EQ(Chain(room, "_AOL_Listbox", 2), (std::vector<Hwnd>{0, 0}));
+}
+
+TEST_F(SimDesktopTest, FindWindowExWalksChildrenInZOrder) {
+  const Hwnd area = Make("MDIClient", "", Make("AOL Frame25", "America Online"));
+  const Hwnd first = Make("AOL Child", "first", area);  // children go below their siblings
+  const Hwnd second = Make("AOL Child", "second", area);
+  EXPECT_EQ(Chain(area, "AOL Child", 3), (std::vector<Hwnd>{first, second, 0}));
+
+  desktop_.BringToTop(second);
+  EXPECT_EQ(Chain(area, "AOL Child", 3), (std::vector<Hwnd>{second, first, 0}));
+
+  EXPECT_TRUE(SetWindowPos(second, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{first, second}));
+  EXPECT_TRUE(SetWindowPos(first, second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{second, first}));
+  EXPECT_FALSE(SetWindowPos(first, area, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
+      << "inserting after a window that is no sibling";
+}
+
+TEST_F(SimDesktopTest, TopLevelZOrderKeepsTopmostWindowsAbove) {
+  const Hwnd panel = Make("ThunderForm", "dezere vivi");
+  EXPECT_TRUE(SetWindowPos(panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  const Hwnd frame = Make("AOL Frame25", "America Online");  // new windows open under it
+  const Hwnd dialog = Make("#32770", "America Online");
+  EXPECT_EQ(Chain(0, nullptr, 3), (std::vector<Hwnd>{panel, dialog, frame}));
+  EXPECT_TRUE(desktop_.View(panel)->topmost);
+
+  desktop_.BringToTop(frame);
+  EXPECT_EQ(Chain(0, nullptr, 3), (std::vector<Hwnd>{panel, frame, dialog}));
+  SetWindowPos(panel, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(desktop_.View(panel)->topmost);
+  EXPECT_EQ(Chain(0, nullptr, 3), (std::vector<Hwnd>{panel, frame, dialog}));
+  desktop_.BringToTop(dialog);
+  EXPECT_EQ(Chain(0, nullptr, 3), (std::vector<Hwnd>{dialog, panel, frame}));
+}
+
+TEST_F(SimDesktopTest, ClassIgnoresCaseCaptionMustMatchExactly) {
+  const Hwnd frame = Make("AOL Frame25", "America Online");
+  const Hwnd area = Make("MDIClient", "", frame);
+  const Hwnd room = Make("AOL Child", "Lobby", area);
+  const Hwnd untitled = Make("AOL Child", "", area);
+  struct Case {
+    const char* name;
+    Hwnd parent;
+    const char* class_name;
+    const char* caption;
+    Hwnd expected;
+  };
+  const Case cases[] = {
+      {"class in capitals", frame, "MDICLIENT", nullptr, area},
+      {"class in small letters", frame, "mdiclient", nullptr, area},
+      {"class and exact caption", area, "AOL Child", "Lobby", room},
+      {"caption in other case", area, "AOL Child", "lobby", 0},
+      {"caption with a blank more", area, "AOL Child", "Lobby ", 0},
+      {"caption shorter", area, "AOL Child", "Lob", 0},
+      {"empty caption finds the untitled one", area, "AOL Child", "", untitled},
+      {"any class by caption", area, nullptr, "Lobby", room},
+      {"a class of another level", area, "MDIClient", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindWindowExA(c.parent, 0, c.class_name, c.caption), c.expected) << c.name;
+  }
+  EXPECT_EQ(FindWindowA("aol frame25", "America Online"), frame);
+  EXPECT_EQ(FindWindowA("AOL Frame25", "america online"), 0u);
+  EXPECT_EQ(FindWindowA("MDIClient", nullptr), 0u) << "inner classes never stand at the top level";
+}
+
+TEST_F(SimDesktopTest, LookupsUnderZeroGoneOrForeignHandlesFindNothing) {
+  const Hwnd frame = Make("AOL Frame25");
+  const Hwnd area = Make("MDIClient", "", frame);
+  const Hwnd other = Make("AOL Child", "", Make("Other"));
+  EXPECT_EQ(FindWindowExA(0, 0, "MDIClient", nullptr), 0u);
+  EXPECT_EQ(FindWindowExA(area, other, "AOL Child", nullptr), 0u) << "after a foreign child";
+  desktop_.DestroyWindow(frame);
+  EXPECT_EQ(FindWindowExA(frame, 0, nullptr, nullptr), 0u);
+  EXPECT_EQ(FindWindowExA(area, 0, nullptr, nullptr), 0u);
+  EXPECT_FALSE(IsWindow(area));
+}
+
+TEST_F(SimDesktopTest, MessagesToZeroOrGoneWindowsDoNothing) {
+  int calls = 0;
+  const Hwnd target = Make("Box", "text", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    ++calls;
+    return desktop_.DefaultHandler(h, m, w, l) + 100;
+  });
+  EXPECT_EQ(desktop_.SendMessageA(target, WM_USER, 0, 0), 100);
+  EXPECT_TRUE(PostMessageA(target, WM_USER, 0, 0));
+  desktop_.DestroyWindow(target);
+  calls = 0;
+  DoEvents();  // the message posted before it went is dropped
+  EXPECT_EQ(desktop_.SendMessageA(target, WM_USER, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(target, WM_GETTEXTLENGTH, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(0, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), 0);
+  EXPECT_FALSE(PostMessageA(target, WM_CLOSE, 0, 0));
+  EXPECT_FALSE(PostMessageA(0, WM_CLOSE, 0, 0));
+  EXPECT_EQ(desktop_.PendingMessages(), 0u);
+  char buffer[8] = "keep";
+  EXPECT_EQ(GetWindowTextA(target, buffer, sizeof buffer), 0);
+  EXPECT_EQ(GetWindowTextLengthA(target), 0);
+  EXPECT_FALSE(ShowWindow(target, SW_SHOW));
+  EXPECT_FALSE(IsWindowVisible(target));
+  EXPECT_FALSE(SetWindowPos(target, HWND_TOPMOST, 0, 0, 0, 0, 0));
+  DWORD pid = 77;
+  EXPECT_EQ(GetWindowThreadProcessId(target, &pid), 0u);
+  EXPECT_EQ(pid, 0u);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SimDesktopTest, HandlesAreNeverZeroNorReused) {
+  std::set<Hwnd> seen;
+  for (int i = 0; i < 200; ++i) {
+    const Hwnd parent = Make("P");
+    const Hwnd child = Make("C", "", parent);
+    ASSERT_NE(parent, 0u);
+    EXPECT_TRUE(seen.insert(parent).second);
+    EXPECT_TRUE(seen.insert(child).second);
+    if (i % 2 == 0) SendMessageA(parent, WM_CLOSE, 0, 0);  // takes the child with it
+  }
+  int alive = 0;
+  for (Hwnd h : seen) alive += IsWindow(h) ? 1 : 0;
+  EXPECT_EQ(alive, 200);
+}
+
+TEST_F(SimDesktopTest, SendRunsAtOncePostWaitsForDoEventsInOrder) {
+  std::vector<WPARAM> handled;
+  const Hwnd w = Make("Box", "", 0, [&](Hwnd h, UINT m, WPARAM wp, LPARAM l) {
+    if (m == WM_USER) {
+      handled.push_back(wp);
+      if (wp == 1) PostMessageA(h, WM_USER, 9, 0);  // posted during a pass: the next pass
+    }
+    return desktop_.DefaultHandler(h, m, wp, l);
+  });
+  PostMessageA(w, WM_USER, 1, 0);
+  PostMessageA(w, WM_USER, 2, 0);
+  SendMessageA(w, WM_USER, 3, 0);
+  EXPECT_EQ(handled, (std::vector<WPARAM>{3}));
+  DoEvents();
+  EXPECT_EQ(handled, (std::vector<WPARAM>{3, 1, 2}));
+  DoEvents();
+  EXPECT_EQ(handled, (std::vector<WPARAM>{3, 1, 2, 9}));
+  DoEvents();
+  EXPECT_EQ(handled.size(), 4u);
+}
+
+TEST_F(SimDesktopTest, PostedMessagesWakeAWaitOnTheVirtualClock) {
+  const Hwnd w = Make("Box");
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  WaitUntil(60);
+  EXPECT_EQ(clock_.Now(), 0) << "a pending message ends the wait at once";
+  DoEvents();
+  EXPECT_FALSE(IsWindow(w));
+  WaitUntil(60);
+  EXPECT_EQ(clock_.Now(), 60);
+}
+
+TEST_F(SimDesktopTest, NestedHandlersMayDestroyTheirWindows) {
+  std::vector<std::string> log;
+  Hwnd outer = 0;
+  const Hwnd inner = Make("Inner", "", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER) {
+      log.push_back("inner");
+      desktop_.DestroyWindow(outer);  // destroys the window whose handler is running
+      DoEvents();                     // a pass inside the handler
+      log.push_back("inner end");
+    }
+    return desktop_.DefaultHandler(h, m, w, l);
+  });
+  outer = Make("Outer", "", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER) {
+      log.push_back("outer");
+      SendMessageA(inner, WM_USER, 0, 0);
+      log.push_back("outer end, window " + std::string(desktop_.IsWindow(h) ? "alive" : "gone"));
+      return LRESULT{7};
+    }
+    if (m == WM_DESTROY) log.push_back("outer destroyed");
+    return desktop_.DefaultHandler(h, m, w, l);
+  });
+  const Hwnd child = Make("Kid", "", outer, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_DESTROY) log.push_back("kid destroyed");
+    return desktop_.DefaultHandler(h, m, w, l);
+  });
+  PostMessageA(inner, WM_SETTEXT, 0, 0);
+  EXPECT_EQ(SendMessageA(outer, WM_USER, 0, 0), 7);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner", "outer destroyed", "kid destroyed",
+                                           "inner end", "outer end, window gone"}));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(desktop_.PendingMessages(), 0u) << "the nested pass ran the posted message";
+}
+
+TEST_F(SimDesktopTest, ChildDestroyingItsParentDuringDestroy) {
+  Hwnd parent = Make("Parent");
+  const Hwnd child = Make("Child", "", parent, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_DESTROY) desktop_.DestroyWindow(parent);
+    return desktop_.DefaultHandler(h, m, w, l);
+  });
+  const Hwnd grandchild = Make("Grandchild", "", child);
+  EXPECT_TRUE(desktop_.DestroyWindow(child));
+  EXPECT_FALSE(IsWindow(parent));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(IsWindow(grandchild));
+  EXPECT_TRUE(desktop_.Windows().empty());
+}
+
+TEST_F(SimDesktopTest, TextMessagesCopyAtMostTheBufferLessOne) {
+  const Hwnd w = Make("RICHCNTL", "hello");
+  char buffer[8];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(desktop_.SendMessageA(w, WM_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer)), 2);
+  EXPECT_STREQ(buffer, "he");
+  EXPECT_EQ(buffer[3], 'x');
+  EXPECT_EQ(desktop_.SendMessageA(w, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_EQ(desktop_.GetWindowTextA(w, buffer, 6), 5);
+  EXPECT_STREQ(buffer, "hello");
+  EXPECT_EQ(desktop_.GetWindowTextA(w, buffer, 1), 0);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(SendMessageA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("caf\xc3\xa9")), 1);
+  EXPECT_EQ(desktop_.Text(w), "caf\xe9") << "stored in the code page";
+  EXPECT_EQ(desktop_.View(w)->text, "caf\xc3\xa9") << "shown to the observer in UTF-8";
+}
+
+TEST_F(SimDesktopTest, ListBoxAnswersLbErrOutsideItsItems) {
+  const Hwnd list = Make("ListBox");
+  for (const char* item : {"Ann", "Bob", "Cy"}) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  char buffer[16] = "";
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 1, 0), 3);
+  EXPECT_EQ(SendMessageA(list, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(buffer)), 2);
+  EXPECT_STREQ(buffer, "Cy");
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), 1);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 2, 0x401000), 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0x401000);
+  struct Case {
+    const char* name;
+    UINT msg;
+    WPARAM index;
+  };
+  for (const Case& c : {Case{"text length past the end", LB_GETTEXTLEN, 3},
+                        Case{"text of -1", LB_GETTEXT, static_cast<WPARAM>(-1)},
+                        Case{"select past the end", LB_SETCURSEL, 3},
+                        Case{"item data past the end", LB_GETITEMDATA, 3},
+                        Case{"set item data of -1", LB_SETITEMDATA, static_cast<WPARAM>(-1)}}) {
+    EXPECT_EQ(SendMessageA(list, c.msg, c.index, reinterpret_cast<LPARAM>(buffer)), LB_ERR)
+        << c.name;
+  }
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "a bad index keeps the selection";
+  EXPECT_EQ(SendMessageA(list, LB_RESETCONTENT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 0, 0), LB_ERR);
+}
+
+TEST_F(SimDesktopTest, ButtonClicksNotifyItsParentAndKeepsItsCheck) {
+  std::vector<WPARAM> commands;
+  const Hwnd dialog = Make("#32770", "America Online", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND) commands.push_back(w);
+    return desktop_.DefaultHandler(h, m, w, l);
+  });
+  WindowSpec spec;
+  spec.class_name = "Button";
+  spec.caption = "OK";
+  spec.parent = dialog;
+  spec.id = 1;
+  const Hwnd button = desktop_.NewWindow(spec);
+  SendMessageA(button, WM_LBUTTONUP, 0, 0);  // a release alone is no click
+  SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
+  SendMessageA(button, WM_LBUTTONUP, 0, 0);
+  PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0);
+  PostMessageA(button, WM_KEYUP, VK_SPACE, 0);
+  DoEvents();
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(1, BN_CLICKED),
+                                           MakeCommandWparam(1, BN_CLICKED)}));
+  EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+TEST_F(SimDesktopTest, CloseDestroysTheWindowAndItsChildren) {
+  std::vector<Hwnd> destroyed;
+  auto record = [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_DESTROY) destroyed.push_back(h);
+    return desktop_.DefaultHandler(h, m, w, l);
+  };
+  const Hwnd area = Make("MDIClient");
+  const Hwnd room = Make("AOL Child", "Lobby", area, record);
+  const Hwnd view = Make("RICHCNTL", "", room, record);
+  const Hwnd input = Make("RICHCNTL", "", room, record);
+  const Hwnd other = Make("AOL Child", "Welcome, Guest!", area);
+  PostMessageA(room, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(room)) << "posted: nothing happens before DoEvents";
+  DoEvents();
+  EXPECT_EQ(destroyed, (std::vector<Hwnd>{room, view, input}));
+  EXPECT_EQ(FindWindowExA(area, 0, "AOL Child", nullptr), other);
+  SendMessageA(other, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(other));
+}
+
+TEST_F(SimDesktopTest, VisibilityFollowsTheAncestors) {
+  const Hwnd frame = Make("AOL Frame25");
+  const Hwnd child = Make("AOL Child", "", frame);
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_NE(ShowWindow(frame, SW_HIDE), 0) << "it was visible";
+  EXPECT_FALSE(IsWindowVisible(child));
+  EXPECT_TRUE(desktop_.View(child)->visible);
+  EXPECT_EQ(ShowWindow(frame, SW_SHOW), 0) << "it was hidden";
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_TRUE(SetWindowPos(frame, HWND_TOP, 10, 20, 300, 400, SWP_NOMOVE));
+  const WindowRect place = desktop_.View(frame)->place;
+  EXPECT_EQ(place.x, 0);
+  EXPECT_EQ(place.width, 300);
+  EXPECT_EQ(place.height, 400);
+}
+
+TEST_F(SimDesktopTest, ProcessMemoryReadsOnlyMappedRanges) {
+  const std::uint32_t base = desktop_.AllocateMemory(32);
+  ASSERT_NE(base, 0u);
+  const char name[] = "Ann";
+  ASSERT_TRUE(desktop_.WriteMemory(base + 6, name, sizeof name));
+  EXPECT_FALSE(desktop_.WriteMemory(base + 30, name, sizeof name)) << "past the region's end";
+
+  const Hwnd list = Make("_AOL_Listbox");
+  DWORD pid = 0;
+  EXPECT_NE(GetWindowThreadProcessId(list, &pid), 0u);
+  EXPECT_EQ(pid, desktop_.ProcessId());
+  const HANDLE process = OpenProcess(0xF0010, 0, pid);
+  ASSERT_NE(process, 0u);
+
+  std::array<char, 16> buffer{};
+  std::size_t read = 99;
+  EXPECT_TRUE(ReadProcessMemory(process, base + 6, buffer.data(), 4, &read));
+  EXPECT_STREQ(buffer.data(), "Ann");
+  EXPECT_EQ(read, 4u);
+
+  struct Case {
+    const char* name;
+    std::uintptr_t address;
+    std::size_t size;
+  };
+  for (const Case& c :
+       {Case{"before any region", 0x1000, 4}, Case{"address 0", 0, 4},
+        Case{"running past the end", base + 20, 16}, Case{"just after the end", base + 32, 1},
+        Case{"above 4 GiB", 0x100000000ull + base, 4}}) {
+    std::array<char, 16> untouched;
+    untouched.fill('z');
+    read = 99;
+    EXPECT_FALSE(ReadProcessMemory(process, c.address, untouched.data(), c.size, &read)) << c.name;
+    EXPECT_EQ(read, 0u) << c.name;
+    EXPECT_EQ(untouched[0], 'z') << c.name;
+  }
+
+  Host& other = desktop_.NewProcess();
+  EXPECT_NE(other.ProcessId(), pid);
+  const HANDLE other_process = OpenProcess(PROCESS_VM_READ, 0, other.ProcessId());
+  EXPECT_FALSE(ReadProcessMemory(other_process, base + 6, buffer.data(), 4, nullptr))
+      << "each process has its own memory";
+  const HANDLE no_read_right = OpenProcess(PROCESS_QUERY_INFORMATION, 0, pid);
+  EXPECT_FALSE(ReadProcessMemory(no_read_right, base, buffer.data(), 4, nullptr));
+
+  EXPECT_TRUE(CloseHandle(process));
+  EXPECT_FALSE(CloseHandle(process));
+  EXPECT_FALSE(ReadProcessMemory(process, base + 6, buffer.data(), 4, nullptr));
+  EXPECT_FALSE(ReadProcessMemory(0, base + 6, buffer.data(), 4, nullptr));
+  EXPECT_EQ(OpenProcess(PROCESS_VM_READ, 0, 0), 0u);
+
+  desktop_.FreeMemory(base);
+  const HANDLE again = OpenProcess(PROCESS_VM_READ, 0, pid);
+  EXPECT_FALSE(ReadProcessMemory(again, base + 6, buffer.data(), 4, nullptr)) << "freed";
+  EXPECT_NE(desktop_.AllocateMemory(8), base) << "addresses are not handed out again";
+}
+
+TEST_F(SimDesktopTest, CursorStaysOnTheScreen) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+  desktop_.SetScreenSize(800, 600);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  POINT point;
+  EXPECT_TRUE(SetCursorPos(900, -5));
+  EXPECT_TRUE(GetCursorPos(&point));
+  EXPECT_EQ(point.x, 799);
+  EXPECT_EQ(point.y, 0);
+  EXPECT_FALSE(desktop_.GetCursorPos(nullptr));
+}
+
+TEST_F(SimDesktopTest, ObserverSeesTheTreeAndEveryChange) {
+  int calls = 0;
+  const int listener = desktop_.AddChangeListener([&] { ++calls; });
+  const Hwnd frame = Make("AOL Frame25", "America Online");
+  const Hwnd list = Make("_AOL_Listbox", "", frame);
+  const Hwnd people = Make("ListBox", "", frame);
+  SendMessageA(people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Ann"));
+  ShowWindow(list, SW_HIDE);
+  const std::uint64_t count = desktop_.ChangeCount();
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(count, 5u);
+
+  const auto windows = desktop_.Windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].class_name, "AOL Frame25");
+  EXPECT_EQ(windows[0].text, "America Online");
+  ASSERT_EQ(windows[0].children.size(), 2u);
+  EXPECT_FALSE(windows[0].children[0].visible);
+  EXPECT_EQ(windows[0].children[1].items, (std::vector<std::string>{"Ann"}));
+
+  desktop_.RemoveChangeListener(listener);
+  desktop_.DestroyWindow(frame);
+  EXPECT_EQ(calls, 5);
+  EXPECT_GT(desktop_.ChangeCount(), count);
+  EXPECT_FALSE(desktop_.View(frame).has_value());
+}
+
+}  // namespace
+}  // namespace idle
