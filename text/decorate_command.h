@@ -1,0 +1,17 @@
+#pragma once
+// `idle --decorate NAME`: tries a chat text decoration from the shell. `args` are the words that
+// follow "--decorate". With a decoration's name, reads all of `in` (UTF-8), writes the decorated
+// text to `out` with nothing added, and gives 0. With "list", writes the names, one a line, and
+// gives 0. An unknown name, or not exactly one word, writes one line to `err` and gives 2; a
+// failed read or write writes one line to `err` and gives 1.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace idle {
+
+int RunDecorate(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace idle
