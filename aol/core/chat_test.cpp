@@ -1,0 +1,180 @@
+#include "aol/core/chat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "aol/core/window_ops.h"
+#include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/event_pump.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/trace.h"
+
+namespace idle {
+namespace {
+
+// A client's window tree built by hand, window by window, on a simulated desktop.
+class HandBuiltClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = Make("AOL Frame25", "America  Online", 0);
+    area_ = Make("MDIClient", "", frame_);
+  }
+  Hwnd Make(const std::string& cls, const std::string& caption, Hwnd parent,
+            WindowHandler handler = {}) {
+    WindowSpec spec;
+    spec.class_name = cls;
+    spec.caption = caption;
+    spec.parent = parent;
+    spec.handler = std::move(handler);
+    return desktop_.NewWindow(spec);
+  }
+  // An "AOL Child" with the children of the given classes, in order.
+  Hwnd Child(const std::string& caption, const std::vector<std::string>& classes) {
+    const Hwnd child = Make("AOL Child", caption, area_);
+    for (const auto& cls : classes) Make(cls, "", child);
+    return child;
+  }
+
+  VirtualClock clock_;
+  ScopedClock scoped_clock_{&clock_};
+  SimDesktop desktop_;
+  ScopedDesktop scoped_desktop_{&desktop_};
+  Hwnd frame_ = 0, area_ = 0;
+};
+
+const std::vector<std::string> kRoomClasses = {"RICHCNTL", "RICHCNTL", "_AOL_Listbox", "_AOL_Icon",
+                                               "_AOL_Static"};
+
+TEST_F(HandBuiltClient, FindChatRoomTakesTheTopmostWindowWithAllFourClasses) {
+  Child("Welcome, Guest!", {"_AOL_Icon", "_AOL_Static"});
+  const Hwnd lower = Child("Lobby", kRoomClasses);
+  Child("Not a room", {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon"});  // no static
+  const Hwnd upper = Child("Town Square", kRoomClasses);
+  // Children are made below their siblings: bring the second room up.
+  EXPECT_EQ(FindChatRoom(), lower);
+  desktop_.BringToTop(upper);
+  EXPECT_EQ(FindChatRoom(), upper);
+}
+
+TEST_F(HandBuiltClient, FindChatRoomGivesZeroWithoutARoomOrAClient) {
+  Child("Welcome, Guest!", {"_AOL_Icon", "_AOL_Static"});
+  EXPECT_EQ(FindChatRoom(), 0u);
+  SimDesktop empty;
+  ScopedDesktop scoped(&empty);
+  EXPECT_EQ(FindChatRoom(), 0u);
+}
+
+TEST_F(HandBuiltClient, ChatSendSetsTheSecondRichTextThenPressesEnter) {
+  const Hwnd room = Make("AOL Child", "Lobby", area_);
+  const Hwnd view = Make("RICHCNTL", "", room);
+  std::vector<std::string> seen;
+  const Hwnd input = Make("RICHCNTL", "half a li", room, [&](Hwnd h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_SETTEXT) seen.push_back("set " + std::string(reinterpret_cast<char*>(l)));
+    if (msg == WM_CHAR) seen.push_back("char " + std::to_string(w));
+    return desktop_.DefaultHandler(h, msg, w, l);
+  });
+  for (const char* cls : {"_AOL_Listbox", "_AOL_Icon", "_AOL_Static"}) Make(cls, "", room);
+
+  ChatSend("hello \u00A6 there");
+  EXPECT_EQ(seen, (std::vector<std::string>{"set hello \xA6 there", "char 13"}));  // ANSI
+  EXPECT_EQ(GetControlText(input), "hello \u00A6 there");  // the half-typed text is gone
+  EXPECT_EQ(GetControlText(view), "");
+}
+
+TEST_F(HandBuiltClient, ChatSendWithoutARoomSendsToNothing) {
+  TraceCapture trace;
+  ChatSend("anyone?");
+  const auto sends = trace.Of("SendMessageA");
+  ASSERT_EQ(sends.size(), 2u);
+  for (const auto& send : sends) {
+    EXPECT_EQ(send.arguments.substr(0, 2), "0,");
+    EXPECT_EQ(send.result, "0");
+  }
+}
+
+TEST_F(HandBuiltClient, GetUserScreenName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> captions;  // of the client windows, topmost last
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"the name up to the first !", {"Welcome, Tovi K!"}, "Tovi K"},
+      {"a second ! later", {"Welcome, abc! and more!"}, "abc"},
+      {"a blank before Welcome does not count", {" Welcome, abc!"}, ""},
+      {"case counts", {"welcome, abc!"}, ""},
+      {"found below other windows", {"Welcome, low!", "Lobby", "Mail"}, "low"},
+      {"no ! at all gives the rest", {"Welcome, abc"}, "abc"},
+      {"an empty name", {"Welcome, !"}, ""},
+      {"no signed-on window", {"Lobby"}, ""},
+  };
+  for (const Case& c : cases) {
+    SimDesktop desktop;
+    ScopedDesktop scoped(&desktop);
+    WindowSpec frame_spec{"AOL Frame25", "", 0};
+    const Hwnd frame = desktop.NewWindow(frame_spec);
+    const Hwnd area = desktop.NewWindow(WindowSpec{"MDIClient", "", frame});
+    for (const auto& caption : c.captions) {
+      desktop.BringToTop(desktop.NewWindow(WindowSpec{"AOL Child", caption, area}));
+    }
+    EXPECT_EQ(GetUserScreenName(), c.expected) << c.name;
+  }
+}
+
+TEST_F(HandBuiltClient, EveryPrimitiveOnHandleZeroDoesNothing) {
+  // A window that records every message it gets: none may reach it.
+  std::vector<UINT> got;
+  const Hwnd witness = Make("Edit", "keep me", 0, [&](Hwnd h, UINT msg, WPARAM w, LPARAM l) {
+    got.push_back(msg);
+    return desktop_.DefaultHandler(h, msg, w, l);
+  });
+  got.clear();
+  std::vector<TraceRecord> records;
+  {
+    TraceCapture trace;
+    ShowWin(0);
+    HideWin(0);
+    CloseWin(0);
+    SetControlText(0, "x");
+    ClickIcon(0);
+    PressSpace(0);
+    MemoryForm form(0, "", 0, 0, 100, 100);
+    SetOnTop(form);
+    SetNotOnTop(form);
+    DragForm(form);
+    EXPECT_EQ(GetWindowCaption(0), "");
+    EXPECT_EQ(GetControlText(0), "");
+    EXPECT_EQ(GetFirstListItemText(0), "");
+    DoEvents();
+    records = trace.records();
+  }
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(GetWindowCaption(witness), "keep me");
+  EXPECT_EQ(desktop_.PendingMessages(), 0u);
+  for (const auto& record : records) {
+    if (record.function == "ReleaseCapture") continue;
+    EXPECT_EQ(record.result.substr(0, 1), "0") << record.function << "(" << record.arguments << ")";
+  }
+}
+
+TEST_F(HandBuiltClient, ReadersConvertFromTheCodePage) {
+  // The client speaks the code page.
+  const Hwnd child = Make("AOL Child", Utf8ToAnsi("caf\u00E9 \u201Cquoted\u201D"), area_);
+  EXPECT_EQ(GetWindowCaption(child), "caf\u00E9 \u201Cquoted\u201D");
+  SetControlText(child, "\u00AF\\_(\u30C4)_/\u00AF");
+  EXPECT_EQ(GetControlText(child), "\u00AF\\_(?)_/\u00AF");  // the code page has no katakana
+  WindowSpec list_spec{"_AOL_Listbox", "", child};
+  list_spec.base_class = "ListBox";
+  const Hwnd people = desktop_.NewWindow(list_spec);
+  EXPECT_EQ(GetFirstListItemText(people), "");  // empty: LB_ERR
+  SendMessageA(people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Zo\u00EB"));
+  SendMessageA(people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Al"));
+  EXPECT_EQ(GetFirstListItemText(people), "Zo\u00EB");
+}
+
+}  // namespace
+}  // namespace idle
