@@ -1,6 +1,7 @@
 #include "text/decorations.h"
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <vector>
