@@ -1,0 +1,61 @@
+// idle: the idle panel beside the (substitute) client, or, from the shell, a rehearsal of what
+// the panel will say and the chat text decorations.
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "apps/idle/desktop_app.h"
+#include "apps/idle/rehearsal.h"
+#include "text/decorate_command.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: idle                       show the panel beside the client (needs a display)\n"
+    "       idle --rehearse SCRIPT [--screen-name NAME] [--no-room] [--no-client]\n"
+    "                          [--until SECONDS] [--real-clock]\n"
+    "                                  run the panel headless and print what the client got\n"
+    "       idle --decorate NAME       decorate standard input for chat (NAME: see 'list')\n"
+    "SCRIPT: steps \"SECONDS ACTION\" separated by \";\", ACTION one of click CAPTION,\n"
+    "type TEXT, end; for instance \"0 type lunch; 0.5 click idle on; 200 click idle off; "
+    "300 end\"\n";
+
+constexpr char kDemoScript[] = "0.5 click idle on; 130.5 click idle off; 200 end";
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return platform != nullptr && *platform != '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
+  if (!args.empty() && args[0] == "--decorate") {
+    return idle::RunDecorate(rest, std::cin, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "--rehearse") {
+    return idle::RehearseCommand(rest, std::cout, std::cerr);
+  }
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!args.empty()) {
+    std::cerr << "idle: unknown option \"" << args[0] << "\"\n" << kUsage;
+    return 2;
+  }
+  if (!HasDisplay()) {
+    std::cout << "idle: no display to show the panel on; rehearsing \"" << kDemoScript
+              << "\" instead:" << std::endl;
+    return idle::RehearseCommand({kDemoScript}, std::cout, std::cerr);
+  }
+  return idle::RunDesktopApp(argc, argv);
+}

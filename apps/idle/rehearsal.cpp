@@ -1,0 +1,182 @@
+#include "apps/idle/rehearsal.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "panel/form2.h"
+#include "panel/headless_toolkit.h"
+#include "panel/panel_window.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/event_pump.h"
+#include "platform/sim/sim_desktop.h"
+#include "substitute/client.h"
+
+namespace idle {
+namespace {
+
+// Thrown by the step or event that ends the rehearsal, wherever it runs: an end step may come
+// while a handler waits deep inside another, and everything then stops at once, as a program
+// that ends does.
+struct RehearsalOver {};
+
+std::string Stamp(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
+// The people of the room that the rehearsal opens.
+const std::vector<std::string> kRoomPeople = {"Mara", "Quill", "Sol"};
+
+class Rehearsal {
+ public:
+  Rehearsal(const RehearsalOptions& options, std::ostream& out) : options_(options), out_(out) {}
+
+  int Run(const std::vector<RehearsalStep>& steps) {
+    VirtualClock virtual_clock;
+    RealClock real_clock;
+    ScopedClock scoped_clock(options_.real_clock ? static_cast<Clock*>(&real_clock)
+                                                 : &virtual_clock);
+    ResetEventPump();
+    {
+      SimDesktop desktop;
+      ScopedDesktop scoped_desktop(&desktop);
+      std::optional<SubstituteClient> client;
+      if (options_.client) {
+        ClientSettings settings;
+        settings.screen_name = Utf8ToAnsi(options_.screen_name);
+        client.emplace(desktop.NewProcess(), settings);
+        if (options_.room) client->OpenRoom("Lobby", kRoomPeople);
+        client->AddObserver([this](const ClientEvent& event) { Report(event); });
+      }
+
+      HeadlessToolkit toolkit;
+      toolkit.set_on_message_box([this](const HeadlessToolkit::MessageBoxShown& box) {
+        Print(ProgramClock().Now(), "box", box.text);
+      });
+      toolkit.set_on_unload([this] {
+        Print(ProgramClock().Now(), "exit", "");
+        throw RehearsalOver{};
+      });
+      Form2 form(toolkit);
+      PanelWindow window(desktop, form, toolkit);
+
+      for (const RehearsalStep& step : steps) {
+        StartTimer(step.time, [this, &form, step] { Perform(form, step); });
+      }
+      StartTimer(options_.until, [this] { End(); });
+
+      try {
+        form.Load();
+        for (;;) {  // the program's own event loop, below every handler
+          DoEvents();
+          WaitUntil(options_.until + 1);
+        }
+      } catch (const RehearsalOver&) {
+      }
+    }
+    ResetEventPump();
+    return 0;
+  }
+
+ private:
+  void Perform(Form2& form, const RehearsalStep& step) {
+    switch (step.kind) {
+      case RehearsalStep::Kind::kClick:
+        if (const PanelLabel* label = form.LabelWithCaption(step.argument)) form.Click(label->name);
+        break;
+      case RehearsalStep::Kind::kType:
+        form.Text3().UserTyped(step.argument);
+        break;
+      case RehearsalStep::Kind::kEnd:
+        End();
+    }
+  }
+
+  void End() {
+    Print(ProgramClock().Now(), "end", "");
+    throw RehearsalOver{};
+  }
+
+  void Report(const ClientEvent& event) {
+    switch (event.kind) {
+      case ClientEvent::Kind::kChatLine:
+        Print(event.time, "chat", AnsiToUtf8(event.text));
+        break;
+      case ClientEvent::Kind::kSentIm:
+        Print(event.time, "im", AnsiToUtf8(event.who) + " " + AnsiToUtf8(event.text));
+        break;
+      default:
+        break;  // the client's own dialogs and keywords are its business
+    }
+  }
+
+  void Print(double time, const char* kind, const std::string& text) {
+    out_ << Stamp(time) << ' ' << kind;
+    if (!text.empty()) out_ << ' ' << text;
+    out_ << '\n' << std::flush;
+  }
+
+  const RehearsalOptions& options_;
+  std::ostream& out_;
+};
+
+std::optional<double> ParseNonNegative(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(value >= 0)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions& options,
+                 std::ostream& out) {
+  return Rehearsal(options, out).Run(steps);
+}
+
+int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  RehearsalOptions options;
+  std::optional<std::string> script;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (arg == "--screen-name" && has_value) {
+      options.screen_name = args[++i];
+    } else if (arg == "--no-room") {
+      options.room = false;
+    } else if (arg == "--no-client") {
+      options.client = false;
+    } else if (arg == "--real-clock") {
+      options.real_clock = true;
+    } else if (arg == "--until" && has_value) {
+      const auto until = ParseNonNegative(args[++i]);
+      if (!until) {
+        err << "idle: --until takes a number of seconds, not \"" << args[i] << "\"\n";
+        return 2;
+      }
+      options.until = *until;
+    } else if (!script && arg.rfind("--", 0) != 0) {
+      script = arg;
+    } else {
+      err << "idle: --rehearse does not know \"" << arg << "\"\n";
+      return 2;
+    }
+  }
+  if (!script) {
+    err << "idle: --rehearse needs a script, such as \"0.5 click idle on; 200 end\"\n";
+    return 2;
+  }
+  std::string error;
+  const auto steps = ParseRehearsalScript(*script, &error);
+  if (!steps) {
+    err << "idle: " << error << "\n";
+    return 2;
+  }
+  return RunRehearsal(*steps, options, out);
+}
+
+}  // namespace idle

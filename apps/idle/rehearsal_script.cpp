@@ -1,0 +1,89 @@
+#include "apps/idle/rehearsal_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace idle {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// Digits, optionally a point and more digits: no sign, no exponent.
+std::optional<double> ParseSeconds(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
+  if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& RehearsalCaptions() {
+  static const std::vector<std::string_view> captions = {"idle on", "idle off", "ims on", "ims off",
+                                                         "adv",     "exit",     "Help",   "toviK"};
+  return captions;
+}
+
+std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view script,
+                                                               std::string* error) {
+  std::vector<RehearsalStep> steps;
+  int number = 0;
+  for (std::size_t begin = 0; begin <= script.size();) {
+    std::size_t end = script.find(';', begin);
+    if (end == std::string_view::npos) end = script.size();
+    const std::string_view text = Trim(script.substr(begin, end - begin));
+    begin = end + 1;
+    if (text.empty()) continue;  // "a; b;" and blank steps say nothing
+    ++number;
+    const auto fail = [&](const std::string& why) {
+      *error = "step " + std::to_string(number) + " \"" + std::string(text) + "\": " + why;
+      return std::nullopt;
+    };
+
+    const std::size_t blank = text.find(' ');
+    const auto seconds = ParseSeconds(text.substr(0, blank));
+    if (!seconds) return fail("the time is not a number of seconds");
+    if (!steps.empty() && *seconds < steps.back().time) {
+      return fail("its time comes before the step before it");
+    }
+    const std::string_view action =
+        blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank + 1));
+    const std::size_t word_end = action.find(' ');
+    const std::string_view verb = action.substr(0, word_end);
+    const std::string_view rest =
+        word_end == std::string_view::npos ? std::string_view() : action.substr(word_end + 1);
+
+    RehearsalStep step;
+    step.time = *seconds;
+    if (verb == "click") {
+      const auto& captions = RehearsalCaptions();
+      if (std::find(captions.begin(), captions.end(), Trim(rest)) == captions.end()) {
+        return fail("no label has the caption \"" + std::string(Trim(rest)) + "\"");
+      }
+      step.kind = RehearsalStep::Kind::kClick;
+      step.argument = std::string(Trim(rest));
+    } else if (verb == "type") {
+      step.kind = RehearsalStep::Kind::kType;
+      step.argument = std::string(rest);
+    } else if (verb == "end" && rest.empty()) {
+      step.kind = RehearsalStep::Kind::kEnd;
+    } else {
+      return fail("unknown action (click CAPTION, type TEXT or end)");
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+}  // namespace idle

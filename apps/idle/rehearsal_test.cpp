@@ -1,0 +1,122 @@
+#include "apps/idle/rehearsal.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace idle {
+namespace {
+
+const std::string kBullet = "<font face=\"wingdings>L</font><font face=\"tahoma>";
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result Rehearse(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RehearseCommand(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(Rehearsal, IdleModeWithAReason) {
+  const Result r = Rehearse({"0 type lunch; 0.5 click idle on; 200.5 click idle off; 300 end"});
+  const std::string reason = kBullet + " Reason:</font></font> lunch";
+  const std::string heading = kBullet + " <B>t</b>oviKs Idle";
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, Lines({
+                       "0.5 chat " + kBullet + "<B> t</b>oviKs Idle",
+                       "1.0 chat " + kBullet + " Guest Is Now Idle",
+                       "2.0 chat " + reason,
+                       "62.0 chat " + heading,
+                       "63.0 chat " + kBullet + " Guest Is Idle For 1/Mins",
+                       "64.0 chat " + reason,
+                       "124.0 chat " + heading,
+                       "125.0 chat " + kBullet + " Guest Is Idle For 2/Mins",
+                       "126.0 chat " + reason,
+                       "186.0 chat " + heading,
+                       "187.0 chat " + kBullet + " Guest Is Idle For 3/Mins",
+                       "188.0 chat " + reason,
+                       "200.5 chat " + heading,
+                       "201.0 chat " + kBullet + " Idle  Off",
+                       "202.0 chat " + kBullet + " Guest Is No Longer Idle",
+                       "300.0 end",
+                   }));
+}
+
+TEST(Rehearsal, ExitDuringIdleModeEndsEverything) {
+  const Result r =
+      Rehearse({"0 click idle on; 10 click exit; 500 end", "--screen-name", "Zo\u00EB"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({
+                       "0.0 chat " + kBullet + "<B> t</b>oviKs Idle",
+                       "1.0 chat " + kBullet + " Zo\u00EB Is Now Idle",
+                       "2.0 chat " + kBullet + " Reason:</font></font> N/A",
+                       "10.0 chat " + kBullet + " t<b>o</b>viks <b>i</b>dle",
+                       "11.0 chat " + kBullet + "<b></b>b<b>y:</b> <b>t</b>oviK",
+                       "12.0 chat " + kBullet + "<b>unloaded",
+                       "12.0 exit",
+                   }));
+}
+
+TEST(Rehearsal, InstantMessagesBoxesAndNoRoom) {
+  const Result r = Rehearse({"0 click ims off; 5 click ims on; 9 click Help; 9 click toviK",
+                             "--no-room", "--until", "20"});
+  EXPECT_EQ(r.status, 0);
+  // No room: the chat lines go nowhere, the messages still go out once their windows open.
+  const std::string out = r.out;
+  std::istringstream lines(out);
+  for (std::string time, kind, rest; lines >> time >> kind && std::getline(lines, rest);) {
+    EXPECT_NE(kind, "chat") << out;
+  }
+  EXPECT_NE(out.find(" im $IM_OFF =)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" im $IM_ON =)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("9.0 box email me at "), std::string::npos) << out;
+  EXPECT_LT(out.find("im $IM_OFF"), out.find("im $IM_ON"));
+  EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "20.0 end\n");
+}
+
+TEST(Rehearsal, NoClientStillRunsThePanel) {
+  const Result r = Rehearse({"1 click adv; 3 click exit", "--no-client"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "5.0 exit\n");  // adv 1 s, exit's two pauses: nothing reaches a client
+}
+
+TEST(Rehearsal, ScriptsThatCannotBeRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* names;  // what the error line must name
+  };
+  const Case cases[] = {
+      {"unknown action", {"0.5 click idle on; 3 jump"}, "step 2 \"3 jump\""},
+      {"unknown caption", {"1 click idle maybe"}, "\"idle maybe\""},
+      {"times out of order", {"5 click adv; 2 click exit"}, "step 2"},
+      {"bad number", {"1,5 click adv"}, "step 1 \"1,5 click adv\""},
+      {"negative time", {"-1 end"}, "step 1"},
+      {"no action", {"7"}, "step 1"},
+      {"no script", {}, "needs a script"},
+      {"bad --until", {"1 end", "--until", "soon"}, "--until"},
+      {"unknown option", {"1 end", "--loud"}, "--loud"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Rehearse(c.args);
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;  // nothing runs
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line";
+  }
+}
+
+}  // namespace
+}  // namespace idle
