@@ -1,0 +1,287 @@
+#include "util/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/event_pump.h"
+#include "platform/posix/posix_system.h"
+#include "platform/posix/test_support.h"
+#include "platform/system.h"
+#include "platform/types.h"
+#include "util/settings.h"
+
+namespace idle {
+namespace {
+
+using posix::testing::DosAttrib;
+using posix::testing::FolderNames;
+using posix::testing::ReadBytes;
+using posix::testing::SetDosAttrib;
+using posix::testing::WriteBytes;
+
+using Items = std::vector<std::string>;
+
+// Real files in a folder of their own, through the Linux backend.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!posix::testing::KeepsUserXattrs(folder_.path())) {
+      GTEST_SKIP() << "the file system of " << folder_.path()
+                   << " keeps no user extended attributes, where hidden and system live";
+    }
+  }
+
+  std::string Make(const std::string& name, const std::string& bytes = "x") {
+    WriteBytes(folder_ / name, bytes);
+    return folder_ / name;
+  }
+
+  mode_t Mode(const std::string& path) {
+    struct stat st;
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+
+  Items Load(const std::string& bytes) {
+    std::string path = Make("load.txt", bytes);
+    MemoryListControl list;
+    LoadList(path, list);
+    return list.items();
+  }
+
+  posix::testing::TempFolder folder_;
+  posix::PosixSystem system_;
+  ScopedSystem installed_{&system_};
+};
+
+TEST_F(FilesTest, FileTestFindsFilesThatAreNeitherHiddenNorSystemNorFolders) {
+  Make("plain.txt");
+  chmod(Make("readonly.txt").c_str(), 0444);
+  SetDosAttrib(Make("hidden.txt"), "0x2");
+  SetDosAttrib(Make("system.dat"), "0x4");
+  SetDosAttrib(Make("hidden.log"), "0x22");
+  std::filesystem::create_directory(folder_ / "folder");
+  const struct {
+    const char* name;
+    std::string path;
+    bool expected;
+  } kCases[] = {
+      {"empty path", "", false},
+      {"plain file", folder_ / "plain.txt", true},
+      {"read-only file", folder_ / "readonly.txt", true},
+      {"hidden file", folder_ / "hidden.txt", false},
+      {"system file", folder_ / "system.dat", false},
+      {"folder", folder_ / "folder", false},
+      {"missing file", folder_ / "missing.txt", false},
+      {"wildcard finding a plain file among hidden ones", folder_ / "*.txt", true},
+      {"wildcard finding only hidden and system files", folder_ / "*.log", false},
+      {"wildcard finding only a system file", folder_ / "s?stem.*", false},
+      {"question mark", folder_ / "p?ain.txt", true},
+      {"wildcard finding a folder only", folder_ / "fold*", false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(FileExists(c.path), c.expected) << c.name;
+}
+
+TEST_F(FilesTest, AttributesAreReadAndSetWhole) {
+  std::string path = Make("f.txt");
+  EXPECT_EQ(ReadFileAttributes(path), kArchive) << "a new file";
+  EXPECT_EQ(ReadFileAttributes(folder_ / "missing"), 0);
+
+  MakeFileReadOnly(path);
+  EXPECT_EQ(ReadFileAttributes(path), kReadOnly) << "archive is cleared";
+  EXPECT_EQ(Mode(path) & 0222, 0u);
+
+  ClearFileAttributes(path);
+  EXPECT_EQ(ReadFileAttributes(path), 0);
+  EXPECT_NE(Mode(path) & 0200, 0u) << "writable again";
+
+  SetDosAttrib(path, "0x20");
+  MakeFileReadOnly(path);
+  EXPECT_EQ(DosAttrib(path), "0x0") << "archive is cleared";
+
+  SetDosAttrib(path, "0x4");
+  ClearFileAttributes(path);
+  EXPECT_EQ(DosAttrib(path), "0x4") << "a system file fails the file test: left alone";
+  SetDosAttrib(path, "0x0");
+
+  HideFile(path);
+  EXPECT_EQ(DosAttrib(path), "0x2");
+  EXPECT_NE(Mode(path) & 0200, 0u) << "hiding clears read-only";
+  EXPECT_EQ(ReadFileAttributes(path), 0) << "a hidden file fails the file test";
+}
+
+TEST_F(FilesTest, ClearingAHiddenFileLeavesItHidden) {
+  std::string path = Make("f.txt");
+  HideFile(path);
+  ClearFileAttributes(path);
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_EQ(DosAttrib(path), "0x2");
+}
+
+TEST_F(FilesTest, SettersNeedOneFileNotAPattern) {
+  std::string path = Make("f.txt");
+  MakeFileReadOnly(folder_ / "*.txt");
+  HideFile(folder_ / "f.tx?");
+  EXPECT_EQ(ReadFileAttributes(path), kArchive);
+  EXPECT_EQ(ReadFileAttributes(folder_ / "*.txt"), 0);
+}
+
+TEST_F(FilesTest, TextControlRoundTripsInCodePage1252) {
+  std::string path = folder_ / "text.txt";
+  MemoryTextControl saved("hi");
+  SaveTextControl(saved, path);
+  EXPECT_EQ(ReadBytes(path), "hi\r\n");
+
+  saved.SetText("caf\xC3\xA9 \xE2\x82\xAC\r\nline two");
+  SaveTextControl(saved, path);
+  EXPECT_EQ(ReadBytes(path), "caf\xE9 \x80\r\nline two\r\n");
+  MemoryTextControl loaded("old");
+  LoadTextControl(loaded, path);
+  EXPECT_EQ(loaded.Text(), saved.Text() + "\r\n");
+
+  LoadTextControl(loaded, folder_ / "missing.txt");
+  EXPECT_EQ(loaded.Text(), "") << "a missing file clears the control";
+}
+
+TEST_F(FilesTest, ListRoundTripsByteForByte) {
+  std::string path = folder_ / "list.txt";
+  SaveList(path, MemoryListControl({"alpha", "beta"}));
+  EXPECT_EQ(ReadBytes(path), "alpha\r\nbeta\r\n");
+
+  MemoryListControl list({"already"});
+  LoadList(path, list);
+  EXPECT_EQ(list.items(), (Items{"already", "alpha", "beta"})) << "items are appended";
+
+  MemoryListControl accents({"\xC3\xA9t\xC3\xA9", "",
+                             "Stra\xC3\x9F"
+                             "e*1"});
+  SaveList(path, accents);
+  std::string bytes = ReadBytes(path);
+  EXPECT_EQ(bytes,
+            "\xE9t\xE9\r\n\r\nStra\xDF"
+            "e*1\r\n");
+  MemoryListControl back;
+  LoadList(path, back);
+  EXPECT_EQ(back.items(), accents.items());
+  SaveList(path, back);
+  EXPECT_EQ(ReadBytes(path), bytes);
+
+  MemoryListControl untouched({"x"});
+  LoadList(folder_ / "missing.txt", untouched);
+  EXPECT_EQ(untouched.items(), Items{"x"}) << "a missing file adds nothing";
+}
+
+TEST_F(FilesTest, ItemSyntax) {
+  const struct {
+    const char* name;
+    std::string file;
+    Items expected;
+  } kCases[] = {
+      {"comma splits a line", "a, b\r\n", {"a", "b"}},
+      {"quotes go", "\"x\"\r\n", {"x"}},
+      {"quotes hold commas", "\"a, b\",c\r\n", {"a, b", "c"}},
+      {"leading blanks skipped, trailing kept", "  lead  \r\n", {"lead  "}},
+      {"tabs are text", "\ta\tb\r\n", {"\ta\tb"}},
+      {"last line without a line end", "one\r\ntwo", {"one", "two"}},
+      {"empty lines are empty items", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a comma before the line end ends an empty item", "a,\r\nb\r\n", {"a", "", "b"}},
+      {"text after a closing quote is dropped", "\"q\" tail,next\r\n", {"q", "next"}},
+      {"quoted item spans lines", "\"one\r\ntwo\"\r\nthree\r\n", {"one\r\ntwo", "three"}},
+      {"unterminated quote runs to the end", "\"open, still\r\nmore\r\n", {"open, still\r\nmore"}},
+      {"LF and CR alone end lines too", "a\nb\rc", {"a", "b", "c"}},
+      {"empty file", "", {}},
+      {"code page 1252", "\xE9\x80\r\n", {"\xC3\xA9\xE2\x82\xAC"}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Load(c.file), c.expected) << c.name;
+}
+
+TEST_F(FilesTest, PairsRoundTripAndSplitAtTheFirstStar) {
+  std::string path = folder_ / "pairs.txt";
+  SaveListPair(path, MemoryListControl({"alice", "bob"}), MemoryListControl({"1", "2"}));
+  EXPECT_EQ(ReadBytes(path), "alice*1\r\nbob*2\r\n");
+  MemoryListControl first, second;
+  LoadListPair(path, first, second);
+  EXPECT_EQ(first.items(), (Items{"alice", "bob"}));
+  EXPECT_EQ(second.items(), (Items{"1", "2"}));
+
+  SaveListPair(path, MemoryListControl({"a", "b"}), MemoryListControl({"1"}));
+  EXPECT_EQ(ReadBytes(path), "a*1\r\nb*\r\n") << "a shorter second list gives empty texts";
+
+  WriteBytes(path, "x*y*z\r\nno star\r\n");
+  MemoryListControl a, b;
+  LoadListPair(path, a, b);
+  EXPECT_EQ(a.items(), (Items{"x", ""}));
+  EXPECT_EQ(b.items(), (Items{"y*z", "no star"}));
+}
+
+// Counts the times the pump ran, and what the list held each time.
+class CountingSource : public EventSource {
+ public:
+  explicit CountingSource(const MemoryListControl& list) : list_(list) {}
+  bool RunPending() override {
+    counts_.push_back(list_.ListCount());
+    return false;
+  }
+  bool HasPending() const override { return false; }
+  const std::vector<int>& counts() const { return counts_; }
+
+ private:
+  const MemoryListControl& list_;
+  std::vector<int> counts_;
+};
+
+TEST_F(FilesTest, LoadingLetsEventsRunOncePerItemBeforeItIsAdded) {
+  std::string path = Make("list.txt", "a\r\nb,c\r\n");
+  MemoryListControl list;
+  CountingSource source(list);
+  AddEventSource(&source);
+  LoadList(path, list);
+  RemoveEventSource(&source);
+  EXPECT_EQ(source.counts(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(FilesTest, SavesLeaveReadOnlyFilesAsTheyWere) {
+  std::string path = Make("f.txt", "old\r\n");
+  chmod(path.c_str(), 0444);
+  SaveTextControl(MemoryTextControl("new"), path);
+  SaveList(path, MemoryListControl({"new"}));
+  SaveListPair(path, MemoryListControl({"a"}), MemoryListControl({"b"}));
+  WriteIni("S", "K", "v", path);
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_EQ(Mode(path), 0444u);
+  EXPECT_EQ(FolderNames(folder_.path()), Items{"f.txt"});
+}
+
+TEST_F(FilesTest, AFileSavedOverKeepsItsAttributes) {
+  std::string path = Make("f.txt", "old\r\n");
+  chmod(path.c_str(), 0640);
+  SetDosAttrib(path, "0x6");
+  SaveList(path, MemoryListControl({"new"}));
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_EQ(DosAttrib(path), "0x6");
+  EXPECT_EQ(Mode(path), 0640u);
+}
+
+TEST_F(FilesTest, ASaveThatFailsPartWayLeavesTheFormerFileWhole) {
+  std::string path = folder_ / "list.txt";
+  SaveList(path, MemoryListControl({"first", "second"}));
+  const std::string before = ReadBytes(path);
+  Items many(20000, "an item of some length");
+  {
+    posix::testing::FileSizeLimit disk_full(8192);
+    SaveList(path, MemoryListControl(many));
+    SaveListPair(path, MemoryListControl(many), MemoryListControl(many));
+    SaveTextControl(MemoryTextControl(std::string(100000, 't')), path);
+    WriteIni("Section", "KEY", std::string(100000, 'v'), path);
+  }
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(FolderNames(folder_.path()), Items{"list.txt"}) << "no half-written file is left";
+}
+
+}  // namespace
+}  // namespace idle
