@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ DWORD CopyOut(std::string_view utf8, char* dest, DWORD size) {
 
 std::string TraceNumber(unsigned long long n) { return std::to_string(n); }
 
+// Joins the pieces of a trace text (appending, rather than chains of operator+).
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out.append(piece);
+  return out;
+}
+
 std::string TraceAttributes(DWORD attributes) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(attributes));
@@ -58,8 +66,8 @@ void TraceFind(const char* function, std::string arguments, HANDLE handle, BOOL 
   std::string result =
       handle == INVALID_HANDLE_VALUE ? "INVALID_HANDLE_VALUE" : TraceNumber(handle);
   if (ok && data != nullptr) {
-    result += " " + TraceText(std::string_view(data->cFileName)) + " " +
-              TraceAttributes(data->dwFileAttributes);
+    result = Cat({result, " ", TraceText(std::string_view(data->cFileName)), " ",
+                  TraceAttributes(data->dwFileAttributes)});
   }
   TraceCall(function, std::move(arguments), std::move(result));
 }
@@ -98,8 +106,8 @@ BOOL FindNextFileA(HANDLE find, FindData* find_data) {
   if (TraceActive()) {
     std::string result = TraceNumber(ok);
     if (ok) {
-      result += " " + TraceText(std::string_view(find_data->cFileName)) + " " +
-                TraceAttributes(find_data->dwFileAttributes);
+      result = Cat({result, " ", TraceText(std::string_view(find_data->cFileName)), " ",
+                    TraceAttributes(find_data->dwFileAttributes)});
     }
     TraceCall("FindNextFileA", TraceNumber(find), std::move(result));
   }
@@ -146,7 +154,7 @@ BOOL ReadWholeFileA(const char* file_name, std::string* contents) {
   if (contents != nullptr) *contents = ok ? AnsiToUtf8(ansi) : std::string();
   if (TraceActive()) {
     TraceCall("ReadWholeFileA", TraceText(file_name),
-              TraceNumber(ok) + (ok ? " (" + TraceNumber(ansi.size()) + " bytes)" : ""));
+              ok ? Cat({"1 (", TraceNumber(ansi.size()), " bytes)"}) : TraceNumber(ok));
   }
   return ok;
 }
@@ -159,7 +167,8 @@ BOOL ReplaceWholeFileA(const char* file_name, std::string_view contents) {
   }
   if (TraceActive()) {
     TraceCall("ReplaceWholeFileA",
-              TraceText(file_name) + ", (" + TraceNumber(ansi.size()) + " bytes)", TraceNumber(ok));
+              Cat({TraceText(file_name), ", (", TraceNumber(ansi.size()), " bytes)"}),
+              TraceNumber(ok));
   }
   return ok;
 }
@@ -208,7 +217,7 @@ DWORD GetPrivateProfileStringA(const char* app_name, const char* key_name,
     TraceCall("GetPrivateProfileStringA",
               TraceText(app_name) + ", " + TraceText(key_name) + ", " + TraceText(default_value) +
                   ", " + TraceNumber(size) + ", " + TraceText(file_name),
-              TraceNumber(n) + " " + TraceText(std::string_view(out)));
+              Cat({TraceNumber(n), " ", TraceText(std::string_view(out))}));
   }
   return n;
 }
@@ -262,7 +271,8 @@ MCIERROR mciSendStringA(const char* command, char* return_string, UINT return_le
   if (TraceActive()) {
     TraceCall("mciSendStringA",
               TraceText(command) + ", " + TraceNumber(return_length) + ", " + TraceHandle(callback),
-              TraceNumber(error) + (reply.empty() ? "" : " " + TraceText(std::string_view(reply))));
+              reply.empty() ? TraceNumber(error)
+                            : Cat({TraceNumber(error), " ", TraceText(std::string_view(reply))}));
   }
   return error;
 }
