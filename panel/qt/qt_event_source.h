@@ -1,0 +1,46 @@
+#pragma once
+// Qt's events as a source of the program's event pump: DoEvents runs Qt's pending events, and a
+// wait on the real clock blocks in Qt's event dispatcher until an event arrives or the time is
+// up, so the program sleeps instead of spinning and still answers the display at once.
+// Registers itself with the pump for its lifetime; needs a QCoreApplication.
+
+#include "platform/event_pump.h"
+
+namespace idle {
+
+class QtEventSource : public EventSource {
+ public:
+  QtEventSource();
+  ~QtEventSource() override;
+  QtEventSource(const QtEventSource&) = delete;
+  QtEventSource& operator=(const QtEventSource&) = delete;
+
+  bool RunPending() override;
+  // Qt 6 cannot tell whether events wait without running them; a wait hands the time to
+  // BlockFor instead, which runs what is there at once.
+  bool HasPending() const override { return false; }
+  bool CanBlock() const override { return true; }
+  void BlockFor(double real_seconds) override;
+};
+
+// Lets the program's events run until `done` holds: the loop of a modal box or of a move by
+// the mouse, which must keep the client and the display alive meanwhile.
+template <typename Done>
+void PumpUntil(Done done);
+
+}  // namespace idle
+
+#include "platform/clock.h"
+
+namespace idle {
+
+template <typename Done>
+void PumpUntil(Done done) {
+  while (!done()) {
+    DoEvents();
+    if (done()) break;
+    WaitUntil(ProgramClock().Now() + 60);
+  }
+}
+
+}  // namespace idle

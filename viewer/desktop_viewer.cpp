@@ -1,0 +1,351 @@
+#include "viewer/desktop_viewer.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace idle {
+namespace {
+
+enum class Kind {
+  kFrame,
+  kMdi,
+  kChild,
+  kContainer,
+  kView,
+  kInput,
+  kList,
+  kButton,
+  kStatic,
+  kOther
+};
+
+bool Has(const std::string& class_name, const char* part) {
+  return QString::fromStdString(class_name).contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+bool HasMdiArea(const SimWindowView& view) {
+  for (const SimWindowView& child : view.children) {
+    if (child.class_name == "MDIClient" || HasMdiArea(child)) return true;
+  }
+  return false;
+}
+
+QString Shown(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+QString Title(const SimWindowView& view) {
+  return view.text.empty() ? QString::fromStdString(view.class_name)
+                           : QString::fromStdString(view.text);
+}
+
+}  // namespace
+
+struct DesktopViewer::Node {
+  Hwnd hwnd = 0;
+  Hwnd parent = 0;
+  Kind kind = Kind::kOther;
+  // Guarded: a parent's widget takes its children's widgets with it.
+  QPointer<QWidget> widget;        // what stands for the window in its parent
+  QPointer<QMdiSubWindow> sub;     // a client window's frame in the MDI area
+  QWidget* content = nullptr;      // where a container's children go
+  QVBoxLayout* left = nullptr;     // texts, views and inputs, in z-order
+  QHBoxLayout* buttons = nullptr;  // the icons, in a row under them
+  QVBoxLayout* right = nullptr;    // lists, beside them
+};
+
+DesktopViewer::DesktopViewer(SimDesktop& desktop, QWidget* parent)
+    : QWidget(parent), desktop_(desktop) {
+  setWindowTitle("America Online (substitute client)");
+  root_layout_ = new QVBoxLayout(this);
+  root_layout_->setContentsMargins(4, 4, 4, 4);
+  auto* empty = new QLabel("No client is running.", this);
+  empty->setObjectName("no client");
+  root_layout_->addWidget(empty);
+  listener_ = desktop_.AddChangeListener([this] { ScheduleRefresh(); });
+  resize(640, 520);
+  Refresh();
+}
+
+DesktopViewer::~DesktopViewer() { desktop_.RemoveChangeListener(listener_); }
+
+void DesktopViewer::HideWindow(Hwnd hwnd) {
+  hidden_.insert(hwnd);
+  ScheduleRefresh();
+}
+
+void DesktopViewer::ScheduleRefresh() {
+  if (refresh_scheduled_) return;
+  refresh_scheduled_ = true;
+  QTimer::singleShot(0, this, [this] { Refresh(); });
+}
+
+QWidget* DesktopViewer::WidgetFor(Hwnd hwnd) const {
+  auto it = nodes_.find(hwnd);
+  return it == nodes_.end() ? nullptr : it->second->widget;
+}
+
+void DesktopViewer::Refresh() {
+  refresh_scheduled_ = false;
+  std::set<Hwnd> seen;
+  const std::vector<SimWindowView> windows = desktop_.Windows();
+  // The frame first, so that the client's dialogs find its MDI area.
+  for (bool frames : {true, false}) {
+    for (const SimWindowView& view : windows) {
+      if (hidden_.count(view.hwnd) != 0 || HasMdiArea(view) != frames) continue;
+      Sync(view, nullptr, 0, this, seen);
+    }
+  }
+  // Windows that are gone; a child goes with its parent's widget.
+  std::vector<Hwnd> gone;
+  for (const auto& [hwnd, node] : nodes_) {
+    if (seen.count(hwnd) == 0) gone.push_back(hwnd);
+  }
+  for (Hwnd hwnd : gone) {
+    Node& node = *nodes_[hwnd];
+    delete node.sub.data();
+    delete node.widget.data();
+  }
+  for (Hwnd hwnd : gone) nodes_.erase(hwnd);
+  if (QWidget* empty = findChild<QWidget*>("no client")) empty->setVisible(nodes_.empty());
+}
+
+void DesktopViewer::Sync(const SimWindowView& view, const SimWindowView* parent,
+                         int index_among_class, QWidget* container, std::set<Hwnd>& seen) {
+  seen.insert(view.hwnd);
+  auto it = nodes_.find(view.hwnd);
+  Node* node = it != nodes_.end() ? it->second.get() : Create(view, index_among_class, container);
+  if (node == nullptr) return;
+  Update(*node, view);
+  QWidget* inner = ContainerFor(*node);
+  std::map<std::string, int> counts;
+  for (const SimWindowView& child : view.children) {
+    Sync(child, &view, counts[child.class_name]++, inner, seen);
+  }
+}
+
+QWidget* DesktopViewer::ContainerFor(Node& node) { return node.content; }
+
+DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_among_class,
+                                           QWidget* container) {
+  auto node = std::make_unique<Node>();
+  node->hwnd = view.hwnd;
+  Node* parent_node = nullptr;
+  for (const auto& [hwnd, candidate] : nodes_) {
+    if (candidate->content == container && container != nullptr) parent_node = candidate.get();
+  }
+  node->parent = parent_node != nullptr ? parent_node->hwnd : 0;
+  const bool top_level = parent_node == nullptr;
+  const bool has_children = !view.children.empty();
+
+  if (top_level) {
+    node->kind = HasMdiArea(view) || view.class_name == "AOL Frame25" ? Kind::kFrame
+                 : mdi_ != nullptr                                    ? Kind::kChild
+                                                                      : Kind::kContainer;
+  } else if (view.class_name == "MDIClient") {
+    node->kind = Kind::kMdi;
+  } else if (parent_node->kind == Kind::kMdi) {
+    node->kind = Kind::kChild;
+  } else if (has_children) {
+    node->kind = Kind::kContainer;
+  } else if (Has(view.class_name, "listbox") || Has(view.class_name, "combo") ||
+             Has(view.class_name, "tree")) {
+    node->kind = Kind::kList;
+  } else if (Has(view.class_name, "RICHCNTL")) {
+    node->kind = index_among_class == 0 ? Kind::kView : Kind::kInput;
+  } else if (Has(view.class_name, "edit")) {
+    node->kind = Kind::kInput;
+  } else if (Has(view.class_name, "icon") || Has(view.class_name, "button")) {
+    node->kind = Kind::kButton;
+  } else if (Has(view.class_name, "static")) {
+    node->kind = Kind::kStatic;
+  }
+
+  const Hwnd hwnd = view.hwnd;
+  auto make_content = [&node](QWidget* content) {
+    node->content = content;
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(4, 4, 4, 4);
+    node->left = new QVBoxLayout;
+    node->buttons = new QHBoxLayout;
+    node->right = new QVBoxLayout;
+    node->left->addLayout(node->buttons);
+    columns->addLayout(node->left, 3);
+    columns->addLayout(node->right, 1);
+  };
+
+  QWidget* widget = nullptr;
+  switch (node->kind) {
+    case Kind::kFrame:
+    case Kind::kContainer: {
+      auto* box = new QGroupBox;
+      make_content(box);
+      widget = box;
+      break;
+    }
+    case Kind::kChild: {
+      auto* content = new QWidget;
+      make_content(content);
+      QMdiArea* area = parent_node != nullptr && parent_node->kind == Kind::kMdi
+                           ? static_cast<QMdiArea*>(parent_node->widget.data())
+                           : mdi_.data();
+      node->sub = area->addSubWindow(content);
+      node->sub->setAttribute(Qt::WA_DeleteOnClose, false);
+      // Closing the frame in the view would close nothing on the desktop; a person closes the
+      // client's windows with their own buttons.
+      node->sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint);
+      const WindowRect& place = view.place;
+      node->sub->resize(place.width > 100 ? place.width : 440,
+                        place.height > 80 ? place.height : 300);
+      if (place.width > 0) node->sub->move(place.x, place.y);
+      node->sub->show();
+      widget = content;
+      break;
+    }
+    case Kind::kMdi: {
+      auto* area = new QMdiArea;
+      area->setMinimumSize(400, 320);
+      mdi_ = area;
+      widget = area;
+      break;
+    }
+    case Kind::kView: {
+      auto* text = new QPlainTextEdit;
+      text->setReadOnly(true);
+      text->setMinimumHeight(120);
+      widget = text;
+      break;
+    }
+    case Kind::kInput: {
+      auto* edit = new QLineEdit;
+      QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, hwnd, edit] {
+        const QString line = edit->text();
+        edit->clear();
+        TypeLine(hwnd, line);
+      });
+      widget = edit;
+      break;
+    }
+    case Kind::kList:
+      widget = new QListWidget;
+      widget->setMinimumWidth(120);
+      break;
+    case Kind::kButton: {
+      auto* button = new QPushButton;
+      QObject::connect(button, &QPushButton::clicked, button, [this, hwnd] { Click(hwnd); });
+      widget = button;
+      break;
+    }
+    case Kind::kStatic:
+    case Kind::kOther: {
+      auto* label = new QLabel;
+      label->setWordWrap(true);
+      widget = label;
+      break;
+    }
+  }
+  widget->setObjectName(QString::fromStdString(view.class_name));
+  widget->setToolTip(QString("%1 0x%2")
+                         .arg(QString::fromStdString(view.class_name))
+                         .arg(view.hwnd, 8, 16, QLatin1Char('0')));
+  node->widget = widget;
+
+  if (node->kind != Kind::kChild) {
+    if (parent_node == nullptr) {
+      root_layout_->addWidget(widget, node->kind == Kind::kFrame ? 1 : 0);
+    } else if (node->kind == Kind::kList) {
+      parent_node->right->addWidget(widget, 1);
+    } else if (node->kind == Kind::kButton) {
+      parent_node->buttons->addWidget(widget);
+    } else {
+      const int stretch = node->kind == Kind::kView || node->kind == Kind::kMdi ? 1 : 0;
+      parent_node->left->insertWidget(parent_node->left->count() - 1, widget, stretch);
+    }
+  }
+  Node* raw = node.get();
+  nodes_[view.hwnd] = std::move(node);
+  return raw;
+}
+
+void DesktopViewer::Update(Node& node, const SimWindowView& view) {
+  const QString text = Shown(view.text);
+  switch (node.kind) {
+    case Kind::kFrame:
+    case Kind::kContainer:
+      static_cast<QGroupBox*>(node.widget.data())->setTitle(Title(view));
+      break;
+    case Kind::kChild:
+      node.sub->setWindowTitle(Title(view));
+      break;
+    case Kind::kMdi:
+      break;
+    case Kind::kView: {
+      auto* edit = static_cast<QPlainTextEdit*>(node.widget.data());
+      if (edit->toPlainText() != text) {
+        edit->setPlainText(text);
+        edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+      }
+      break;
+    }
+    case Kind::kInput: {
+      auto* edit = static_cast<QLineEdit*>(node.widget.data());
+      if (!edit->hasFocus() && edit->text() != text) edit->setText(text);
+      break;
+    }
+    case Kind::kList: {
+      auto* list = static_cast<QListWidget*>(node.widget.data());
+      QStringList items;
+      for (const std::string& item : view.items) items << QString::fromStdString(item);
+      QStringList shown;
+      for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+      if (shown != items) {
+        list->clear();
+        list->addItems(items);
+      }
+      break;
+    }
+    case Kind::kButton:
+      static_cast<QPushButton*>(node.widget.data())
+          ->setText(view.text.empty() ? QString::fromStdString(view.class_name) : text);
+      break;
+    case Kind::kStatic:
+      static_cast<QLabel*>(node.widget.data())->setText(text);
+      break;
+    case Kind::kOther:
+      static_cast<QLabel*>(node.widget.data())
+          ->setText(QString("%1: %2").arg(QString::fromStdString(view.class_name), text));
+      break;
+  }
+  QWidget* shown = node.sub != nullptr ? node.sub : node.widget;
+  if (shown->isVisibleTo(shown->parentWidget()) != view.visible) shown->setVisible(view.visible);
+}
+
+void DesktopViewer::TypeLine(Hwnd hwnd, const QString& text) {
+  const std::string ansi = Utf8ToAnsi(text.toStdString());
+  desktop_.SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ansi.c_str()));
+  desktop_.SendMessageA(hwnd, WM_CHAR, VK_RETURN, 0);
+}
+
+void DesktopViewer::Click(Hwnd hwnd) {
+  desktop_.SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
+  desktop_.SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+}
+
+}  // namespace idle
