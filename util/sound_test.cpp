@@ -50,6 +50,10 @@ TEST_F(SoundTest, PlayWavePlaysWithoutWaiting) {
 }
 
 TEST_F(SoundTest, AFileThatFailsTheFileTestPlaysNothing) {
+  if (!posix::testing::KeepsUserXattrs(folder_.path())) {
+    GTEST_SKIP() << "the file system of " << folder_.path()
+                 << " keeps no user extended attributes, where hidden lives";
+  }
   std::string hidden = Wave("hidden.wav");
   posix::testing::SetDosAttrib(hidden, "0x2");
   for (const std::string& path : {folder_ / "missing.wav", hidden, std::string()}) {

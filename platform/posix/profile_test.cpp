@@ -138,6 +138,10 @@ TEST_F(ProfileFileTest, NullNamesListSectionsAndKeys) {
 }
 
 TEST_F(ProfileFileTest, WritesKeepTheFileAndRespectReadOnly) {
+  if (!testing::KeepsUserXattrs(folder_.path())) {
+    GTEST_SKIP() << "the file system of " << folder_.path()
+                 << " keeps no user extended attributes, where hidden lives";
+  }
   WriteBytes(path_, std::string(kHandEdited));
   chmod(path_.c_str(), 0600);
   testing::SetDosAttrib(path_, "0x2");
