@@ -31,7 +31,10 @@ std::int64_t VirtualClock::ToNanos(double seconds) {
 }
 
 void VirtualClock::SleepUntil(double instant) {
-  const std::int64_t target = ToNanos(instant);
+  std::int64_t target = ToNanos(instant);
+  // Rounding to whole nanoseconds may land just short of `instant` (0.3 + 0.5 + ... in doubles);
+  // a caller that waits while Now() < instant would then wait for ever.
+  while (static_cast<double>(target) / 1e9 < instant) ++target;
   if (target > nanos_) nanos_ = target;
 }
 
