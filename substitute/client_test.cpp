@@ -1,0 +1,423 @@
+#include "substitute/client.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "substitute/scenario.h"
+
+namespace idle {
+namespace {
+
+// The client is driven from outside, through the platform calls, as the library drives it.
+
+Hwnd Nth(Hwnd parent, const char* class_name, int n) {
+  Hwnd child = 0;
+  for (int i = 0; i < n; ++i) child = FindWindowExA(parent, child, class_name, nullptr);
+  return child;
+}
+
+std::string ControlText(Hwnd hwnd) {
+  const LRESULT n = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+  std::string buffer(static_cast<std::size_t>(n) + 1, '\0');
+  SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1),
+               reinterpret_cast<LPARAM>(buffer.data()));
+  buffer.resize(static_cast<std::size_t>(n));
+  return buffer;
+}
+
+std::string Caption(Hwnd hwnd) {
+  std::string buffer(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+  buffer.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, buffer.data(), buffer.size())));
+  return buffer;
+}
+
+void SetText(Hwnd hwnd, const std::string& text) {
+  SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Click(Hwnd hwnd) {
+  SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
+  SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+}
+
+Hwnd Area() { return FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "MDIClient", nullptr); }
+
+Hwnd KeywordBox() {
+  const Hwnd bar = FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "AOL Toolbar", nullptr);
+  const Hwnd tools = FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr);
+  const Hwnd combo = FindWindowExA(tools, 0, "_AOL_Combobox", nullptr);
+  return FindWindowExA(combo, 0, "Edit", nullptr);
+}
+
+void RunKeywordText(const std::string& text) {
+  const Hwnd box = KeywordBox();
+  SetText(box, text);
+  SendMessageA(box, WM_CHAR, 32, 0);
+  SendMessageA(box, WM_CHAR, 13, 0);
+}
+
+Hwnd SendWindow() { return FindWindowExA(Area(), 0, "AOL Child", "Send Instant Message"); }
+Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
+
+struct FreshPump {
+  FreshPump() { ResetEventPump(); }
+};
+
+class ClientTest : public ::testing::Test {
+ protected:
+  // Lets the program's clock run for `seconds`, with the events running.
+  void RunFor(double seconds) {
+    const double until = clock_.Now() + seconds;
+    while (clock_.Now() < until) {
+      DoEvents();
+      WaitUntil(until);
+    }
+    DoEvents();
+  }
+
+  // Opens a send window to `recipient` as the keyword box does, with `text` in it.
+  Hwnd OpenSendWindow(const std::string& recipient, const std::string& text = "hi") {
+    RunKeywordText("aol://9293:" + recipient);
+    RunFor(SubstituteClient::kKeywordDelay);
+    const Hwnd window = SendWindow();
+    SetText(FindWindowExA(window, 0, "RICHCNTL", nullptr), text);
+    return window;
+  }
+
+  FreshPump fresh_pump_;
+  VirtualClock clock_;
+  ScopedClock clock_installed_{&clock_};
+};
+
+TEST_F(ClientTest, WindowTreeAnswersTheLookups) {
+  SimWorld world({.screen_name = "Zed", .rooms = {{"Lobby", {"Ann"}}}});
+  const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
+  ASSERT_NE(frame, 0u);
+  EXPECT_EQ(FindWindowExA(frame, 0, "MDICLIENT", nullptr), Area());
+  EXPECT_NE(KeywordBox(), 0u);
+  EXPECT_NE(Nth(FindWindowExA(FindWindowExA(frame, 0, "AOL Toolbar", nullptr), 0, "_AOL_Toolbar",
+                              nullptr),
+                "_AOL_Icon", 1),
+            0u);
+  const Hwnd room = FindWindowExA(Area(), 0, "AOL Child", nullptr);
+  EXPECT_EQ(Caption(room), "Lobby") << "the room opened above the signed-on window";
+  const Hwnd welcome = FindWindowExA(Area(), room, "AOL Child", nullptr);
+  EXPECT_EQ(Caption(welcome), "Welcome, Zed!");
+  for (const char* cls : {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon", "_AOL_Static"}) {
+    EXPECT_NE(FindWindowExA(room, 0, cls, nullptr), 0u) << cls;
+  }
+  EXPECT_EQ(FindWindowExA(welcome, 0, "RICHCNTL", nullptr), 0u)
+      << "the signed-on window is no room";
+  EXPECT_NE(Nth(room, "RICHCNTL", 2), 0u);
+
+  SimWorld none({.client_running = false});
+  EXPECT_EQ(FindWindowA("AOL Frame25", nullptr), 0u);
+}
+
+TEST_F(ClientTest, ScenarioOrdersRoomsTopmostFirst) {
+  SimWorld world({.rooms = {{"Top", {}}, {"Middle", {}}, {"Bottom", {}}}, .members = {}});
+  std::vector<std::string> captions;
+  for (Hwnd child = FindWindowExA(Area(), 0, "AOL Child", nullptr); child != 0;
+       child = FindWindowExA(Area(), child, "AOL Child", nullptr)) {
+    captions.push_back(Caption(child));
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"Top", "Middle", "Bottom", "Welcome, Guest!"}));
+
+  SimWorld hidden_welcome({.welcome_window = false, .rooms = {{"Lobby", {}}}});
+  EXPECT_EQ(Caption(Nth(Area(), "AOL Child", 1)), "Lobby");
+  EXPECT_EQ(Nth(Area(), "AOL Child", 2), 0u);
+}
+
+TEST_F(ClientTest, EnterInTheInputPostsTheLine) {
+  SimWorld world({.screen_name = "Zed", .rooms = {{"Lobby", {"Ann"}}}});
+  SubstituteClient& client = world.client();
+  const Hwnd room = FindWindowExA(Area(), 0, "AOL Child", nullptr);
+  const Hwnd view = Nth(room, "RICHCNTL", 1);
+  const Hwnd input = Nth(room, "RICHCNTL", 2);
+
+  for (char c : std::string("half typ")) SendMessageA(input, WM_CHAR, c, 0);
+  SendMessageA(input, WM_CHAR, 8, 0);
+  EXPECT_EQ(ControlText(input), "half ty") << "a person typing, with a backspace";
+  client.Say("Lobby", "Ann", "hello all");
+  clock_.Advance(2.5);
+  SetText(input, "first line");  // replaces what was half typed
+  SendMessageA(input, WM_CHAR, 13, 0);
+  clock_.Advance(1);
+  SetText(input, "second");
+  SendMessageA(input, WM_CHAR, 13, 0);
+  SendMessageA(input, WM_CHAR, 13, 0);  // nothing left to send
+
+  EXPECT_EQ(ControlText(view), "Ann:\thello all\r\nZed:\tfirst line\r\nZed:\tsecond");
+  EXPECT_EQ(ControlText(input), "");
+  const auto lines = client.LinesOf("Lobby");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].sender, "Zed");
+  EXPECT_EQ(lines[1].text, "first line");
+  EXPECT_DOUBLE_EQ(lines[1].time, 2.5);
+  EXPECT_DOUBLE_EQ(lines[2].time, 3.5);
+  EXPECT_EQ(client.RoomView("Lobby"), ControlText(view));
+}
+
+TEST_F(ClientTest, LinesGoToTheRoomWhoseInputGotThem) {
+  SimWorld world({.rooms = {{"Top", {}}, {"Other", {}}}});
+  const Hwnd other = FindWindowExA(Area(), 0, "AOL Child", "Other");
+  SetText(Nth(other, "RICHCNTL", 2), "to the lower room");
+  SendMessageA(Nth(other, "RICHCNTL", 2), WM_CHAR, 13, 0);
+  EXPECT_TRUE(world.client().LinesOf("Top").empty());
+  ASSERT_EQ(world.client().LinesOf("Other").size(), 1u);
+  EXPECT_EQ(world.client().chat_lines()[0].room, "Other");
+}
+
+TEST_F(ClientTest, PeopleListLeadsToTheNamesInTheClientsMemory) {
+  SimWorld world({.screen_name = "Zed", .rooms = {{"Lobby", {"Ann", "SixteenCharsLong"}}}});
+  const Hwnd list =
+      FindWindowExA(FindWindowExA(Area(), 0, "AOL Child", "Lobby"), 0, "_AOL_Listbox", nullptr);
+  ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  const HANDLE process = OpenProcess(0xF0010, 0, pid);
+  std::vector<std::string> names;
+  for (WPARAM i = 0; i < 3; ++i) {
+    const LRESULT record = SendMessageA(list, LB_GETITEMDATA, i, 0);
+    unsigned char address[4] = {};
+    EXPECT_TRUE(
+        ReadProcessMemory(process, static_cast<std::uintptr_t>(record) + 24, address, 4, nullptr));
+    const std::uint32_t block = address[0] | address[1] << 8 | address[2] << 16 |
+                                static_cast<std::uint32_t>(address[3]) << 24;
+    char name[16] = {};
+    EXPECT_TRUE(ReadProcessMemory(process, block + 6, name, 16, nullptr));
+    names.emplace_back(name, strnlen(name, 16));
+  }
+  CloseHandle(process);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "SixteenCharsLong", "Zed"}));
+
+  world.client().RemovePerson("Lobby", "Ann");
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+}
+
+TEST_F(ClientTest, KeywordOpensTheSendWindowAfterADelay) {
+  SimWorld world;
+  const Hwnd box = KeywordBox();
+  SetText(box, "typed before");
+  RunKeywordText("aol://9293:Ann");
+  EXPECT_EQ(SendWindow(), 0u) << "the window takes a moment";
+  RunFor(SubstituteClient::kKeywordDelay);
+  const Hwnd window = SendWindow();
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(FindWindowExA(Area(), 0, "AOL Child", nullptr), window) << "on top of the area";
+  EXPECT_EQ(ControlText(FindWindowExA(window, 0, "_AOL_Edit", nullptr)), "Ann");
+  EXPECT_NE(FindWindowExA(window, 0, "RICHCNTL", nullptr), 0u);
+  EXPECT_NE(Nth(window, "_AOL_Icon", 10), 0u);
+  ASSERT_EQ(world.client().keywords().size(), 1u);
+  EXPECT_EQ(world.client().keywords()[0].typed, "aol://9293:Ann ")
+      << "the text was set, then the space typed";
+
+  SendMessageA(box, WM_CHAR, 13, 0);  // Enter alone opens what the box holds
+  RunFor(1);
+  const Hwnd second = SendWindow();
+  EXPECT_NE(second, window);
+  EXPECT_EQ(FindWindowExA(Area(), second, "AOL Child", "Send Instant Message"), window);
+}
+
+TEST_F(ClientTest, KeywordsOpenNothingWhenSignedOff) {
+  SimWorld world({.signed_on = false});
+  RunKeywordText("aol://9293:Ann");
+  RunFor(5);
+  EXPECT_EQ(SendWindow(), 0u);
+  EXPECT_EQ(FindWindowExA(Area(), 0, "AOL Child", nullptr), 0u) << "no signed-on window either";
+}
+
+TEST_F(ClientTest, SendIconDeliversSwitchesOrRefuses) {
+  struct Case {
+    const char* name;
+    std::string recipient;
+    ImOutcome outcome;
+    bool window_closes;
+    bool ims_on_after;
+  };
+  const Case cases[] = {
+      {"ims off", "$IM_OFF", ImOutcome::kImsOff, true, false},
+      {"ims on", "$IM_ON", ImOutcome::kImsOn, true, true},
+      {"ims off in small letters", "$im_off", ImOutcome::kImsOff, true, false},
+      {"ims off for one name", "$IM_OFF, Ann", ImOutcome::kImsOff, true, true},
+      {"member taking messages", "Ann", ImOutcome::kDelivered, true, true},
+      {"member with another spelling", "a NN", ImOutcome::kDelivered, true, true},
+      {"member not taking messages", "Busy", ImOutcome::kRefused, false, true},
+      {"member signed off", "Gone", ImOutcome::kRefused, false, true},
+      {"unknown name", "Nobody", ImOutcome::kRefused, false, true},
+      {"switch word with more letters", "$IM_ONLINE", ImOutcome::kRefused, false, true},
+  };
+  for (const Case& c : cases) {
+    SimWorld world(
+        {.members = {{"Ann", true, true}, {"Busy", true, false}, {"Gone", false, true}}});
+    SubstituteClient& client = world.client();
+    const Hwnd window = OpenSendWindow(c.recipient, "=)");
+    ASSERT_NE(window, 0u) << c.name;
+    Click(Nth(window, "_AOL_Icon", 9));
+    EXPECT_EQ(IsWindow(window) == 0, c.window_closes) << c.name;
+    ASSERT_EQ(client.sent_ims().size(), 1u) << c.name;
+    EXPECT_EQ(client.sent_ims()[0].recipient, c.recipient) << c.name;
+    EXPECT_EQ(client.sent_ims()[0].text, "=)") << c.name;
+    EXPECT_EQ(client.sent_ims()[0].outcome, c.outcome) << c.name;
+    EXPECT_EQ(client.ims_on(), c.ims_on_after) << c.name;
+    EXPECT_EQ(Dialog() != 0, !c.window_closes) << c.name;
+  }
+}
+
+TEST_F(ClientTest, PerNameSwitchGovernsMessagesFromThatMember) {
+  SimWorld world({.members = {{"Ann", true, true}, {"Bob", true, true}}});
+  SubstituteClient& client = world.client();
+  Click(Nth(OpenSendWindow("$IM_OFF, Ann"), "_AOL_Icon", 9));
+  EXPECT_FALSE(client.ReceiveIm("Ann", "hello?"));
+  EXPECT_TRUE(client.ReceiveIm("Bob", "hello"));
+  Click(Nth(OpenSendWindow("$IM_OFF"), "_AOL_Icon", 9));
+  EXPECT_FALSE(client.ReceiveIm("Bob", "still there?"));
+  Click(Nth(OpenSendWindow("$IM_ON, Ann"), "_AOL_Icon", 9));
+  EXPECT_TRUE(client.ReceiveIm("Ann", "now?"));
+}
+
+TEST_F(ClientTest, RefusalDialogClosesWithTheSpaceKey) {
+  SimWorld world({.members = {{"Gone", false, true}}});
+  const Hwnd window = OpenSendWindow("Gone");
+  Click(Nth(window, "_AOL_Icon", 9));
+  const Hwnd dialog = Dialog();
+  ASSERT_NE(dialog, 0u);
+  EXPECT_EQ(ControlText(Nth(dialog, "Static", 2)), "Gone is not currently signed on.");
+  ASSERT_EQ(world.client().dialogs().size(), 1u);
+  EXPECT_EQ(world.client().dialogs()[0].text, "Gone is not currently signed on.");
+
+  // As the library answers it: space posted to the button, then the send window closed.
+  const Hwnd button = FindWindowExA(dialog, 0, "Button", nullptr);
+  PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0);
+  PostMessageA(button, WM_KEYUP, VK_SPACE, 0);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(dialog));
+  DoEvents();
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_FALSE(IsWindow(window));
+
+  Click(Nth(OpenSendWindow("Gone"), "_AOL_Icon", 9));
+  Click(FindWindowExA(Dialog(), 0, "Button", "OK"));
+  EXPECT_EQ(Dialog(), 0u) << "a click closes it too";
+}
+
+TEST_F(ClientTest, AvailabilityDialogShowsAShortTextThenTheAnswer) {
+  struct Case {
+    const char* name;
+    const char* member;
+    bool can_take;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"online and accepting", "Ann", true, "Ann is online and able to receive Instant Messages."},
+      {"online, not accepting", "Busy", false,
+       "Busy is online but is not accepting Instant Messages."},
+      {"signed off", "Gone", false, "Gone is not currently signed on."},
+      {"unknown", "Nobody", false, "Nobody is not currently signed on."},
+  };
+  for (const Case& c : cases) {
+    SimWorld world(
+        {.members = {{"Ann", true, true}, {"Busy", true, false}, {"Gone", false, true}}});
+    const Hwnd window = OpenSendWindow(c.member);
+    Click(Nth(window, "_AOL_Icon", 10));
+    const Hwnd dialog = Dialog();
+    ASSERT_NE(dialog, 0u) << c.name;
+    EXPECT_NE(FindWindowExA(dialog, 0, "Button", "OK"), 0u) << c.name;
+    const Hwnd answer = Nth(dialog, "Static", 2);
+    EXPECT_LT(ControlText(answer).size(), 16u) << c.name;
+    RunFor(SubstituteClient::kAnswerDelay);
+    EXPECT_EQ(ControlText(answer), c.answer) << c.name;
+    EXPECT_EQ(ControlText(answer).find("is online and able to receive") != std::string::npos,
+              c.can_take)
+        << c.name;
+    EXPECT_TRUE(IsWindow(window)) << c.name;
+    EXPECT_TRUE(world.client().sent_ims().empty()) << "asking sends nothing: " << c.name;
+  }
+}
+
+TEST_F(ClientTest, AnswerToAClosedDialogIsDropped) {
+  SimWorld world({.members = {{"Ann", true, true}}});
+  Click(Nth(OpenSendWindow("Ann"), "_AOL_Icon", 10));
+  SendMessageA(Dialog(), WM_CLOSE, 0, 0);
+  RunFor(1);
+  EXPECT_EQ(Dialog(), 0u);
+  ASSERT_EQ(world.client().dialogs().size(), 1u);
+  EXPECT_EQ(world.client().dialogs()[0].text, SubstituteClient::kWaitText);
+}
+
+// What a reader takes as the last message: after the last Tab and the character behind it, up
+// to the last character.
+std::string LastMessage(const std::string& conversation) {
+  const std::size_t tab = conversation.rfind('\t');
+  const std::size_t from = tab == std::string::npos ? 1 : tab + 2;
+  if (conversation.size() < from + 1) return "";
+  return conversation.substr(from, conversation.size() - from - 1);
+}
+
+TEST_F(ClientTest, ReceivedMessageWindowAndReply) {
+  SimWorld world({.screen_name = "Zed", .rooms = {{"Lobby", {}}}});
+  SubstituteClient& client = world.client();
+  clock_.Advance(4);
+  ASSERT_TRUE(client.ReceiveIm("Ann Lee", "are you there?"));
+  const Hwnd window = FindWindowExA(Area(), 0, "AOL Child", nullptr);
+  const std::string caption = Caption(window);
+  const std::size_t at = caption.find("Instant Message");
+  EXPECT_TRUE(at <= 2) << caption;
+  EXPECT_EQ(caption.substr(caption.find(':') + 2), "Ann Lee");
+  EXPECT_NE(caption, "Send Instant Message");
+
+  const Hwnd conversation = Nth(window, "RICHCNTL", 1);
+  EXPECT_EQ(LastMessage(ControlText(conversation)), "are you there?");
+  client.ReceiveIm("ann lee", "with\ta tab");
+  EXPECT_EQ(FindWindowExA(Area(), window, "AOL Child", caption.c_str()), 0u)
+      << "the same sender's messages share one window";
+  EXPECT_EQ(LastMessage(ControlText(conversation)), "with a tab");
+
+  SetText(Nth(window, "RICHCNTL", 2), "yes, here");
+  Click(Nth(window, "_AOL_Icon", 9));
+  EXPECT_EQ(LastMessage(ControlText(conversation)), "yes, here");
+  EXPECT_EQ(ControlText(Nth(window, "RICHCNTL", 2)), "");
+  ASSERT_EQ(client.sent_ims().size(), 1u);
+  EXPECT_EQ(client.sent_ims()[0].recipient, "Ann Lee");
+  EXPECT_EQ(client.sent_ims()[0].text, "yes, here");
+  EXPECT_EQ(client.sent_ims()[0].outcome, ImOutcome::kDelivered);
+  ASSERT_EQ(client.received_ims().size(), 2u);
+  EXPECT_DOUBLE_EQ(client.received_ims()[0].time, 4);
+  EXPECT_TRUE(IsWindow(window)) << "the conversation stays open";
+}
+
+TEST_F(ClientTest, ObserversHearEveryRecordInOrder) {
+  SimWorld world({.screen_name = "Zed", .rooms = {{"Lobby", {}}}, .members = {{"Gone", false}}});
+  SubstituteClient& client = world.client();
+  std::vector<std::string> heard;
+  client.AddObserver([&](const ClientEvent& e) {
+    heard.push_back(std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.time) + " " +
+                    e.who + " " + e.text);
+  });
+  const Hwnd input = Nth(FindWindowExA(Area(), 0, "AOL Child", "Lobby"), "RICHCNTL", 2);
+  SetText(input, "hello");
+  SendMessageA(input, WM_CHAR, 13, 0);
+  Click(Nth(OpenSendWindow("Gone", "psst"), "_AOL_Icon", 9));
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "0 0.000000 Zed hello",
+                       "4 0.000000  aol://9293:Gone ",
+                       "1 0.300000 Gone psst",
+                       "3 0.300000  Gone is not currently signed on.",
+                   }));
+}
+
+TEST_F(ClientTest, StoppedClientLeavesNoWindowsNorTimers) {
+  SimWorld world;
+  RunKeywordText("aol://9293:Ann");
+  world.StopClient();  // its timer would open a window
+  RunFor(1);
+  EXPECT_TRUE(world.desktop().Windows().empty());
+}
+
+}  // namespace
+}  // namespace idle
