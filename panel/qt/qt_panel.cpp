@@ -90,7 +90,9 @@ class PanelWidget : public QWidget {
   explicit PanelWidget(QtPanel& panel) : QWidget(nullptr), panel_(panel) {
     Form2& form = panel.form();
     setWindowTitle(QString::fromStdString(form.Caption()));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+    // A tool window has no task bar button. It is made on top from the start, as the form's
+    // Load puts it there before it is first shown.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette panel_palette = palette();
     panel_palette.setColor(QPalette::Window, ToQColor(form.BackColour()));

@@ -1,0 +1,112 @@
+#include "viewer/desktop_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "aol/core/chat.h"
+#include "aol/core/keyword.h"
+#include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "substitute/scenario.h"
+
+namespace idle {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "viewer_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The client's windows as the viewer shows them, live, on the virtual clock.
+class DesktopViewerTest : public ::testing::Test {
+ protected:
+  DesktopViewerTest()
+      : app_((App(), ResetEventPump(), 0)),
+        scoped_clock_(&clock_),
+        world_(Scenario::Lobby("Guest")),
+        viewer_(world_.desktop()) {
+    viewer_.show();
+  }
+
+  // Lets the desktop's and Qt's events run, as the program's pump does.
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      DoEvents();
+      QApplication::processEvents();
+    }
+  }
+
+  Hwnd RoomChild(int n) {
+    const Hwnd room = world_.client().Room("Lobby");
+    Hwnd child = 0;
+    for (int i = 0; i < n; ++i) child = FindWindowExA(room, child, "RICHCNTL", nullptr);
+    return child;
+  }
+
+  int app_;
+  VirtualClock clock_;
+  ScopedClock scoped_clock_;
+  SimWorld world_;
+  DesktopViewer viewer_;
+};
+
+TEST_F(DesktopViewerTest, ShowsTheRoomsLinesAsTheyGoOut) {
+  world_.client().Say("Lobby", "SunnyDay", "hello room");
+  Pump();
+  auto* view = qobject_cast<QPlainTextEdit*>(viewer_.WidgetFor(RoomChild(1)));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->toPlainText().contains("hello room"));
+  EXPECT_TRUE(view->isReadOnly());
+
+  ChatSend("a line from the panel");
+  Pump();
+  EXPECT_TRUE(view->toPlainText().contains("a line from the panel"));
+  EXPECT_EQ(view->toPlainText().count('\n'),
+            QString::fromStdString(world_.client().RoomView("Lobby")).count('\n'));
+}
+
+TEST_F(DesktopViewerTest, ALineTypedIntoTheInputIsPostedAsTheUsers) {
+  Pump();
+  auto* input = qobject_cast<QLineEdit*>(viewer_.WidgetFor(RoomChild(2)));
+  ASSERT_NE(input, nullptr);
+  QTest::keyClicks(input, "brb, caf");
+  input->insert(QString::fromUtf8("é"));  // as a compose key or input method types it
+  QTest::keyClick(input, Qt::Key_Return);
+  Pump();
+  const std::vector<ChatLineRecord> lines = world_.client().LinesOf("Lobby");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().sender, "Guest");
+  EXPECT_EQ(lines.back().text, "brb, caf\xE9");  // the client's own code page
+  EXPECT_TRUE(input->text().isEmpty());
+  auto* view = qobject_cast<QPlainTextEdit*>(viewer_.WidgetFor(RoomChild(1)));
+  EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("brb, café")));
+}
+
+TEST_F(DesktopViewerTest, ClientWindowsOpenAndCloseInTheView) {
+  Pump();
+  const int before = viewer_.findChildren<QMdiSubWindow*>().size();
+  RunKeyword("aol://9293:SunnyDay");
+  clock_.Advance(1);
+  Pump();
+  const Hwnd send =
+      FindWindowExA(world_.client().mdi_client(), 0, "AOL Child", "Send Instant Message");
+  ASSERT_NE(send, 0u);
+  ASSERT_NE(viewer_.WidgetFor(send), nullptr);
+  EXPECT_EQ(viewer_.findChildren<QMdiSubWindow*>().size(), before + 1);
+  SendMessageA(send, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_EQ(viewer_.WidgetFor(send), nullptr);
+  EXPECT_EQ(viewer_.findChildren<QMdiSubWindow*>().size(), before);
+}
+
+}  // namespace
+}  // namespace idle
