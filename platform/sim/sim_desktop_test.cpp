@@ -314,6 +314,46 @@ TEST_F(SimDesktopTest, ListBoxAnswersLbErrOutsideItsItems) {
   EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 0, 0), LB_ERR);
 }
 
+TEST_F(SimDesktopTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicks) {
+  std::vector<WPARAM> commands;
+  const Hwnd room = Make("AOL Child", "Lobby", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND) commands.push_back(w);
+    return desktop_.DefaultHandler(h, m, w, l);
+  });
+  WindowSpec spec;
+  spec.class_name = "_AOL_Listbox";
+  spec.base_class = "ListBox";  // a list box of the client's own class
+  spec.parent = room;
+  spec.id = 7;
+  const Hwnd list = desktop_.NewWindow(spec);
+  for (const char* item : {"Ann", "Cy"}) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  SendMessageA(list, LB_SETCURSEL, 1, 0);
+  EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("Bob")), 1);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2) << "still on Cy";
+  EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("Dee")), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "still on Cy";
+  EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 1, 0), 1);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR) << "its item is gone";
+  EXPECT_EQ(desktop_.View(list)->items, (std::vector<std::string>{"Bob"}));
+  PostMessageA(list, WM_LBUTTONDBLCLK, 0, 0);
+  DoEvents();
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(7, LBN_DBLCLK)}));
+}
+
+TEST_F(SimDesktopTest, EditBoxTypesCharacters) {
+  const Hwnd edit = Make("Edit", "ab");
+  for (WPARAM c : {WPARAM{'c'}, WPARAM{8}, WPARAM{8}, WPARAM{13}, WPARAM{0xE9}, WPARAM{' '}}) {
+    SendMessageA(edit, WM_CHAR, c, 0);
+  }
+  EXPECT_EQ(desktop_.Text(edit), "a\xe9 ") << "backspace takes one, Enter types nothing";
+  const Hwnd plain = Make("RICHCNTL", "ab");
+  SendMessageA(plain, WM_CHAR, 'c', 0);
+  EXPECT_EQ(desktop_.Text(plain), "ab") << "a plain window types nothing by default";
+}
+
 TEST_F(SimDesktopTest, ButtonClicksNotifyItsParentAndKeepsItsCheck) {
   std::vector<WPARAM> commands;
   const Hwnd dialog = Make("#32770", "America Online", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
