@@ -141,7 +141,6 @@ double WaitLimit() { return P().wait_limit; }
 void SetWaitLimit(double seconds) { P().wait_limit = seconds < 0 ? 0 : seconds; }
 
 void ResetEventPump() {
-  P().sources.clear();
   P().timers.clear();
   P().wait_limit = 30;
 }

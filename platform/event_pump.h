@@ -53,7 +53,8 @@ void StopTimer(TimerId id);
 double WaitLimit();
 void SetWaitLimit(double seconds);
 
-// Forgets every timer and event source (tests begin afresh).
+// Forgets every timer and puts the wait limit back to its default, so that a test begins
+// afresh. Event sources stay: each belongs to an object that removes it when it goes.
 void ResetEventPump();
 
 }  // namespace idle

@@ -123,6 +123,18 @@ TEST(Trace, RecordsCallsWithoutABackend) {
   EXPECT_EQ(capture.records()[1].arguments, "0, WM_SETTEXT, 0, \"hi \\\"you\\\"\"");
 }
 
+TEST(Clock, VirtualClockReachesTheInstantItWasSentTo) {
+  // Sums of tenths are not exact in binary: a wait until 1.9 that stopped just short of it
+  // would wait for ever.
+  VirtualClock clock;
+  double target = 0;
+  for (int i = 0; i < 1000; ++i) {
+    target += i % 2 ? 0.3 : 0.5;
+    clock.SleepUntil(target);
+    ASSERT_GE(clock.Now(), target) << i;
+  }
+}
+
 TEST(Clock, VirtualClockNeverGoesBack) {
   VirtualClock clock(5);
   clock.SleepUntil(3);

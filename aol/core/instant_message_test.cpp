@@ -1,0 +1,170 @@
+#include "aol/core/instant_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "aol/core/keyword.h"
+#include "aol/core/window_ops.h"
+#include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/trace.h"
+#include "substitute/scenario.h"
+
+namespace idle {
+namespace {
+
+Scenario WithMembers() {
+  Scenario s;
+  s.screen_name = "Tovi";
+  s.rooms = {{"Lobby", {"Ann", "Bob"}}};
+  s.members = {{"Ann", true, true}, {"Bob", true, false}, {"Cy", false, true}};
+  return s;
+}
+
+class ImTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetEventPump(); }
+  void TearDown() override { ResetEventPump(); }
+  Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
+  Hwnd SendWindow() {
+    const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
+    const Hwnd area = FindWindowExA(frame, 0, "MDIClient", nullptr);
+    return FindWindowExA(area, 0, "AOL Child", "Send Instant Message");
+  }
+  // Lets the client's posted messages and timers run for a while.
+  void Settle(double seconds = 2) {
+    const double end = clock_.Now() + seconds;
+    while (clock_.Now() < end) {
+      DoEvents();
+      WaitUntil(end);
+    }
+    DoEvents();
+  }
+
+  VirtualClock clock_;
+  ScopedClock scoped_clock_{&clock_};
+  SimWorld world_{WithMembers()};
+  SubstituteClient& client_ = world_.client();
+};
+
+TEST_F(ImTest, RunKeywordSetsTextThenTypesSpaceThenEnter) {
+  const Hwnd box = client_.keyword_box();
+  SetControlText(box, "half typed");
+  TraceCapture trace;
+  RunKeyword("aol://9293:Ann");
+  std::vector<std::string> to_box;
+  for (const auto& r : trace.Of("SendMessageA")) {
+    if (r.arguments.rfind(TraceHandle(box), 0) == 0) to_box.push_back(r.arguments);
+  }
+  EXPECT_EQ(to_box,
+            (std::vector<std::string>{TraceHandle(box) + ", WM_SETTEXT, 0, \"aol://9293:Ann\"",
+                                      TraceHandle(box) + ", WM_CHAR, 32, 0",
+                                      TraceHandle(box) + ", WM_CHAR, 13, 0"}));
+  ASSERT_FALSE(client_.keywords().empty());
+  EXPECT_EQ(client_.keywords().back().typed, "aol://9293:Ann ");  // the typed text is gone
+}
+
+TEST_F(ImTest, ADeliveredMessageClosesItsWindowAndTouchesNoDialog) {
+  SendInstantMessage("Ann", "lunch?");
+  ASSERT_EQ(client_.sent_ims().size(), 1u);
+  EXPECT_EQ(client_.sent_ims()[0].recipient, "Ann");
+  EXPECT_EQ(client_.sent_ims()[0].text, "lunch?");
+  EXPECT_EQ(client_.sent_ims()[0].outcome, ImOutcome::kDelivered);
+  EXPECT_EQ(SendWindow(), 0u);
+  EXPECT_EQ(Dialog(), 0u);
+  EXPECT_TRUE(client_.dialogs().empty());
+}
+
+TEST_F(ImTest, ARefusedMessageDismissesTheDialogAndClosesTheWindow) {
+  SendInstantMessage("Bob", "there?");
+  ASSERT_EQ(client_.sent_ims().size(), 1u);
+  EXPECT_EQ(client_.sent_ims()[0].outcome, ImOutcome::kRefused);
+  EXPECT_EQ(client_.dialogs().size(), 1u);
+  // The key presses and the close were posted: they land once events run.
+  Settle();
+  EXPECT_EQ(Dialog(), 0u);
+  EXPECT_EQ(SendWindow(), 0u);
+}
+
+TEST_F(ImTest, ImsOffAndOnSwitchTheClient) {
+  ImsOff();
+  EXPECT_FALSE(client_.ims_on());
+  ImsOn();
+  EXPECT_TRUE(client_.ims_on());
+  ImsOffFor("Ann");
+  EXPECT_FALSE(client_.ImsAllowedFrom("Ann"));
+  EXPECT_TRUE(client_.ImsAllowedFrom("Bob"));
+  std::vector<std::string> recipients;
+  for (const auto& im : client_.sent_ims()) recipients.push_back(im.recipient + " " + im.text);
+  EXPECT_EQ(recipients, (std::vector<std::string>{"$IM_OFF =)", "$IM_ON =)", "$IM_OFF, Ann =)"}));
+}
+
+TEST_F(ImTest, IsOnlineWaitsForTheFullAnswer) {
+  struct Case {
+    const char* name;
+    bool online;
+  };
+  // The dialog first says something short, then answers; reading the short text as the
+  // answer would give false for Ann.
+  for (const Case c :
+       {Case{"Ann", true}, Case{"Bob", false}, Case{"Cy", false}, Case{"Nobody", false}}) {
+    EXPECT_EQ(IsOnline(c.name), c.online) << c.name;
+    Settle();
+    EXPECT_EQ(Dialog(), 0u) << c.name;
+    EXPECT_EQ(SendWindow(), 0u) << c.name;
+  }
+}
+
+TEST_F(ImTest, WaitsEndAtTheBoundWhenNoWindowComes) {
+  SetWaitLimit(5);
+  world_.StopClient();
+  const double start = clock_.Now();
+  SendInstantMessage("Ann", "anyone?");
+  EXPECT_NEAR(clock_.Now() - start, 5, 0.1);
+  EXPECT_FALSE(IsOnline("Ann"));
+  EXPECT_NEAR(clock_.Now() - start, 10, 0.2);
+}
+
+TEST_F(ImTest, SignedOffClientOpensNoSendWindow) {
+  Scenario off = WithMembers();
+  off.signed_on = false;
+  SimWorld world(off);
+  SetWaitLimit(3);
+  SendInstantMessage("Ann", "hello");
+  EXPECT_TRUE(world.client().sent_ims().empty());
+}
+
+TEST_F(ImTest, ReadsAndAnswersAReceivedMessage) {
+  EXPECT_EQ(FindImWindow(), 0u);
+  EXPECT_EQ(GetImText(), "");
+  EXPECT_EQ(GetImLastMessage(), "");
+  EXPECT_EQ(GetImSender(), "");
+  ImRespond("nobody to answer");  // does nothing
+  EXPECT_TRUE(client_.sent_ims().empty());
+
+  // An open send window is never taken for a received message.
+  RunKeyword("aol://9293:Ann");
+  Settle();
+  ASSERT_NE(SendWindow(), 0u);
+  EXPECT_EQ(FindImWindow(), 0u);
+
+  ASSERT_TRUE(client_.ReceiveIm("Ann", "see you at 5"));
+  EXPECT_NE(FindImWindow(), 0u);
+  EXPECT_EQ(GetImSender(), "Ann");
+  EXPECT_EQ(GetImLastMessage(), "see you at 5");
+  ASSERT_TRUE(client_.ReceiveIm("Ann", "or 6: with Bob"));
+  EXPECT_EQ(GetImLastMessage(), "or 6: with Bob");
+  EXPECT_NE(GetImText().find("see you at 5"), std::string::npos);
+
+  ImRespond("ok!");
+  Settle();
+  ASSERT_FALSE(client_.sent_ims().empty());
+  EXPECT_EQ(client_.sent_ims().back().recipient, "Ann");
+  EXPECT_EQ(client_.sent_ims().back().text, "ok!");
+}
+
+}  // namespace
+}  // namespace idle
