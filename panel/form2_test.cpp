@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "panel/headless_toolkit.h"
 #include "panel/panel_window.h"
+#include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/event_pump.h"
 #include "platform/screen.h"
 #include "platform/sim/sim_desktop.h"
+#include "substitute/scenario.h"
 
 namespace idle {
 namespace {
@@ -20,60 +23,6 @@ namespace {
 // A chat client of the simplest kind on the simulated desktop: a frame, its MDI area, a
 // signed-on window and a chat room whose input posts a line on Enter. It records every line
 // the room received with the time.
-WindowSpec Spec(const char* class_name, std::string caption, Hwnd parent,
-                WindowHandler handler = nullptr) {
-  WindowSpec spec;
-  spec.class_name = class_name;
-  spec.caption = std::move(caption);
-  spec.parent = parent;
-  spec.handler = std::move(handler);
-  return spec;
-}
-
-class FakeClient {
- public:
-  struct Line {
-    double time;
-    std::string text;
-  };
-
-  explicit FakeClient(Host& host) : host_(host) {
-    frame_ = host_.NewWindow(Spec("AOL Frame25", "America Online", 0));
-    area_ = host_.NewWindow(Spec("MDIClient", "", frame_));
-  }
-  ~FakeClient() { host_.DestroyWindow(frame_); }
-
-  void SignOn(const std::string& name) {
-    host_.NewWindow(Spec("AOL Child", "Welcome, " + name + "!", area_));
-  }
-
-  void OpenRoom() {
-    room_ = host_.NewWindow(Spec("AOL Child", "Lobby 12", area_));
-    host_.NewWindow(Spec("RICHCNTL", "", room_));
-    host_.NewWindow(
-        Spec("RICHCNTL", "", room_, [this](Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-          if (msg == WM_CHAR && wparam == 13) {
-            lines_.push_back({host_.Now(), host_.Text(hwnd)});
-            host_.SetText(hwnd, "");
-            return LRESULT{0};
-          }
-          return host_.DefaultHandler(hwnd, msg, wparam, lparam);
-        }));
-    for (const char* name : {"_AOL_Listbox", "_AOL_Icon", "_AOL_Static"}) {
-      host_.NewWindow(Spec(name, "", room_));
-    }
-  }
-
-  const std::vector<Line>& lines() const { return lines_; }
-
- private:
-  Host& host_;
-  Hwnd frame_ = 0;
-  Hwnd area_ = 0;
-  Hwnd room_ = 0;
-  std::vector<Line> lines_;
-};
-
 const std::string kBullet(ChatBullet);
 const std::string kStartHeading = kBullet + "<B> t</b>oviKs Idle";
 const std::string kHeading = kBullet + " <B>t</b>oviKs Idle";
@@ -89,15 +38,31 @@ std::string Back(const std::string& name) { return kBullet + " " + name + " Is N
 
 using Lines = std::vector<std::pair<double, std::string>>;
 
+// The panel against the substitute client on the simulated desktop, on the virtual clock.
 class PanelTest : public ::testing::Test {
  protected:
-  PanelTest()
-      : reset_((ResetEventPump(), 0)),
-        scoped_clock_(&clock_),
-        scoped_desktop_(&desktop_),
-        client_(desktop_.NewProcess()),
-        form_(toolkit_),
-        window_(desktop_, form_, toolkit_) {}
+  PanelTest() : reset_((ResetEventPump(), 0)), scoped_clock_(&clock_) {}
+  ~PanelTest() override {
+    window_.reset();
+    form_.reset();
+    world_.reset();
+  }
+
+  // Signed on as "Guest" with the room "Lobby" open, or as the scenario says.
+  static Scenario InRoom() {
+    Scenario scenario;
+    scenario.rooms = {{"Lobby", {"SunnyDay", "Moonbeam"}}};
+    return scenario;
+  }
+  static Scenario NoRoom() { return Scenario(); }
+
+  void Start(const Scenario& scenario = InRoom()) {
+    world_ = std::make_unique<SimWorld>(scenario);
+    form_ = std::make_unique<Form2>(toolkit_);
+    window_ = std::make_unique<PanelWindow>(world_->desktop(), *form_, toolkit_);
+  }
+  Form2& form() { return *form_; }
+  SubstituteClient& client() { return world_->client(); }
 
   // Runs the program's events until `instant` on the virtual clock, as the idle program does
   // while no handler runs. Then a running idle mode is asked to stop, so that the handlers
@@ -105,8 +70,8 @@ class PanelTest : public ::testing::Test {
   void RunUntil(double instant) {
     until_ = instant;
     StartTimer(instant, [this] {
-      flag_at_end_ = form_.Text2().Text();
-      form_.Text2().SetText("3");
+      flag_at_end_ = form_->Text2().Text();
+      form_->Text2().SetText("3");
     });
     while (clock_.Now() < instant) {
       DoEvents();
@@ -117,31 +82,30 @@ class PanelTest : public ::testing::Test {
 
   // A person's click at `instant`, inside whatever handler is waiting then.
   void ClickAt(double instant, const std::string& label) {
-    StartTimer(instant, [this, label] { form_.Click(label); });
+    StartTimer(instant, [this, label] { form_->Click(label); });
   }
   void TypeAt(double instant, const std::string& text) {
-    StartTimer(instant, [this, text] { form_.Text3().UserTyped(text); });
+    StartTimer(instant, [this, text] { form_->Text3().UserTyped(text); });
   }
 
-  Lines Received() const {
+  // The lines the rooms received, with their times.
+  Lines Received() {
     Lines lines;
-    for (const auto& line : client_.lines()) {
+    for (const ChatLineRecord& line : client().chat_lines()) {
       if (line.time <= until_) lines.emplace_back(line.time, line.text);
     }
     return lines;
   }
 
   int reset_;
-  double until_ = 0;
+  double until_ = 1e9;
   std::string flag_at_end_;
   VirtualClock clock_;
   ScopedClock scoped_clock_;
-  SimDesktop desktop_;
-  ScopedDesktop scoped_desktop_;
-  FakeClient client_;
   HeadlessToolkit toolkit_;
-  Form2 form_;
-  PanelWindow window_;
+  std::unique_ptr<SimWorld> world_;
+  std::unique_ptr<Form2> form_;
+  std::unique_ptr<PanelWindow> window_;
 };
 
 TEST(Form2Controls, LayoutAsDesigned) {
@@ -187,27 +151,31 @@ TEST(Form2Controls, LayoutAsDesigned) {
 }
 
 TEST_F(PanelTest, LoadPutsThePanelOnTopThenShowsIt) {
-  const Hwnd other = desktop_.NewWindow(Spec("Other", "other", 0));
-  form_.Load();
+  Start();
+  form().Load();
   EXPECT_TRUE(toolkit_.shown());
-  ASSERT_NE(form_.hWnd(), 0u);
-  EXPECT_TRUE(desktop_.View(form_.hWnd())->topmost);
-  EXPECT_EQ(desktop_.Windows().front().hwnd, form_.hWnd());
-  EXPECT_NE(desktop_.Windows().front().hwnd, other);
-  EXPECT_EQ(desktop_.View(form_.hWnd())->text, "dezere vivi");
+  ASSERT_NE(form().hWnd(), 0u);
+  SimDesktop& desktop = world_->desktop();
+  EXPECT_TRUE(desktop.View(form().hWnd())->topmost);
+  // Above the client's frame, which opened before it.
+  EXPECT_EQ(desktop.Windows().front().hwnd, form().hWnd());
+  EXPECT_EQ(desktop.Windows().back().hwnd, client().frame());
+  EXPECT_EQ(desktop.View(form().hWnd())->text, "dezere vivi");
 }
 
 TEST_F(PanelTest, TitleStripStartsTheMoveByTheMouse) {
-  form_.Load();
-  form_.Click("Label10");
+  Start();
+  form().Load();
+  form().Click("Label10");
   EXPECT_EQ(toolkit_.moves(), 1);
-  form_.Click("Label1");  // "Reason:" has no handler
+  form().Click("Label1");  // "Reason:" has no handler
   EXPECT_EQ(toolkit_.moves(), 1);
 }
 
 TEST_F(PanelTest, HelpAndAboutShowTheirBoxes) {
-  form_.Click("Label11");
-  form_.Click("Label9");
+  Start();
+  form().Click("Label11");
+  form().Click("Label9");
   ASSERT_EQ(toolkit_.message_boxes().size(), 2u);
   EXPECT_EQ(toolkit_.message_boxes()[0].text.rfind("email me at ", 0), 0u);
   EXPECT_NE(toolkit_.message_boxes()[0].text.find("@example.org"), std::string::npos);
@@ -227,8 +195,7 @@ struct IdleCase {
 class IdleModeTest : public PanelTest, public ::testing::WithParamInterface<IdleCase> {};
 
 TEST_P(IdleModeTest, PostsTheLinesAtTheirTimes) {
-  client_.SignOn("Guest");
-  client_.OpenRoom();
+  Start();
   TypeAt(0, "lunch");
   for (const auto& [time, label] : GetParam().clicks) ClickAt(time, label);
   RunUntil(GetParam().until);
@@ -323,8 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
 
 TEST_F(PanelTest, ReasonTypedLaterDoesNotChangeARunningIdleMode) {
-  client_.SignOn("Guest");
-  client_.OpenRoom();
+  Start();
   ClickAt(0.5, "Label3");
   TypeAt(30, "meeting");
   RunUntil(70);
@@ -332,21 +298,23 @@ TEST_F(PanelTest, ReasonTypedLaterDoesNotChangeARunningIdleMode) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2].second, Reason("N/A"));
   EXPECT_EQ(lines[5].second, Reason("N/A"));
-  EXPECT_EQ(form_.Text3().Text(), "meeting");  // kept for the next idle mode
+  EXPECT_EQ(form().Text3().Text(), "meeting");  // kept for the next idle mode
 }
 
 TEST_F(PanelTest, WithoutARoomIdleModeCountsAndPostsNothing) {
-  client_.SignOn("Guest");
+  Start(NoRoom());
   ClickAt(0.5, "Label3");
   RunUntil(200);
   EXPECT_TRUE(Received().empty());
   // Cycles at 62, 124 and 186 each add one.
-  EXPECT_EQ(form_.Text1().Text(), "4");
+  EXPECT_EQ(form().Text1().Text(), "4");
   EXPECT_EQ(flag_at_end_, "0");
 }
 
 TEST_F(PanelTest, WithoutASignedOnWindowTheNameIsEmpty) {
-  client_.OpenRoom();
+  Scenario scenario = InRoom();
+  scenario.welcome_window = false;
+  Start(scenario);
   ClickAt(0.5, "Label3");
   RunUntil(70);
   const Lines lines = Received();
@@ -363,35 +331,34 @@ Lines ExitLines(double at) {
 }
 
 TEST_F(PanelTest, ExitPostsItsLinesSlidesOffAndUnloads) {
-  client_.SignOn("Guest");
-  client_.OpenRoom();
-  form_.Load();
+  Start();
+  form().Load();
   ClickAt(3.2, "Label8");
   RunUntil(100);
   EXPECT_EQ(Received(), ExitLines(3.2));
-  EXPECT_GT(form_.Left(), ScreenWidthTwips());
-  EXPECT_EQ(toolkit_.left(), form_.Left());
+  EXPECT_GT(form().Left(), ScreenWidthTwips());
+  EXPECT_EQ(toolkit_.left(), form().Left());
   EXPECT_TRUE(toolkit_.unloaded());
-  EXPECT_TRUE(form_.unloaded());
+  EXPECT_TRUE(form().unloaded());
   // The panel is gone: clicks no longer reach it.
-  form_.Click("Label4");
+  form().Click("Label4");
   RunUntil(200);
   EXPECT_EQ(Received().size(), 3u);
 }
 
 TEST_F(PanelTest, ExitWithoutARoomStillSlidesAndUnloads) {
-  form_.Load();
+  Start(NoRoom());
+  form().Load();
   ClickAt(1.2, "Label8");
   RunUntil(10);
   EXPECT_TRUE(Received().empty());
-  EXPECT_GT(form_.Left(), ScreenWidthTwips());
+  EXPECT_GT(form().Left(), ScreenWidthTwips());
   EXPECT_TRUE(toolkit_.unloaded());
 }
 
 TEST_F(PanelTest, ExitDuringIdleModeEndsItWithoutAnotherLine) {
-  client_.SignOn("Guest");
-  client_.OpenRoom();
-  form_.Load();
+  Start();
+  form().Load();
   ClickAt(0.5, "Label3");
   ClickAt(62.3, "Label8");  // inside the cycle's first 1-second pause
   RunUntil(1000);
@@ -401,6 +368,68 @@ TEST_F(PanelTest, ExitDuringIdleModeEndsItWithoutAnotherLine) {
   EXPECT_EQ(Received(), expected);
   EXPECT_TRUE(toolkit_.unloaded());
 }
+
+// "ims on" and "ims off": the chat line first, then the instant message to the client's special
+// recipient through its send window, which switches the user's messages; without a room only
+// the message goes.
+struct ImsCase {
+  const char* name;
+  const char* label;
+  bool room;
+  bool ims_on_before;
+  Lines chat;
+  const char* recipient;
+  ImOutcome outcome;
+  bool ims_on_after;
+};
+
+class ImsTest : public PanelTest, public ::testing::WithParamInterface<ImsCase> {};
+
+TEST_P(ImsTest, AnnouncesThenSwitchesInstantMessages) {
+  const ImsCase& c = GetParam();
+  Scenario scenario = c.room ? InRoom() : NoRoom();
+  scenario.ims_on = c.ims_on_before;
+  Start(scenario);
+  ClickAt(4.2, c.label);
+  RunUntil(60);
+  EXPECT_EQ(Received(), c.chat);
+  ASSERT_EQ(client().sent_ims().size(), 1u);
+  const SentImRecord& sent = client().sent_ims()[0];
+  EXPECT_EQ(sent.recipient, c.recipient);
+  EXPECT_EQ(sent.text, "=)");
+  EXPECT_EQ(sent.outcome, c.outcome);
+  EXPECT_GE(sent.time, 4.2);
+  EXPECT_LT(sent.time, 10);
+  EXPECT_EQ(client().ims_on(), c.ims_on_after);
+  ASSERT_EQ(client().keywords().size(), 1u);
+  EXPECT_EQ(client().keywords()[0].typed, std::string("aol://9293:") + c.recipient + " ");
+  // The send window has closed.
+  EXPECT_EQ(FindWindowExA(client().mdi_client(), 0, "AOL Child", "Send Instant Message"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, ImsTest,
+    ::testing::Values(
+        ImsCase{"OnInARoom",
+                "Label6",
+                true,
+                false,
+                {{4.2, kBullet + " <B>ims</b>on"}},
+                "$IM_ON",
+                ImOutcome::kImsOn,
+                true},
+        ImsCase{"OffInARoom",
+                "Label5",
+                true,
+                true,
+                {{4.2, kBullet + " <B>ims</b>off"}},
+                "$IM_OFF",
+                ImOutcome::kImsOff,
+                false},
+        ImsCase{"OnWithoutARoom", "Label6", false, false, {}, "$IM_ON", ImOutcome::kImsOn, true},
+        ImsCase{
+            "OffWithoutARoom", "Label5", false, true, {}, "$IM_OFF", ImOutcome::kImsOff, false}),
+    [](const ::testing::TestParamInfo<ImsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace idle
