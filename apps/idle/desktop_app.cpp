@@ -9,11 +9,11 @@
 #include "panel/qt/qt_panel.h"
 #include "panel/qt/qt_screen.h"
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "platform/event_pump.h"
+#include "platform/posix/posix_system.h"
 #include "platform/screen.h"
-#include "platform/sim/sim_desktop.h"
-#include "substitute/client.h"
+#include "platform/system.h"
+#include "substitute/scenario.h"
 #include "viewer/desktop_viewer.h"
 
 namespace idle {
@@ -25,16 +25,16 @@ int RunDesktopApp(int argc, char** argv) {
 
   RealClock clock;
   ScopedClock scoped_clock(&clock);
-  SimDesktop desktop;
-  ScopedDesktop scoped_desktop(&desktop);
+  posix::PosixSystem system;
+  ScopedSystem scoped_system(&system);
   QtEventSource qt_events;
   QtScreen screen;
   ScopedScreen scoped_screen(&screen);
 
   // The client as a person would find it: signed on, in a room with a few people.
-  SubstituteClient client(desktop.NewProcess());
-  client.OpenRoom("Lobby", {"Mara", "Quill", "Sol"});
-  client.Say("Lobby", "Mara", Utf8ToAnsi("hi all"));
+  SimWorld world(Scenario::Lobby());
+  SimDesktop& desktop = world.desktop();
+  world.client().Say("Lobby", "SunnyDay", "hi all");
 
   QtPanel panel;
   PanelWindow panel_window(desktop, panel.form(), panel);

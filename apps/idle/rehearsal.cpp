@@ -11,8 +11,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
-#include "platform/sim/sim_desktop.h"
-#include "substitute/client.h"
+#include "substitute/scenario.h"
 
 namespace idle {
 namespace {
@@ -28,9 +27,6 @@ std::string Stamp(double seconds) {
   return text;
 }
 
-// The people of the room that the rehearsal opens.
-const std::vector<std::string> kRoomPeople = {"Mara", "Quill", "Sol"};
-
 class Rehearsal {
  public:
   Rehearsal(const RehearsalOptions& options, std::ostream& out) : options_(options), out_(out) {}
@@ -42,15 +38,12 @@ class Rehearsal {
                                                  : &virtual_clock);
     ResetEventPump();
     {
-      SimDesktop desktop;
-      ScopedDesktop scoped_desktop(&desktop);
-      std::optional<SubstituteClient> client;
-      if (options_.client) {
-        ClientSettings settings;
-        settings.screen_name = Utf8ToAnsi(options_.screen_name);
-        client.emplace(desktop.NewProcess(), settings);
-        if (options_.room) client->OpenRoom("Lobby", kRoomPeople);
-        client->AddObserver([this](const ClientEvent& event) { Report(event); });
+      Scenario scenario = Scenario::Lobby(Utf8ToAnsi(options_.screen_name));
+      scenario.client_running = options_.client;
+      if (!options_.room) scenario.rooms.clear();
+      SimWorld world(scenario);
+      if (world.client_running()) {
+        world.client().AddObserver([this](const ClientEvent& event) { Report(event); });
       }
 
       HeadlessToolkit toolkit;
@@ -62,7 +55,7 @@ class Rehearsal {
         throw RehearsalOver{};
       });
       Form2 form(toolkit);
-      PanelWindow window(desktop, form, toolkit);
+      PanelWindow window(world.desktop(), form, toolkit);
 
       for (const RehearsalStep& step : steps) {
         StartTimer(step.time, [this, &form, step] { Perform(form, step); });
