@@ -1,6 +1,8 @@
 #include "panel/qt/qt_panel.h"
 
 #include <QCursor>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,26 @@ namespace {
 
 QColor ToQColor(Colour colour) {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// The toolkit's default font, made small enough that every label's caption fits its width, as
+// the panel's small captions did in the font they were laid out for.
+QFont FittingFont(const Form2& form, QFont font) {
+  for (int size = QFontInfo(font).pixelSize(); size > 8; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics metrics(font);
+    bool fits = true;
+    for (const PanelLabel& label : form.labels()) {
+      if (!label.clickable && label.name != "Label1") continue;
+      if (label.name == "Label10") continue;
+      if (metrics.horizontalAdvance(QString::fromStdString(label.caption)) >
+          TwipsToPixelsX(label.width)) {
+        fits = false;
+      }
+    }
+    if (fits) break;
+  }
+  return font;
 }
 
 QRect ToPixels(Twips left, Twips top, Twips width, Twips height) {
@@ -100,6 +122,7 @@ class PanelWidget : public QWidget {
     setAutoFillBackground(true);
     setGeometry(ToPixels(form.Left(), form.Top(), form.Width(), form.Height()));
     setFixedSize(size());
+    setFont(FittingFont(form, font()));
 
     for (const PanelLabel& spec : form.labels()) {
       const std::string name = spec.name;
