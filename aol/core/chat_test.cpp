@@ -16,6 +16,14 @@
 namespace idle {
 namespace {
 
+WindowSpec Spec(const std::string& cls, const std::string& caption, Hwnd parent) {
+  WindowSpec spec;
+  spec.class_name = cls;
+  spec.caption = caption;
+  spec.parent = parent;
+  return spec;
+}
+
 // A client's window tree built by hand, window by window, on a simulated desktop.
 class HandBuiltClient : public ::testing::Test {
  protected:
@@ -25,10 +33,7 @@ class HandBuiltClient : public ::testing::Test {
   }
   Hwnd Make(const std::string& cls, const std::string& caption, Hwnd parent,
             WindowHandler handler = {}) {
-    WindowSpec spec;
-    spec.class_name = cls;
-    spec.caption = caption;
-    spec.parent = parent;
+    WindowSpec spec = Spec(cls, caption, parent);
     spec.handler = std::move(handler);
     return desktop_.NewWindow(spec);
   }
@@ -115,11 +120,10 @@ TEST_F(HandBuiltClient, GetUserScreenName) {
   for (const Case& c : cases) {
     SimDesktop desktop;
     ScopedDesktop scoped(&desktop);
-    WindowSpec frame_spec{"AOL Frame25", "", 0};
-    const Hwnd frame = desktop.NewWindow(frame_spec);
-    const Hwnd area = desktop.NewWindow(WindowSpec{"MDIClient", "", frame});
+    const Hwnd frame = desktop.NewWindow(Spec("AOL Frame25", "", 0));
+    const Hwnd area = desktop.NewWindow(Spec("MDIClient", "", frame));
     for (const auto& caption : c.captions) {
-      desktop.BringToTop(desktop.NewWindow(WindowSpec{"AOL Child", caption, area}));
+      desktop.BringToTop(desktop.NewWindow(Spec("AOL Child", caption, area)));
     }
     EXPECT_EQ(GetUserScreenName(), c.expected) << c.name;
   }
@@ -167,7 +171,7 @@ TEST_F(HandBuiltClient, ReadersConvertFromTheCodePage) {
   EXPECT_EQ(GetWindowCaption(child), "caf\u00E9 \u201Cquoted\u201D");
   SetControlText(child, "\u00AF\\_(\u30C4)_/\u00AF");
   EXPECT_EQ(GetControlText(child), "\u00AF\\_(?)_/\u00AF");  // the code page has no katakana
-  WindowSpec list_spec{"_AOL_Listbox", "", child};
+  WindowSpec list_spec = Spec("_AOL_Listbox", "", child);
   list_spec.base_class = "ListBox";
   const Hwnd people = desktop_.NewWindow(list_spec);
   EXPECT_EQ(GetFirstListItemText(people), "");  // empty: LB_ERR
