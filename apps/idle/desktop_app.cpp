@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 
 #include "panel/panel_window.h"
@@ -48,7 +49,10 @@ int RunDesktopApp(int argc, char** argv) {
   panel.set_on_unload([](bool handlers_waiting) {
     // A handler still suspended under the exit (a running idle mode) ends with the program and
     // says nothing more.
-    if (handlers_waiting) std::exit(0);
+    if (handlers_waiting) {
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
   });
   panel.form().Load();
   PumpUntil([&] { return panel.unloaded(); });

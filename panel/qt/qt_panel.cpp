@@ -1,8 +1,12 @@
 #include "panel/qt/qt_panel.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QCursor>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "panel/qt/qt_event_source.h"
@@ -20,6 +26,27 @@
 
 namespace idle {
 namespace {
+
+// A tool window has no task bar button on most desktops; the window manager's own hints say so
+// to every one. The states go onto the window before it is first mapped, where the window
+// manager reads them.
+void SkipTaskBar(QWidget& widget) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return;  // not on X11 (the offscreen platform, Wayland)
+  xcb_connection_t* connection = x11->connection();
+  const auto atom = [connection](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t result = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return result;
+  };
+  const xcb_atom_t states[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                               atom("_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(widget.winId()),
+                      atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+  xcb_flush(connection);
+}
 
 QColor ToQColor(Colour colour) {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -246,6 +273,7 @@ void QtPanel::Clicked(const std::string& name) {
 }
 
 void QtPanel::ShowPanel() {
+  if (!widget_->testAttribute(Qt::WA_WState_Created)) SkipTaskBar(*widget_);
   widget_->show();
   widget_->raise();
 }
