@@ -31,9 +31,10 @@ namespace {
 // to every one. The states go onto the window before it is first mapped, where the window
 // manager reads them.
 void SkipTaskBar(QWidget& widget) {
+  if (QGuiApplication::platformName() != "xcb") return;  // offscreen, Wayland: nothing to say
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return;  // not on X11 (the offscreen platform, Wayland)
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return;
   const auto atom = [connection](const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
