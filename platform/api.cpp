@@ -14,11 +14,6 @@
 namespace idle {
 namespace {
 
-Desktop*& Installed() {
-  static Desktop* installed = nullptr;
-  return installed;
-}
-
 std::string MessageName(UINT msg) {
   switch (msg) {
 #define IDLE_MESSAGE(name) \
@@ -153,13 +148,10 @@ std::string MessageArguments(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
 
 }  // namespace
 
-Desktop* InstalledDesktop() { return Installed(); }
-
-ScopedDesktop::ScopedDesktop(Desktop* desktop) : previous_(Installed()) { Installed() = desktop; }
-ScopedDesktop::~ScopedDesktop() { Installed() = previous_; }
+Desktop* InstalledDesktop() { return Installed<Desktop>::Get(); }
 
 Hwnd FindWindowA(const char* class_name, const char* window_name) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   Hwnd result = 0;
   if (d != nullptr) {
     const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
@@ -175,7 +167,7 @@ Hwnd FindWindowA(const char* class_name, const char* window_name) {
 }
 
 Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name, const char* window_name) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   Hwnd result = 0;
   if (d != nullptr) {
     const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
@@ -193,7 +185,7 @@ Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name, const 
 }
 
 LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   std::string shown;
   const bool trace = TraceActive();
   if (trace && (msg == WM_SETTEXT || msg == LB_ADDSTRING || msg == LB_INSERTSTRING)) {
@@ -211,7 +203,7 @@ LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   // Posted messages carry no texts: a pointer would outlive the caller's buffer.
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   const BOOL result = d != nullptr ? d->PostMessageA(hwnd, msg, wparam, lparam) : 0;
   if (TraceActive()) {
     TraceCall("PostMessageA", MessageArguments(hwnd, msg, wparam, lparam, ""), Number(result));
@@ -220,7 +212,7 @@ BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   std::string text;
   if (d != nullptr) {
     text = AnsiToUtf8(FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
@@ -235,7 +227,7 @@ int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
 }
 
 int GetWindowTextLengthA(Hwnd hwnd) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   int result = 0;
   if (d != nullptr) {
     result = static_cast<int>(
@@ -248,7 +240,7 @@ int GetWindowTextLengthA(Hwnd hwnd) {
 }
 
 DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   DWORD pid = 0;
   const DWORD result = d != nullptr ? d->GetWindowThreadProcessId(hwnd, &pid) : 0;
   if (process_id != nullptr) *process_id = pid;
@@ -262,7 +254,7 @@ DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
 // The calls below carry no texts: they forward and trace.
 #define IDLE_FORWARD(Result, Name, Params, Args, Shown, Format)   \
   Result Name Params {                                            \
-    Desktop* d = Installed();                                     \
+    Desktop* d = Installed<Desktop>::Get();                       \
     const Result result = d != nullptr ? d->Name Args : Result(); \
     if (TraceActive()) TraceCall(#Name, Shown, Format);           \
     return result;                                                \
@@ -309,7 +301,7 @@ IDLE_FORWARD(BOOL, CloseHandle, (HANDLE handle), (handle), Number(static_cast<lo
 #undef IDLE_FORWARD
 
 BOOL GetCursorPos(POINT* point) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   POINT p;
   const BOOL result = d != nullptr ? d->GetCursorPos(&p) : 0;
   if (result && point != nullptr) *point = p;
@@ -319,7 +311,7 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flags) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   std::string text;
   if (d != nullptr) {
     text = AnsiToUtf8(
@@ -340,7 +332,7 @@ int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flag
 
 BOOL ReadProcessMemory(HANDLE process, std::uintptr_t base_address, void* buffer, std::size_t size,
                        std::size_t* bytes_read) {
-  Desktop* d = Installed();
+  Desktop* d = Installed<Desktop>::Get();
   std::size_t read = 0;
   const BOOL result =
       d != nullptr ? d->ReadProcessMemory(process, base_address, buffer, size, &read) : 0;

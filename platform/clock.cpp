@@ -4,15 +4,6 @@
 #include <thread>
 
 namespace idle {
-namespace {
-
-Clock*& Installed() {
-  static Clock* installed = nullptr;
-  return installed;
-}
-
-}  // namespace
-
 RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
 
 double RealClock::Now() const {
@@ -40,11 +31,8 @@ void VirtualClock::SleepUntil(double instant) {
 
 Clock& ProgramClock() {
   static RealClock real;
-  Clock* installed = Installed();
+  Clock* installed = Installed<Clock>::Get();
   return installed != nullptr ? *installed : real;
 }
-
-ScopedClock::ScopedClock(Clock* clock) : previous_(Installed()) { Installed() = clock; }
-ScopedClock::~ScopedClock() { Installed() = previous_; }
 
 }  // namespace idle

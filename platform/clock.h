@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/installed.h"
 namespace idle {
 
 class Clock {
@@ -49,15 +50,9 @@ class VirtualClock : public Clock {
 Clock& ProgramClock();
 
 // Installs `clock` for its lifetime and puts the one before back afterwards.
-class ScopedClock {
+class ScopedClock : public ScopedInstall<Clock> {
  public:
-  explicit ScopedClock(Clock* clock);
-  ~ScopedClock();
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-
- private:
-  Clock* previous_;
+  using ScopedInstall::ScopedInstall;
 };
 
 }  // namespace idle

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/api.h"
+#include "platform/installed.h"
 
 namespace idle {
 
@@ -46,15 +47,9 @@ class Desktop {
 Desktop* InstalledDesktop();
 
 // Installs `desktop` for its lifetime and puts the one before back afterwards.
-class ScopedDesktop {
+class ScopedDesktop : public ScopedInstall<Desktop> {
  public:
-  explicit ScopedDesktop(Desktop* desktop);
-  ~ScopedDesktop();
-  ScopedDesktop(const ScopedDesktop&) = delete;
-  ScopedDesktop& operator=(const ScopedDesktop&) = delete;
-
- private:
-  Desktop* previous_;
+  using ScopedInstall::ScopedInstall;
 };
 
 }  // namespace idle

@@ -17,6 +17,7 @@
 
 #include "platform/api.h"
 #include "platform/event_pump.h"
+#include "platform/installed.h"
 
 namespace idle {
 
@@ -101,15 +102,9 @@ class Host {
 Host* InstalledHost();
 
 // Installs `host` for its lifetime and puts the one before back afterwards.
-class ScopedHost {
+class ScopedHost : public ScopedInstall<Host> {
  public:
-  explicit ScopedHost(Host* host);
-  ~ScopedHost();
-  ScopedHost(const ScopedHost&) = delete;
-  ScopedHost& operator=(const ScopedHost&) = delete;
-
- private:
-  Host* previous_;
+  using ScopedInstall::ScopedInstall;
 };
 
 }  // namespace idle

@@ -3,26 +3,16 @@
 #include "platform/api.h"
 
 namespace idle {
-namespace {
-
-const Screen*& Installed() {
-  static const Screen* installed = nullptr;
-  return installed;
-}
-
-}  // namespace
-
 Twips ScreenWidthTwips() {
-  if (Installed() != nullptr) return Installed()->WidthTwips();
+  if (Installed<const Screen>::Get() != nullptr)
+    return Installed<const Screen>::Get()->WidthTwips();
   return GetSystemMetrics(SM_CXSCREEN) * kTwipsPerPixelAt96Dpi;
 }
 
 Twips ScreenHeightTwips() {
-  if (Installed() != nullptr) return Installed()->HeightTwips();
+  if (Installed<const Screen>::Get() != nullptr)
+    return Installed<const Screen>::Get()->HeightTwips();
   return GetSystemMetrics(SM_CYSCREEN) * kTwipsPerPixelAt96Dpi;
 }
-
-ScopedScreen::ScopedScreen(const Screen* screen) : previous_(Installed()) { Installed() = screen; }
-ScopedScreen::~ScopedScreen() { Installed() = previous_; }
 
 }  // namespace idle

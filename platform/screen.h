@@ -2,6 +2,7 @@
 // The screen's size in twips. The toolkit installs its own answer (it knows the dots per inch);
 // without one, the desktop's size in pixels at 15 twips a pixel.
 
+#include "platform/installed.h"
 #include "platform/types.h"
 
 namespace idle {
@@ -16,15 +17,9 @@ class Screen {
 Twips ScreenWidthTwips();
 Twips ScreenHeightTwips();
 
-class ScopedScreen {
+class ScopedScreen : public ScopedInstall<const Screen> {
  public:
-  explicit ScopedScreen(const Screen* screen);
-  ~ScopedScreen();
-  ScopedScreen(const ScopedScreen&) = delete;
-  ScopedScreen& operator=(const ScopedScreen&) = delete;
-
- private:
-  const Screen* previous_;
+  using ScopedInstall::ScopedInstall;
 };
 
 }  // namespace idle

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/installed.h"
 #include "platform/system_api.h"
 
 namespace idle {
@@ -37,15 +38,9 @@ class System {
 System* InstalledSystem();
 
 // Installs `system` for its lifetime and puts the one before back afterwards.
-class ScopedSystem {
+class ScopedSystem : public ScopedInstall<System> {
  public:
-  explicit ScopedSystem(System* system);
-  ~ScopedSystem();
-  ScopedSystem(const ScopedSystem&) = delete;
-  ScopedSystem& operator=(const ScopedSystem&) = delete;
-
- private:
-  System* previous_;
+  using ScopedInstall::ScopedInstall;
 };
 
 }  // namespace idle

@@ -13,8 +13,6 @@
 namespace idle {
 namespace {
 
-System* installed_system = nullptr;
-
 // A converted argument that may be null, as the "A" functions allow.
 class AnsiArg {
  public:
@@ -78,18 +76,12 @@ void ToUtf8(FindData* data) {
 
 }  // namespace
 
-System* InstalledSystem() { return installed_system; }
-
-ScopedSystem::ScopedSystem(System* system) : previous_(installed_system) {
-  installed_system = system;
-}
-
-ScopedSystem::~ScopedSystem() { installed_system = previous_; }
+System* InstalledSystem() { return Installed<System>::Get(); }
 
 HANDLE FindFirstFileA(const char* file_name, FindData* find_data) {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  if (installed_system != nullptr && file_name != nullptr && find_data != nullptr) {
-    handle = installed_system->FindFirstFileA(AnsiArg(file_name).get(), find_data);
+  if (Installed<System>::Get() != nullptr && file_name != nullptr && find_data != nullptr) {
+    handle = Installed<System>::Get()->FindFirstFileA(AnsiArg(file_name).get(), find_data);
     if (handle != INVALID_HANDLE_VALUE) ToUtf8(find_data);
   }
   TraceFind("FindFirstFileA", TraceText(file_name), handle, handle != INVALID_HANDLE_VALUE,
@@ -99,8 +91,8 @@ HANDLE FindFirstFileA(const char* file_name, FindData* find_data) {
 
 BOOL FindNextFileA(HANDLE find, FindData* find_data) {
   BOOL ok = 0;
-  if (installed_system != nullptr && find_data != nullptr) {
-    ok = installed_system->FindNextFileA(find, find_data);
+  if (Installed<System>::Get() != nullptr && find_data != nullptr) {
+    ok = Installed<System>::Get()->FindNextFileA(find, find_data);
     if (ok) ToUtf8(find_data);
   }
   if (TraceActive()) {
@@ -115,15 +107,15 @@ BOOL FindNextFileA(HANDLE find, FindData* find_data) {
 }
 
 BOOL FindClose(HANDLE find) {
-  BOOL ok = installed_system != nullptr ? installed_system->FindClose(find) : 0;
+  BOOL ok = Installed<System>::Get() != nullptr ? Installed<System>::Get()->FindClose(find) : 0;
   if (TraceActive()) TraceCall("FindClose", TraceNumber(find), TraceNumber(ok));
   return ok;
 }
 
 DWORD GetFileAttributesA(const char* file_name) {
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
-  if (installed_system != nullptr && file_name != nullptr) {
-    attributes = installed_system->GetFileAttributesA(AnsiArg(file_name).get());
+  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
+    attributes = Installed<System>::Get()->GetFileAttributesA(AnsiArg(file_name).get());
   }
   if (TraceActive()) {
     TraceCall("GetFileAttributesA", TraceText(file_name),
@@ -135,8 +127,8 @@ DWORD GetFileAttributesA(const char* file_name) {
 
 BOOL SetFileAttributesA(const char* file_name, DWORD attributes) {
   BOOL ok = 0;
-  if (installed_system != nullptr && file_name != nullptr) {
-    ok = installed_system->SetFileAttributesA(AnsiArg(file_name).get(), attributes);
+  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
+    ok = Installed<System>::Get()->SetFileAttributesA(AnsiArg(file_name).get(), attributes);
   }
   if (TraceActive()) {
     TraceCall("SetFileAttributesA", TraceText(file_name) + ", " + TraceAttributes(attributes),
@@ -148,8 +140,8 @@ BOOL SetFileAttributesA(const char* file_name, DWORD attributes) {
 BOOL ReadWholeFileA(const char* file_name, std::string* contents) {
   BOOL ok = 0;
   std::string ansi;
-  if (installed_system != nullptr && file_name != nullptr && contents != nullptr) {
-    ok = installed_system->ReadWholeFileA(AnsiArg(file_name).get(), &ansi);
+  if (Installed<System>::Get() != nullptr && file_name != nullptr && contents != nullptr) {
+    ok = Installed<System>::Get()->ReadWholeFileA(AnsiArg(file_name).get(), &ansi);
   }
   if (contents != nullptr) *contents = ok ? AnsiToUtf8(ansi) : std::string();
   if (TraceActive()) {
@@ -162,8 +154,8 @@ BOOL ReadWholeFileA(const char* file_name, std::string* contents) {
 BOOL ReplaceWholeFileA(const char* file_name, std::string_view contents) {
   BOOL ok = 0;
   std::string ansi = Utf8ToAnsi(contents);
-  if (installed_system != nullptr && file_name != nullptr) {
-    ok = installed_system->ReplaceWholeFileA(AnsiArg(file_name).get(), ansi);
+  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
+    ok = Installed<System>::Get()->ReplaceWholeFileA(AnsiArg(file_name).get(), ansi);
   }
   if (TraceActive()) {
     TraceCall("ReplaceWholeFileA",
@@ -178,9 +170,9 @@ DWORD GetPrivateProfileStringA(const char* app_name, const char* key_name,
                                const char* file_name) {
   DWORD n = 0;
   std::string out;  // UTF-8, with the NULs of a list
-  if (installed_system != nullptr && returned != nullptr && size > 0) {
+  if (Installed<System>::Get() != nullptr && returned != nullptr && size > 0) {
     std::vector<char> ansi(size, '\0');
-    DWORD got = installed_system->GetPrivateProfileStringA(
+    DWORD got = Installed<System>::Get()->GetPrivateProfileStringA(
         AnsiArg(app_name).get(), AnsiArg(key_name).get(), AnsiArg(default_value).get(), ansi.data(),
         size, AnsiArg(file_name).get());
     if (got > size) got = size;
@@ -225,10 +217,10 @@ DWORD GetPrivateProfileStringA(const char* app_name, const char* key_name,
 BOOL WritePrivateProfileStringA(const char* app_name, const char* key_name, const char* value,
                                 const char* file_name) {
   BOOL ok = 0;
-  if (installed_system != nullptr && file_name != nullptr) {
-    ok = installed_system->WritePrivateProfileStringA(AnsiArg(app_name).get(),
-                                                      AnsiArg(key_name).get(), AnsiArg(value).get(),
-                                                      AnsiArg(file_name).get());
+  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
+    ok = Installed<System>::Get()->WritePrivateProfileStringA(
+        AnsiArg(app_name).get(), AnsiArg(key_name).get(), AnsiArg(value).get(),
+        AnsiArg(file_name).get());
   }
   if (TraceActive()) {
     TraceCall("WritePrivateProfileStringA",
@@ -241,8 +233,8 @@ BOOL WritePrivateProfileStringA(const char* app_name, const char* key_name, cons
 
 BOOL sndPlaySoundA(const char* sound, UINT flags) {
   BOOL ok = 0;
-  if (installed_system != nullptr) {
-    ok = installed_system->sndPlaySoundA(AnsiArg(sound).get(), flags);
+  if (Installed<System>::Get() != nullptr) {
+    ok = Installed<System>::Get()->sndPlaySoundA(AnsiArg(sound).get(), flags);
   }
   if (TraceActive()) {
     TraceCall("sndPlaySoundA", TraceText(sound) + ", " + TraceNumber(flags), TraceNumber(ok));
@@ -254,9 +246,9 @@ MCIERROR mciSendStringA(const char* command, char* return_string, UINT return_le
                         Hwnd callback) {
   MCIERROR error = MCIERR_CANNOT_LOAD_DRIVER;
   std::string reply;
-  if (installed_system != nullptr && command != nullptr) {
+  if (Installed<System>::Get() != nullptr && command != nullptr) {
     std::vector<char> ansi(return_length + 1, '\0');
-    error = installed_system->mciSendStringA(
+    error = Installed<System>::Get()->mciSendStringA(
         AnsiArg(command).get(), return_length > 0 ? ansi.data() : nullptr, return_length, callback);
     if (return_string != nullptr && return_length > 0) {
       reply = AnsiToUtf8(ansi.data());
@@ -265,7 +257,7 @@ MCIERROR mciSendStringA(const char* command, char* return_string, UINT return_le
   } else if (command == nullptr) {
     error = MCIERR_UNRECOGNIZED_COMMAND;
   }
-  if (return_string != nullptr && return_length > 0 && installed_system == nullptr) {
+  if (return_string != nullptr && return_length > 0 && Installed<System>::Get() == nullptr) {
     return_string[0] = '\0';
   }
   if (TraceActive()) {
