@@ -31,7 +31,8 @@ void SimWorld::StartClient(const Scenario& scenario) {
   settings.signed_on = scenario.signed_on;
   settings.welcome_window = scenario.welcome_window;
   settings.ims_on = scenario.ims_on;
-  client_ = std::make_unique<SubstituteClient>(*desktop_, std::move(settings));
+  // The client is a program of its own, with its own process and memory.
+  client_ = std::make_unique<SubstituteClient>(desktop_->NewProcess(), std::move(settings));
   for (const Member& member : scenario.members) client_->SetMember(member);
   if (!scenario.signed_on) return;
   // Each room opens on top of the ones before: open the lowest first.
