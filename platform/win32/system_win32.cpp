@@ -17,12 +17,6 @@ constexpr idle::DWORD kCannotSaveOver =
 
 }  // namespace
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 // clang-format off: mmsystem.h needs the types of windows.h
 #include <mmsystem.h>
