@@ -12,6 +12,7 @@
 #include "platform/event_pump.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/trace.h"
+#include "substitute/scenario.h"
 
 namespace idle {
 namespace {
@@ -88,6 +89,32 @@ TEST_F(HandBuiltClient, ChatSendSetsTheSecondRichTextThenPressesEnter) {
   EXPECT_EQ(seen, (std::vector<std::string>{"set hello \xA6 there", "char 13"}));  // ANSI
   EXPECT_EQ(GetControlText(input), "hello \u00A6 there");  // the half-typed text is gone
   EXPECT_EQ(GetControlText(view), "");
+}
+
+TEST(ChatSendToTheClient, ReplacesAHalfTypedLineAndPostsInTheTopRoom) {
+  VirtualClock clock(5);
+  ScopedClock scoped(&clock);
+  Scenario scenario;
+  scenario.screen_name = "Tovi";
+  scenario.rooms = {{"Upper", {"Ann"}}, {"Lower", {"Bob"}}};  // topmost first
+  SimWorld world(scenario);
+  SubstituteClient& client = world.client();
+  // The user has typed half a line into the upper room's input.
+  const Hwnd room = client.Room("Upper");
+  const Hwnd input =
+      FindWindowExA(room, FindWindowExA(room, 0, "RICHCNTL", nullptr), "RICHCNTL", nullptr);
+  for (const char c : std::string("half a th")) SendMessageA(input, WM_CHAR, c, 0);
+  ASSERT_EQ(GetControlText(input), "half a th");
+
+  ChatSend("brb");
+  ASSERT_EQ(client.chat_lines().size(), 1u);
+  EXPECT_EQ(client.chat_lines()[0].room, "Upper");
+  EXPECT_EQ(client.chat_lines()[0].sender, "Tovi");
+  EXPECT_EQ(client.chat_lines()[0].text, "brb");  // the half-typed text is lost
+  EXPECT_DOUBLE_EQ(client.chat_lines()[0].time, 5);
+  EXPECT_EQ(GetControlText(input), "");
+  EXPECT_TRUE(client.LinesOf("Lower").empty());
+  EXPECT_EQ(GetUserScreenName(), "Tovi");
 }
 
 TEST_F(HandBuiltClient, ChatSendWithoutARoomSendsToNothing) {
