@@ -1,6 +1,8 @@
 // idle: the idle panel beside the (substitute) client, or, from the shell, a rehearsal of what
 // the panel will say and the chat text decorations.
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -24,13 +26,19 @@ constexpr char kUsage[] =
 
 constexpr char kDemoScript[] = "0.5 click idle on; 130.5 click idle off; 200 end";
 
+// A display the panel can be shown on: a Wayland or X11 display that answers, or a Qt platform
+// chosen by hand. A DISPLAY left over from a session that has gone counts as none.
 bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+  const auto set = [](const char* name) {
     const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  return platform != nullptr && *platform != '\0';
+    return value != nullptr && *value != '\0';
+  };
+  if (set("QT_QPA_PLATFORM") || set("WAYLAND_DISPLAY")) return true;
+  if (!set("DISPLAY")) return false;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
 }
 
 }  // namespace
