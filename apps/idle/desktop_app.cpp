@@ -7,6 +7,7 @@
 
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
+#include "panel/qt/qt_icon.h"
 #include "panel/qt/qt_panel.h"
 #include "panel/qt/qt_screen.h"
 #include "platform/clock.h"
@@ -22,6 +23,7 @@ namespace idle {
 int RunDesktopApp(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("idle");
+  QApplication::setWindowIcon(PanelIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the panel alone ends the program
 
   RealClock clock;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "panel/qt/qt_event_source.h"
+#include "panel/qt/qt_icon.h"
 #include "panel/qt/qt_screen.h"
 
 namespace idle {
@@ -140,6 +141,7 @@ class PanelWidget : public QWidget {
   explicit PanelWidget(QtPanel& panel) : QWidget(nullptr), panel_(panel) {
     Form2& form = panel.form();
     setWindowTitle(QString::fromStdString(form.Caption()));
+    setWindowIcon(PanelIcon());
     // A tool window has no task bar button. It is made on top from the start, as the form's
     // Load puts it there before it is first shown.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

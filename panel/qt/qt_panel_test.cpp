@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -89,6 +91,15 @@ TEST_F(QtPanelTest, PlacedAndSizedFromTwipsBorderlessOnTopWithoutTaskBarButton) 
   EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);  // no task bar button
   EXPECT_EQ(window->windowTitle(), "dezere vivi");
+  // Its own icon, in the two sizes of 16 colours.
+  const QList<QSize> sizes = window->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)));
+  const QImage small = window->windowIcon().pixmap(16, 16).toImage();
+  QSet<QRgb> colours;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) colours.insert(small.pixel(x, y));
+  }
+  EXPECT_LE(colours.size(), 16);
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(128, 0, 0));
   EXPECT_TRUE(world_.desktop().View(panel_.form().hWnd())->topmost);
 
