@@ -23,6 +23,7 @@ namespace idle {
 int RunDesktopApp(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("idle");
+  QApplication::setApplicationVersion("1.00");
   QApplication::setWindowIcon(PanelIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the panel alone ends the program
 

@@ -20,6 +20,7 @@ constexpr char kUsage[] =
     "                          [--until SECONDS] [--real-clock]\n"
     "                                  run the panel headless and print what the client got\n"
     "       idle --decorate NAME       decorate standard input for chat (NAME: see 'list')\n"
+    "       idle --version\n"
     "SCRIPT: steps \"SECONDS ACTION\" separated by \";\", ACTION one of click CAPTION,\n"
     "type TEXT, end; for instance \"0 type lunch; 0.5 click idle on; 200 click idle off; "
     "300 end\"\n";
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && args[0] == "--rehearse") {
     return idle::RehearseCommand(rest, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "idle 1.00 (dezerevivi)\n";
+    return 0;
   }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
