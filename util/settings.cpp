@@ -1,6 +1,7 @@
 #include "util/settings.h"
 
 #include "platform/system_api.h"
+#include "text/utf8.h"
 
 namespace idle {
 namespace {
@@ -27,18 +28,6 @@ std::string ChangeCase(std::string text, bool upper) {
 constexpr std::size_t kReadCharacters = 750;
 constexpr DWORD kReadBufferBytes = kReadCharacters * 3;
 
-std::string FirstCharacters(std::string text, std::size_t count) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (characters++ == count) {
-      text.resize(i);
-      break;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 void WriteIni(const std::string& section, const std::string& key, const std::string& value,
@@ -53,7 +42,8 @@ std::string ReadIni(const std::string& section, const std::string& key, const st
   DWORD n = GetPrivateProfileStringA(section.c_str(), lower_key.c_str(), "", buffer.data(),
                                      kReadBufferBytes, file.c_str());
   buffer.resize(n);
-  return FirstCharacters(std::move(buffer), kReadCharacters - 1);
+  buffer.resize(utf8::ByteOffsetOfChar(buffer, kReadCharacters - 1));
+  return buffer;
 }
 
 }  // namespace idle
