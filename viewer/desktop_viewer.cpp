@@ -7,15 +7,16 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "viewer/chat_markup.h"
 
 namespace idle {
 namespace {
@@ -227,7 +228,7 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
       break;
     }
     case Kind::kView: {
-      auto* text = new QPlainTextEdit;
+      auto* text = new QTextEdit;  // the chat lines rendered, as the client shows them
       text->setReadOnly(true);
       text->setMinimumHeight(120);
       widget = text;
@@ -297,9 +298,11 @@ void DesktopViewer::Update(Node& node, const SimWindowView& view) {
     case Kind::kMdi:
       break;
     case Kind::kView: {
-      auto* edit = static_cast<QPlainTextEdit*>(node.widget.data());
-      if (edit->toPlainText() != text) {
-        edit->setPlainText(text);
+      auto* edit = static_cast<QTextEdit*>(node.widget.data());
+      const QString html = ChatViewToHtml(text);
+      if (edit->property("source").toString() != html) {
+        edit->setProperty("source", html);
+        edit->setHtml(html);
         edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
       }
       break;

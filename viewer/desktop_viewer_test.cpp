@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include "aol/core/chat.h"
 #include "aol/core/keyword.h"
@@ -14,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "substitute/scenario.h"
+#include "viewer/chat_markup.h"
 
 namespace idle {
 namespace {
@@ -62,7 +65,7 @@ class DesktopViewerTest : public ::testing::Test {
 TEST_F(DesktopViewerTest, ShowsTheRoomsLinesAsTheyGoOut) {
   world_.client().Say("Lobby", "SunnyDay", "hello room");
   Pump();
-  auto* view = qobject_cast<QPlainTextEdit*>(viewer_.WidgetFor(RoomChild(1)));
+  auto* view = qobject_cast<QTextEdit*>(viewer_.WidgetFor(RoomChild(1)));
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->toPlainText().contains("hello room"));
   EXPECT_TRUE(view->isReadOnly());
@@ -72,6 +75,38 @@ TEST_F(DesktopViewerTest, ShowsTheRoomsLinesAsTheyGoOut) {
   EXPECT_TRUE(view->toPlainText().contains("a line from the panel"));
   EXPECT_EQ(view->toPlainText().count('\n'),
             QString::fromStdString(world_.client().RoomView("Lobby")).count('\n'));
+}
+
+TEST(ChatMarkup, RendersThePanelsLinesAsTheClientWould) {
+  struct Case {
+    const char* name;
+    const char* view;
+    const char* shown;
+    const char* bold;  // the first letter shown in bold (after the sender), or ""
+  };
+  const Case cases[] = {
+      {"bullet and bold",
+       "Guest:\t<font face=\"wingdings>L</font><font face=\"tahoma> t<b>o</b>viks",
+       "Guest:  \u2639 toviks", "o"},
+      {"a stray closing font shows nothing",
+       "Guest:\t<font face=\"tahoma> Reason:</font></font> lunch", "Guest:  Reason: lunch", ""},
+      {"upper-case tags", "Ann:\t<B>ims</b>on", "Ann:  imson", "i"},
+      {"what is no tag stays", "Bob:\ta <3 b <tag> c", "Bob:  a <3 b <tag> c", ""},
+      {"lines stay lines", "Ann:\tone\r\nBob:\ttwo", "Ann:  one\nBob:  two", ""},
+  };
+  for (const Case& c : cases) {
+    QTextDocument document;
+    document.setHtml(ChatViewToHtml(QString::fromUtf8(c.view)));
+    EXPECT_EQ(document.toPlainText().toStdString(), c.shown) << c.name;
+    if (*c.bold != '\0') {
+      const int at = document.toPlainText().indexOf(QString::fromUtf8(c.bold), 6);
+      QTextCursor cursor(&document);
+      cursor.setPosition(at + 1);
+      EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold) << c.name;
+      cursor.setPosition(at);
+      EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold) << c.name;
+    }
+  }
 }
 
 TEST_F(DesktopViewerTest, ALineTypedIntoTheInputIsPostedAsTheUsers) {
@@ -87,7 +122,7 @@ TEST_F(DesktopViewerTest, ALineTypedIntoTheInputIsPostedAsTheUsers) {
   EXPECT_EQ(lines.back().sender, "Guest");
   EXPECT_EQ(lines.back().text, "brb, caf\xE9");  // the client's own code page
   EXPECT_TRUE(input->text().isEmpty());
-  auto* view = qobject_cast<QPlainTextEdit*>(viewer_.WidgetFor(RoomChild(1)));
+  auto* view = qobject_cast<QTextEdit*>(viewer_.WidgetFor(RoomChild(1)));
   EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("brb, café")));
 }
 
