@@ -19,6 +19,7 @@ namespace idle {
 namespace {
 
 using posix::testing::DosAttrib;
+using posix::testing::FileMode;
 using posix::testing::FolderNames;
 using posix::testing::ReadBytes;
 using posix::testing::SetDosAttrib;
@@ -37,15 +38,9 @@ class FilesTest : public ::testing::Test {
   }
 
   std::string Make(const std::string& name, const std::string& bytes = "x") {
-    WriteBytes(folder_ / name, bytes);
-    return folder_ / name;
+    return folder_.Make(name, bytes);
   }
-
-  mode_t Mode(const std::string& path) {
-    struct stat st;
-    EXPECT_EQ(stat(path.c_str(), &st), 0);
-    return st.st_mode & 07777;
-  }
+  unsigned Mode(const std::string& path) { return FileMode(path); }
 
   Items Load(const std::string& bytes) {
     std::string path = Make("load.txt", bytes);

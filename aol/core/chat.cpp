@@ -1,6 +1,6 @@
 #include "aol/core/chat.h"
 
-#include "aol/core/wait.h"
+#include "aol/core/client_tree.h"
 #include "aol/core/window_ops.h"
 #include "platform/api.h"
 

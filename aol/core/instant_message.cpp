@@ -1,5 +1,6 @@
 #include "aol/core/instant_message.h"
 
+#include "aol/core/client_tree.h"
 #include "aol/core/keyword.h"
 #include "aol/core/wait.h"
 #include "aol/core/window_ops.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 
@@ -28,17 +27,6 @@ bool WaitFor(const std::function<bool()>& ready) {
     if (limit > 0) next = std::min(next, deadline);
     WaitUntil(next);
   }
-}
-
-Hwnd NthChild(Hwnd parent, const char* class_name, int n) {
-  Hwnd child = 0;
-  for (int i = 0; i < n; ++i) child = FindWindowExA(parent, child, class_name, nullptr);
-  return child;
-}
-
-Hwnd FindMdiArea() {
-  const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  return FindWindowExA(frame, 0, "MDIClient", nullptr);
 }
 
 }  // namespace idle

@@ -16,6 +16,7 @@ namespace idle::posix {
 namespace {
 
 using testing::DosAttrib;
+using testing::FileMode;
 using testing::FolderNames;
 using testing::ReadBytes;
 using testing::SetDosAttrib;
@@ -32,15 +33,9 @@ class FileSystemTest : public ::testing::Test {
   }
 
   std::string Make(const std::string& name, const std::string& bytes = "x") {
-    WriteBytes(folder_ / name, bytes);
-    return folder_ / name;
+    return folder_.Make(name, bytes);
   }
-
-  mode_t Mode(const std::string& path) {
-    struct stat st;
-    EXPECT_EQ(stat(path.c_str(), &st), 0);
-    return st.st_mode & 07777;
-  }
+  unsigned Mode(const std::string& path) { return FileMode(path); }
 
   // Every name a search for `pattern` finds, with its attributes.
   std::vector<std::pair<std::string, DWORD>> Search(const std::string& pattern) {

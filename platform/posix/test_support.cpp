@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
@@ -58,6 +59,17 @@ TempFolder::~TempFolder() {
   std::error_code error;
   // Read-only files inside go too: removal needs write permission on the folder only.
   std::filesystem::remove_all(path_, error);
+}
+
+std::string TempFolder::Make(const std::string& name, const std::string& bytes) const {
+  WriteBytes(*this / name, bytes);
+  return *this / name;
+}
+
+unsigned FileMode(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -16,6 +16,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Writes a file of `bytes` named `name` in the folder and gives its path.
+  std::string Make(const std::string& name, const std::string& bytes = "x") const;
 
  private:
   std::string path_;
@@ -24,6 +26,8 @@ class TempFolder {
 // Whole-file helpers that bypass the code under test.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// The permission bits of a file (07777 of its mode).
+unsigned FileMode(const std::string& path);
 
 // A 16-bit mono wave file of a 440 Hz tone.
 std::string ToneWave(double seconds);

@@ -1,0 +1,18 @@
+#include "aol/core/client_tree.h"
+
+#include "platform/api.h"
+
+namespace idle {
+
+Hwnd NthChild(Hwnd parent, const char* class_name, int n) {
+  Hwnd child = 0;
+  for (int i = 0; i < n; ++i) child = FindWindowExA(parent, child, class_name, nullptr);
+  return child;
+}
+
+Hwnd FindMdiArea() {
+  const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
+  return FindWindowExA(frame, 0, "MDIClient", nullptr);
+}
+
+}  // namespace idle

@@ -1,0 +1,15 @@
+#pragma once
+// Lookups in the client's window tree that several operations share.
+
+#include "platform/types.h"
+
+namespace idle {
+
+// The n-th child of `class_name` under `parent`, reached by n lookups each after the one before
+// (past the last child the chain gives 0 and then starts again at the first).
+Hwnd NthChild(Hwnd parent, const char* class_name, int n);
+
+// The client's MDI area, or 0.
+Hwnd FindMdiArea();
+
+}  // namespace idle
