@@ -4,6 +4,8 @@
 // event pump runs; the standard controls' default behaviour; processes with memory that
 // ReadProcessMemory reads; the cursor and the screen. It is the backend of the platform calls
 // (Desktop) and the host face of the windows' owners (Host) at once, and lets a viewer watch it.
+// Each of these is a part of its own (sim_window_table.h, sim_message_queue.h, sim_controls.h,
+// sim_processes.h, sim_screen.h, sim_menus.h, sim_observer.h); this class joins them.
 //
 // One thread. Handlers run inside SendMessageA and DoEvents and may nest, send, post, create and
 // destroy windows. Handles are 32-bit, never 0 for a live window, never reused. The owners of
@@ -11,40 +13,29 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/event_pump.h"
 #include "platform/host.h"
+#include "platform/sim/sim_menus.h"
+#include "platform/sim/sim_message_queue.h"
+#include "platform/sim/sim_observer.h"
+#include "platform/sim/sim_processes.h"
+#include "platform/sim/sim_screen.h"
+#include "platform/sim/sim_window_table.h"
 
 namespace idle {
 
-// A window as an observer sees it. Texts are UTF-8.
-struct SimWindowView {
-  Hwnd hwnd = 0;
-  std::string class_name;
-  std::string text;
-  bool visible = false;  // its own flag; IsWindowVisible also asks its ancestors
-  bool topmost = false;
-  DWORD process_id = 0;
-  WindowRect place;
-  std::vector<std::string> items;       // a list box's items
-  LRESULT check = BST_UNCHECKED;        // a button's check state
-  std::vector<SimWindowView> children;  // in z-order, topmost first
-};
-
 class SimDesktop : public Desktop, public Host {
  public:
-  static constexpr int kDefaultScreenWidth = 1280;
-  static constexpr int kDefaultScreenHeight = 1024;
+  static constexpr int kDefaultScreenWidth = SimScreen::kDefaultWidth;
+  static constexpr int kDefaultScreenHeight = SimScreen::kDefaultHeight;
 
   // Registers its message queue with the event pump for its lifetime.
   SimDesktop();
@@ -100,103 +91,32 @@ class SimDesktop : public Desktop, public Host {
   // The screen's size in pixels (GetSystemMetrics); the cursor stays on it.
   void SetScreenSize(int width, int height);
 
-  // The observer face. Windows gives the top-level windows in z-order with their trees; View
-  // one window. Every change of a window (created, destroyed, text, visibility, z-order, place,
-  // items, check) counts once and calls the listeners afterwards; a listener may read the
-  // desktop but should change nothing.
-  std::vector<SimWindowView> Windows() const;
-  std::optional<SimWindowView> View(Hwnd hwnd) const;
-  std::uint64_t ChangeCount() const { return change_count_; }
-  using ChangeListener = std::function<void()>;
-  int AddChangeListener(ChangeListener listener);
-  void RemoveChangeListener(int id);
+  // The observer face (sim_observer.h). Windows gives the top-level windows in z-order with
+  // their trees; View one window. Every change of a window counts once and calls the listeners
+  // afterwards; a listener may read the desktop but should change nothing.
+  std::vector<SimWindowView> Windows() const { return observer_.Windows(); }
+  std::optional<SimWindowView> View(Hwnd hwnd) const { return observer_.View(hwnd); }
+  std::uint64_t ChangeCount() const { return observer_.ChangeCount(); }
+  using ChangeListener = SimObserver::ChangeListener;
+  int AddChangeListener(ChangeListener listener) {
+    return observer_.AddChangeListener(std::move(listener));
+  }
+  void RemoveChangeListener(int id) { observer_.RemoveChangeListener(id); }
 
   // Posted messages that wait for DoEvents.
-  std::size_t PendingMessages() const { return queue_.size(); }
+  std::size_t PendingMessages() const { return queue_.Pending(); }
 
  private:
-  class Queue;
   class ProcessHost;
-  enum class Kind { kPlain, kListBox, kButton, kEdit, kStatic };
-  struct Item {
-    std::string text;
-    LPARAM data = 0;
-  };
-  struct Window {
-    Hwnd hwnd = 0;
-    std::string class_name;
-    std::string text;
-    Hwnd parent = 0;
-    std::vector<Hwnd> children;  // topmost first
-    bool visible = true;
-    bool topmost = false;
-    bool destroying = false;
-    DWORD process_id = 0;
-    WindowRect place;
-    int id = 0;
-    Kind kind = Kind::kPlain;
-    std::shared_ptr<WindowHandler> handler;  // shared: a handler may destroy its own window
-    std::vector<Item> items;
-    int current = -1;  // a list box's selected item
-    LRESULT check = BST_UNCHECKED;
-    bool mouse_down = false;  // a button pressed by the mouse or the space key, not yet let go
-    bool space_down = false;
-  };
-  struct Region {
-    std::vector<std::uint8_t> bytes;
-  };
-  struct Process {
-    DWORD id = 0;
-    std::map<std::uint32_t, Region> regions;  // by base address
-    std::uint64_t next_address = 0;
-  };
-  struct ProcessHandle {
-    DWORD process_id = 0;
-    DWORD access = 0;
-  };
-  struct Posted {
-    std::uint64_t sequence = 0;
-    Hwnd hwnd = 0;
-    UINT msg = 0;
-    WPARAM wparam = 0;
-    LPARAM lparam = 0;
-  };
 
-  Window* Find(Hwnd hwnd);
-  const Window* Find(Hwnd hwnd) const;
-  std::vector<Hwnd>* Siblings(const Window& window);
-  Process* FindProcess(DWORD id);
-  Process& AddProcess();
-  Hwnd NewWindowOf(DWORD process_id, const WindowSpec& spec);
-  std::uint32_t AllocateIn(DWORD process_id, std::size_t size);
-  bool WriteIn(DWORD process_id, std::uint32_t address, const void* data, std::size_t size);
-  void FreeIn(DWORD process_id, std::uint32_t address);
-  bool PlaceInZOrder(Window& window, Hwnd insert_after);
-  LRESULT ListBoxMessage(Window& window, UINT msg, WPARAM wparam, LPARAM lparam);
-  LRESULT ButtonMessage(Window& window, UINT msg, WPARAM wparam, LPARAM lparam);
-  void NotifyParent(Hwnd hwnd, WPARAM code);
-  bool RunPosted();
-  SimWindowView ViewOf(const Window& window) const;
-  void Changed();
-
-  std::unordered_map<Hwnd, std::unique_ptr<Window>> windows_;
-  std::vector<Hwnd> top_level_;  // topmost first
-  Hwnd next_hwnd_ = 0x10;
-  std::deque<Posted> queue_;
-  std::uint64_t next_sequence_ = 0;
-  std::unique_ptr<Queue> queue_source_;
-  std::map<DWORD, Process> processes_;
-  std::vector<std::unique_ptr<ProcessHost>> process_hosts_;
-  DWORD next_process_id_ = 0x1000;
+  SimWindowTable windows_;
+  SimObserver observer_;
+  SimMessageQueue queue_;
+  SimProcesses processes_;
+  SimScreen screen_;
+  SimMenus menus_;
   DWORD first_process_id_ = 0;
-  std::map<HANDLE, ProcessHandle> process_handles_;
-  HANDLE next_process_handle_ = 0x100;
-  int screen_width_ = kDefaultScreenWidth;
-  int screen_height_ = kDefaultScreenHeight;
-  POINT cursor_;
-  std::uint64_t change_count_ = 0;
-  std::map<int, ChangeListener> listeners_;
-  int next_listener_ = 1;
+  std::vector<std::unique_ptr<ProcessHost>> process_hosts_;
 };
 
 }  // namespace idle

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <set>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/sim/sim_test_windows.h"
 
 namespace idle {
 namespace {
@@ -25,12 +25,7 @@ class SimDesktopTest : public ::testing::Test {
  protected:
   Hwnd Make(const std::string& class_name, const std::string& caption = "", Hwnd parent = 0,
             WindowHandler handler = nullptr) {
-    WindowSpec spec;
-    spec.class_name = class_name;
-    spec.caption = caption;
-    spec.parent = parent;
-    spec.handler = std::move(handler);
-    return desktop_.NewWindow(spec);
+    return desktop_.NewWindow(Spec(class_name, caption, parent, std::move(handler)));
   }
 
   // The children of `parent` of one class, by the n-th-child chain.
@@ -279,106 +274,6 @@ TEST_F(SimDesktopTest, TextMessagesCopyAtMostTheBufferLessOne) {
   EXPECT_EQ(desktop_.View(w)->text, "caf\xc3\xa9") << "shown to the observer in UTF-8";
 }
 
-TEST_F(SimDesktopTest, ListBoxAnswersLbErrOutsideItsItems) {
-  const Hwnd list = Make("ListBox");
-  for (const char* item : {"Ann", "Bob", "Cy"}) {
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-  }
-  char buffer[16] = "";
-  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
-  EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 1, 0), 3);
-  EXPECT_EQ(SendMessageA(list, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(buffer)), 2);
-  EXPECT_STREQ(buffer, "Cy");
-  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
-  EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), 1);
-  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 2, 0x401000), 0);
-  EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0x401000);
-  struct Case {
-    const char* name;
-    UINT msg;
-    WPARAM index;
-  };
-  for (const Case& c : {Case{"text length past the end", LB_GETTEXTLEN, 3},
-                        Case{"text of -1", LB_GETTEXT, static_cast<WPARAM>(-1)},
-                        Case{"select past the end", LB_SETCURSEL, 3},
-                        Case{"item data past the end", LB_GETITEMDATA, 3},
-                        Case{"set item data of -1", LB_SETITEMDATA, static_cast<WPARAM>(-1)}}) {
-    EXPECT_EQ(SendMessageA(list, c.msg, c.index, reinterpret_cast<LPARAM>(buffer)), LB_ERR)
-        << c.name;
-  }
-  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "a bad index keeps the selection";
-  EXPECT_EQ(SendMessageA(list, LB_RESETCONTENT, 0, 0), 0);
-  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
-  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
-  EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 0, 0), LB_ERR);
-}
-
-TEST_F(SimDesktopTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicks) {
-  std::vector<WPARAM> commands;
-  const Hwnd room = Make("AOL Child", "Lobby", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_COMMAND) commands.push_back(w);
-    return desktop_.DefaultHandler(h, m, w, l);
-  });
-  WindowSpec spec;
-  spec.class_name = "_AOL_Listbox";
-  spec.base_class = "ListBox";  // a list box of the client's own class
-  spec.parent = room;
-  spec.id = 7;
-  const Hwnd list = desktop_.NewWindow(spec);
-  for (const char* item : {"Ann", "Cy"}) {
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-  }
-  SendMessageA(list, LB_SETCURSEL, 1, 0);
-  EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("Bob")), 1);
-  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2) << "still on Cy";
-  EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("Dee")), LB_ERR);
-  EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 0, 0), 2);
-  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "still on Cy";
-  EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 1, 0), 1);
-  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR) << "its item is gone";
-  EXPECT_EQ(desktop_.View(list)->items, (std::vector<std::string>{"Bob"}));
-  PostMessageA(list, WM_LBUTTONDBLCLK, 0, 0);
-  DoEvents();
-  EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(7, LBN_DBLCLK)}));
-}
-
-TEST_F(SimDesktopTest, EditBoxTypesCharacters) {
-  const Hwnd edit = Make("Edit", "ab");
-  for (WPARAM c : {WPARAM{'c'}, WPARAM{8}, WPARAM{8}, WPARAM{13}, WPARAM{0xE9}, WPARAM{' '}}) {
-    SendMessageA(edit, WM_CHAR, c, 0);
-  }
-  EXPECT_EQ(desktop_.Text(edit), "a\xe9 ") << "backspace takes one, Enter types nothing";
-  const Hwnd plain = Make("RICHCNTL", "ab");
-  SendMessageA(plain, WM_CHAR, 'c', 0);
-  EXPECT_EQ(desktop_.Text(plain), "ab") << "a plain window types nothing by default";
-}
-
-TEST_F(SimDesktopTest, ButtonClicksNotifyItsParentAndKeepsItsCheck) {
-  std::vector<WPARAM> commands;
-  const Hwnd dialog = Make("#32770", "America Online", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_COMMAND) commands.push_back(w);
-    return desktop_.DefaultHandler(h, m, w, l);
-  });
-  WindowSpec spec;
-  spec.class_name = "Button";
-  spec.caption = "OK";
-  spec.parent = dialog;
-  spec.id = 1;
-  const Hwnd button = desktop_.NewWindow(spec);
-  SendMessageA(button, WM_LBUTTONUP, 0, 0);  // a release alone is no click
-  SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
-  SendMessageA(button, WM_LBUTTONUP, 0, 0);
-  PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0);
-  PostMessageA(button, WM_KEYUP, VK_SPACE, 0);
-  DoEvents();
-  EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(1, BN_CLICKED),
-                                           MakeCommandWparam(1, BN_CLICKED)}));
-  EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
-  EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_CHECKED);
-}
-
 TEST_F(SimDesktopTest, CloseDestroysTheWindowAndItsChildren) {
   std::vector<Hwnd> destroyed;
   auto record = [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
@@ -413,63 +308,6 @@ TEST_F(SimDesktopTest, VisibilityFollowsTheAncestors) {
   EXPECT_EQ(place.x, 0);
   EXPECT_EQ(place.width, 300);
   EXPECT_EQ(place.height, 400);
-}
-
-TEST_F(SimDesktopTest, ProcessMemoryReadsOnlyMappedRanges) {
-  const std::uint32_t base = desktop_.AllocateMemory(32);
-  ASSERT_NE(base, 0u);
-  const char name[] = "Ann";
-  ASSERT_TRUE(desktop_.WriteMemory(base + 6, name, sizeof name));
-  EXPECT_FALSE(desktop_.WriteMemory(base + 30, name, sizeof name)) << "past the region's end";
-
-  const Hwnd list = Make("_AOL_Listbox");
-  DWORD pid = 0;
-  EXPECT_NE(GetWindowThreadProcessId(list, &pid), 0u);
-  EXPECT_EQ(pid, desktop_.ProcessId());
-  const HANDLE process = OpenProcess(0xF0010, 0, pid);
-  ASSERT_NE(process, 0u);
-
-  std::array<char, 16> buffer{};
-  std::size_t read = 99;
-  EXPECT_TRUE(ReadProcessMemory(process, base + 6, buffer.data(), 4, &read));
-  EXPECT_STREQ(buffer.data(), "Ann");
-  EXPECT_EQ(read, 4u);
-
-  struct Case {
-    const char* name;
-    std::uintptr_t address;
-    std::size_t size;
-  };
-  for (const Case& c :
-       {Case{"before any region", 0x1000, 4}, Case{"address 0", 0, 4},
-        Case{"running past the end", base + 20, 16}, Case{"just after the end", base + 32, 1},
-        Case{"above 4 GiB", 0x100000000ull + base, 4}}) {
-    std::array<char, 16> untouched;
-    untouched.fill('z');
-    read = 99;
-    EXPECT_FALSE(ReadProcessMemory(process, c.address, untouched.data(), c.size, &read)) << c.name;
-    EXPECT_EQ(read, 0u) << c.name;
-    EXPECT_EQ(untouched[0], 'z') << c.name;
-  }
-
-  Host& other = desktop_.NewProcess();
-  EXPECT_NE(other.ProcessId(), pid);
-  const HANDLE other_process = OpenProcess(PROCESS_VM_READ, 0, other.ProcessId());
-  EXPECT_FALSE(ReadProcessMemory(other_process, base + 6, buffer.data(), 4, nullptr))
-      << "each process has its own memory";
-  const HANDLE no_read_right = OpenProcess(PROCESS_QUERY_INFORMATION, 0, pid);
-  EXPECT_FALSE(ReadProcessMemory(no_read_right, base, buffer.data(), 4, nullptr));
-
-  EXPECT_TRUE(CloseHandle(process));
-  EXPECT_FALSE(CloseHandle(process));
-  EXPECT_FALSE(ReadProcessMemory(process, base + 6, buffer.data(), 4, nullptr));
-  EXPECT_FALSE(ReadProcessMemory(0, base + 6, buffer.data(), 4, nullptr));
-  EXPECT_EQ(OpenProcess(PROCESS_VM_READ, 0, 0), 0u);
-
-  desktop_.FreeMemory(base);
-  const HANDLE again = OpenProcess(PROCESS_VM_READ, 0, pid);
-  EXPECT_FALSE(ReadProcessMemory(again, base + 6, buffer.data(), 4, nullptr)) << "freed";
-  EXPECT_NE(desktop_.AllocateMemory(8), base) << "addresses are not handed out again";
 }
 
 TEST_F(SimDesktopTest, CursorStaysOnTheScreen) {

@@ -1,0 +1,14 @@
+#include "platform/sim/sim_controls.h"
+
+#include "platform/ascii.h"
+
+namespace idle {
+
+std::shared_ptr<SimControl> MakeControl(std::string_view base_class) {
+  if (ascii::EqualsNoCase(base_class, "ListBox")) return std::make_shared<SimListBox>();
+  if (ascii::EqualsNoCase(base_class, "Button")) return std::make_shared<SimButton>();
+  if (ascii::EqualsNoCase(base_class, "Edit")) return std::make_shared<SimEdit>();
+  return nullptr;
+}
+
+}  // namespace idle

@@ -1,0 +1,93 @@
+#pragma once
+// The window table of the simulated desktop: every window's record (class, text, parent,
+// children in z-order topmost first, visibility, place, owning process, procedure and standard
+// control), messages sent at once, and the window calls that look windows up, show, move and
+// destroy them. Handles are 32-bit, never 0 for a live window, never reused. Each change of a
+// window calls `changed` once, after the change.
+//
+// Handlers run inside SendMessageA and may nest, send, create and destroy windows, their own
+// included: a record may be gone after any message it sends.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/api.h"
+#include "platform/host.h"
+
+namespace idle {
+
+class SimControl;
+
+// One window. Texts are in the code page.
+struct SimWindow {
+  Hwnd hwnd = 0;
+  std::string class_name;
+  std::string text;
+  Hwnd parent = 0;
+  std::vector<Hwnd> children;  // topmost first
+  bool visible = true;
+  bool topmost = false;
+  bool destroying = false;
+  DWORD process_id = 0;
+  WindowRect place;
+  int id = 0;
+  // Shared, so that they outlive a message that destroys their window.
+  std::shared_ptr<WindowHandler> handler;
+  std::shared_ptr<SimControl> control;  // null for a plain window
+};
+
+class SimWindowTable {
+ public:
+  explicit SimWindowTable(std::function<void()> changed);
+  ~SimWindowTable();
+  SimWindowTable(const SimWindowTable&) = delete;
+  SimWindowTable& operator=(const SimWindowTable&) = delete;
+
+  // The live window of that handle, or null (0 and gone handles included).
+  SimWindow* Find(Hwnd hwnd);
+  const SimWindow* Find(Hwnd hwnd) const;
+  const std::vector<Hwnd>& TopLevel() const { return top_level_; }
+
+  // A new window owned by `process_id`, as Host::NewWindow makes it.
+  Hwnd NewWindow(DWORD process_id, const WindowSpec& spec);
+  BOOL DestroyWindow(Hwnd hwnd);
+  LRESULT DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  void SetText(Hwnd hwnd, std::string_view text);
+  std::string Text(Hwnd hwnd) const;
+  // Sends WM_COMMAND with the window's id and `code` to its parent, as a control tells of what
+  // happened to it. Nothing for a top-level or gone window.
+  void NotifyParent(Hwnd hwnd, WPARAM code);
+  // Counts a change that a control made to its own state.
+  void Changed() { changed_(); }
+
+  Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name,
+                     const char* window_name) const;
+  LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) const;
+  int GetWindowTextLengthA(Hwnd hwnd) const;
+  DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) const;
+  BOOL IsWindow(Hwnd hwnd) const { return Find(hwnd) != nullptr ? 1 : 0; }
+  BOOL IsWindowVisible(Hwnd hwnd) const;
+  BOOL ShowWindow(Hwnd hwnd, int cmd_show);
+  BOOL SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags);
+
+ private:
+  std::vector<Hwnd>* Siblings(const SimWindow& window);
+  bool PlaceInZOrder(SimWindow& window, Hwnd insert_after);
+
+  std::function<void()> changed_;
+  std::unordered_map<Hwnd, std::unique_ptr<SimWindow>> windows_;
+  std::vector<Hwnd> top_level_;  // topmost first
+  Hwnd next_hwnd_ = 0x10;
+};
+
+// Copies at most `size` - 1 bytes of `text` and a NUL, as the text calls do; gives the count
+// copied, 0 for no buffer.
+int CopyText(std::string_view text, char* buffer, long long size);
+
+}  // namespace idle
