@@ -129,6 +129,8 @@ TEST(Form2Controls, LayoutAsDesigned) {
   }
   EXPECT_EQ(clickable, (std::vector<std::string>{"Help", "toviK", "adv", "exit", "idle off",
                                                  "idle on", "ims off", "ims on"}));
+  EXPECT_EQ(Form2ButtonCaptions(),
+            (std::vector<std::string_view>(clickable.begin(), clickable.end())));
   // Only the reason box is shown; the state boxes start as idle mode expects.
   for (PanelTextBox* box : form.text_boxes()) {
     EXPECT_EQ(box->visible(), box->name() == "Text3") << box->name();
