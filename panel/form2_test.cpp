@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,9 @@ struct IdleCase {
   double until;
   Lines expected;
 };
+
+// A case prints as its name, in the test log as in the list of tests.
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
 
 class IdleModeTest : public PanelTest, public ::testing::WithParamInterface<IdleCase> {};
 
@@ -384,6 +388,8 @@ struct ImsCase {
   ImOutcome outcome;
   bool ims_on_after;
 };
+
+void PrintTo(const ImsCase& c, std::ostream* os) { *os << c.name; }
 
 class ImsTest : public PanelTest, public ::testing::WithParamInterface<ImsCase> {};
 
