@@ -10,7 +10,7 @@
 
 #include "apps/idle/desktop_app.h"
 #include "apps/idle/rehearsal.h"
-#include "text/decorate_command.h"
+#include "apps/idle/decorate_command.h"
 
 namespace {
 
