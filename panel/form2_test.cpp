@@ -21,9 +21,7 @@
 namespace idle {
 namespace {
 
-// A chat client of the simplest kind on the simulated desktop: a frame, its MDI area, a
-// signed-on window and a chat room whose input posts a line on Enter. It records every line
-// the room received with the time.
+// The lines the panel posts to the room.
 const std::string kBullet(ChatBullet);
 const std::string kStartHeading = kBullet + "<B> t</b>oviKs Idle";
 const std::string kHeading = kBullet + " <B>t</b>oviKs Idle";

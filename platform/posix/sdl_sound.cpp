@@ -55,6 +55,7 @@ void ChooseSoundFont() {
   }
 }
 
+// The state of the one SdlSound that holds the audio device, or null.
 void* audio_owner = nullptr;
 
 bool IsWaveFile(const std::string& path) {
@@ -65,7 +66,7 @@ bool IsWaveFile(const std::string& path) {
   std::fclose(file);
   return n == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
          std::memcmp(head + 8, "WAVE", 4) == 0;
-}  // the one SdlSound that holds the audio device
+}
 
 }  // namespace
 
