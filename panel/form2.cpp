@@ -35,22 +35,34 @@ void PanelTextBox::SetText(const std::string& text) {
   if (observer_) observer_(text_);
 }
 
+const std::vector<PanelLabel>& Form2Labels() {
+  static const std::vector<PanelLabel> labels = {
+      {"Label10", 0, 0, 3015, 255, "                        dezeRe Vivi", true, true},
+      {"Label11", 120, 360, 495, 255, "Help", true, true},
+      {"Label1", 0, 600, 615, 255, "Reason:", true, false},
+      {"Label9", 2280, 240, 495, 255, "toviK", true, true},
+      {"Label7", 2160, 600, 375, 255, "adv", true, true},
+      {"Label8", 2520, 600, 375, 255, "exit", true, true},
+      {"Label4", 120, 840, 615, 255, "idle off", true, true},
+      {"Label3", 720, 840, 615, 255, "idle on", true, true},
+      {"Label5", 1440, 840, 615, 255, "ims off", true, true},
+      {"Label6", 2040, 840, 615, 255, "ims on", true, true},
+      {"Label2", 0, 1200, 4815, 495,
+       "Anything Below Here Should Be Invisible While the Bot Is Running", false, false},
+  };
+  return labels;
+}
+
+std::vector<std::string_view> Form2ButtonCaptions() {
+  std::vector<std::string_view> captions;
+  for (const PanelLabel& label : Form2Labels()) {
+    if (label.clickable && label.name != "Label10") captions.push_back(label.caption);
+  }
+  return captions;
+}
+
 Form2::Form2(PanelToolkit& toolkit)
     : toolkit_(toolkit),
-      labels_{
-          {"Label10", 0, 0, 3015, 255, "                        dezeRe Vivi", true, true},
-          {"Label11", 120, 360, 495, 255, "Help", true, true},
-          {"Label1", 0, 600, 615, 255, "Reason:", true, false},
-          {"Label9", 2280, 240, 495, 255, "toviK", true, true},
-          {"Label7", 2160, 600, 375, 255, "adv", true, true},
-          {"Label8", 2520, 600, 375, 255, "exit", true, true},
-          {"Label4", 120, 840, 615, 255, "idle off", true, true},
-          {"Label3", 720, 840, 615, 255, "idle on", true, true},
-          {"Label5", 1440, 840, 615, 255, "ims off", true, true},
-          {"Label6", 2040, 840, 615, 255, "ims on", true, true},
-          {"Label2", 0, 1200, 4815, 495,
-           "Anything Below Here Should Be Invisible While the Bot Is Running", false, false},
-      },
       text1_("Text1", 240, 1680, 1095, 285, "1", false),
       text2_("Text2", 1440, 1680, 1215, 285, "0", false),
       text3_("Text3", 840, 360, 1095, 285, "", true),
@@ -90,14 +102,14 @@ void Form2::Load() {
 }
 
 const PanelLabel* Form2::label(std::string_view name) const {
-  for (const PanelLabel& label : labels_) {
+  for (const PanelLabel& label : Form2Labels()) {
     if (label.name == name) return &label;
   }
   return nullptr;
 }
 
 const PanelLabel* Form2::LabelWithCaption(std::string_view caption) const {
-  for (const PanelLabel& label : labels_) {
+  for (const PanelLabel& label : Form2Labels()) {
     if (label.caption == caption) return &label;
   }
   return nullptr;

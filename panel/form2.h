@@ -39,6 +39,13 @@ struct PanelLabel {
   bool clickable;          // has a Click handler
 };
 
+// The panel's labels as designed; every Form2 shows these.
+const std::vector<PanelLabel>& Form2Labels();
+
+// The captions a person clicks: those of the clickable labels but the title strip, whose Click
+// starts a move by the mouse.
+std::vector<std::string_view> Form2ButtonCaptions();
+
 // A single-line text box; the toolkit keeps its shown text in step through the observer.
 class PanelTextBox : public TextControl {
  public:
@@ -132,7 +139,7 @@ class Form2 : public Form {
   void Label5Click();   // "ims off"
   void Label7Click();   // "adv"
 
-  const std::vector<PanelLabel>& labels() const { return labels_; }
+  const std::vector<PanelLabel>& labels() const { return Form2Labels(); }
   const PanelLabel* label(std::string_view name) const;
   std::vector<PanelTextBox*> text_boxes() { return {&text1_, &text2_, &text3_, &text4_}; }
   const std::vector<PanelLine>& lines() const { return lines_; }
@@ -155,7 +162,6 @@ class Form2 : public Form {
   Twips left_ = 6465;
   Twips top_ = 5595;
   bool unloaded_ = false;
-  std::vector<PanelLabel> labels_;
   PanelTextBox text1_, text2_, text3_, text4_;
   std::vector<PanelLine> lines_;
   PanelShape shape2_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,7 @@
 namespace idle {
 namespace {
 
-// A chat client of the simplest kind on the simulated desktop: a frame, its MDI area, a
-// signed-on window and a chat room whose input posts a line on Enter. It records every line
-// the room received with the time.
+// The lines the panel posts to the room.
 const std::string kBullet(ChatBullet);
 const std::string kStartHeading = kBullet + "<B> t</b>oviKs Idle";
 const std::string kHeading = kBullet + " <B>t</b>oviKs Idle";
@@ -129,6 +128,8 @@ TEST(Form2Controls, LayoutAsDesigned) {
   }
   EXPECT_EQ(clickable, (std::vector<std::string>{"Help", "toviK", "adv", "exit", "idle off",
                                                  "idle on", "ims off", "ims on"}));
+  EXPECT_EQ(Form2ButtonCaptions(),
+            (std::vector<std::string_view>(clickable.begin(), clickable.end())));
   // Only the reason box is shown; the state boxes start as idle mode expects.
   for (PanelTextBox* box : form.text_boxes()) {
     EXPECT_EQ(box->visible(), box->name() == "Text3") << box->name();
@@ -191,6 +192,9 @@ struct IdleCase {
   double until;
   Lines expected;
 };
+
+// A case prints as its name, in the test log as in the list of tests.
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
 
 class IdleModeTest : public PanelTest, public ::testing::WithParamInterface<IdleCase> {};
 
@@ -382,6 +386,8 @@ struct ImsCase {
   ImOutcome outcome;
   bool ims_on_after;
 };
+
+void PrintTo(const ImsCase& c, std::ostream* os) { *os << c.name; }
 
 class ImsTest : public PanelTest, public ::testing::WithParamInterface<ImsCase> {};
 

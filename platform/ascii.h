@@ -18,8 +18,8 @@ inline std::string Lower(std::string_view text) {
 }
 
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

@@ -1,6 +1,8 @@
 #pragma once
 // Conversion between the program's UTF-8 text and the ANSI code page (1252) that the platform's
-// "A" functions speak. Only the platform's call layer uses these.
+// "A" functions speak. The platform's call layer converts at every call; beyond it, these serve
+// what meets the client's own text, which is kept in the code page: the simulated desktop's
+// views, the viewer, the rehearsal's transcript and tests.
 
 #include <string>
 #include <string_view>

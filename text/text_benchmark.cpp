@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "text/text_utils.h"
 
 namespace idle {
@@ -22,21 +23,13 @@ std::string Text(std::size_t bytes) {
   return text;
 }
 
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return out;
-}
-
 // The text and its lowered copy are rebuilt around each match before the search goes on.
 std::string RebuildPerMatch(std::string_view input, std::string_view sought,
                             std::string_view replacement) {
   std::string text(input);
-  std::string lower = AsciiLower(text);
-  const std::string lower_sought = AsciiLower(sought);
-  const std::string lower_replacement = AsciiLower(replacement);
+  std::string lower = ascii::Lower(text);
+  const std::string lower_sought = ascii::Lower(sought);
+  const std::string lower_replacement = ascii::Lower(replacement);
   std::size_t p = lower.find(lower_sought);
   while (p != std::string::npos) {
     text = text.substr(0, p) + std::string(replacement) + text.substr(p + sought.size());

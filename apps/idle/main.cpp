@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/idle/decorate_command.h"
 #include "apps/idle/desktop_app.h"
 #include "apps/idle/rehearsal.h"
-#include "text/decorate_command.h"
 
 namespace {
 

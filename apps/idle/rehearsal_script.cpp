@@ -1,17 +1,15 @@
 #include "apps/idle/rehearsal_script.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+
+#include "panel/form2.h"
+#include "platform/ascii.h"
 
 namespace idle {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+using ascii::TrimSpace;
 
 // Digits, optionally a point and more digits: no sign, no exponent.
 std::optional<double> ParseSeconds(std::string_view text) {
@@ -29,12 +27,6 @@ std::optional<double> ParseSeconds(std::string_view text) {
 
 }  // namespace
 
-const std::vector<std::string_view>& RehearsalCaptions() {
-  static const std::vector<std::string_view> captions = {"idle on", "idle off", "ims on", "ims off",
-                                                         "adv",     "exit",     "Help",   "toviK"};
-  return captions;
-}
-
 std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view script,
                                                                std::string* error) {
   std::vector<RehearsalStep> steps;
@@ -42,7 +34,7 @@ std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view 
   for (std::size_t begin = 0; begin <= script.size();) {
     std::size_t end = script.find(';', begin);
     if (end == std::string_view::npos) end = script.size();
-    const std::string_view text = Trim(script.substr(begin, end - begin));
+    const std::string_view text = TrimSpace(script.substr(begin, end - begin));
     begin = end + 1;
     if (text.empty()) continue;  // "a; b;" and blank steps say nothing
     ++number;
@@ -58,7 +50,7 @@ std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view 
       return fail("its time comes before the step before it");
     }
     const std::string_view action =
-        blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank + 1));
+        blank == std::string_view::npos ? std::string_view() : TrimSpace(text.substr(blank + 1));
     const std::size_t word_end = action.find(' ');
     const std::string_view verb = action.substr(0, word_end);
     const std::string_view rest =
@@ -67,12 +59,13 @@ std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view 
     RehearsalStep step;
     step.time = *seconds;
     if (verb == "click") {
-      const auto& captions = RehearsalCaptions();
-      if (std::find(captions.begin(), captions.end(), Trim(rest)) == captions.end()) {
-        return fail("no label has the caption \"" + std::string(Trim(rest)) + "\"");
+      const std::string_view caption = TrimSpace(rest);
+      const std::vector<std::string_view> captions = Form2ButtonCaptions();
+      if (std::find(captions.begin(), captions.end(), caption) == captions.end()) {
+        return fail("no label has the caption \"" + std::string(caption) + "\"");
       }
       step.kind = RehearsalStep::Kind::kClick;
-      step.argument = std::string(Trim(rest));
+      step.argument = std::string(caption);
     } else if (verb == "type") {
       step.kind = RehearsalStep::Kind::kType;
       step.argument = std::string(rest);

@@ -1,7 +1,7 @@
 #pragma once
 // The script of a rehearsal: steps separated by ";", each "SECONDS ACTION", SECONDS a decimal
 // number of seconds on the program's clock from the start, the steps in order of time. ACTION
-// is "click CAPTION" (a Click on the panel's label with that caption), "type TEXT" (the user
+// is "click CAPTION" (a Click on the panel's button with that caption), "type TEXT" (the user
 // replaces the reason box's text) or "end".
 
 #include <optional>
@@ -17,9 +17,6 @@ struct RehearsalStep {
   Kind kind = Kind::kEnd;
   std::string argument;  // the caption clicked, or the text typed
 };
-
-// The captions a step may click.
-const std::vector<std::string_view>& RehearsalCaptions();
 
 // The steps of `script`; nullopt for a script that cannot be read, with `error` set to one line
 // that names the step.

@@ -101,6 +101,8 @@ TEST(Rehearsal, ScriptsThatCannotBeRead) {
   const Case cases[] = {
       {"unknown action", {"0.5 click idle on; 3 jump"}, "step 2 \"3 jump\""},
       {"unknown caption", {"1 click idle maybe"}, "\"idle maybe\""},
+      {"label without a handler", {"1 click Reason:"}, "\"Reason:\""},
+      {"title strip", {"1 click dezeRe Vivi"}, "\"dezeRe Vivi\""},
       {"times out of order", {"5 click adv; 2 click exit"}, "step 2"},
       {"bad number", {"1,5 click adv"}, "step 1 \"1,5 click adv\""},
       {"negative time", {"-1 end"}, "step 1"},

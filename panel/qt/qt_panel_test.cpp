@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "panel/form2.h"
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
 #include "panel/qt/qt_screen.h"
@@ -130,6 +133,25 @@ struct LabelCase {
   const char* box_text;                  // the message box it shows, if any
 };
 
+// A case is named by its label and the label's caption: "Label3_idle_on".
+std::string CaseName(const LabelCase& c) {
+  std::string name = c.name;
+  const PanelLabel* label = nullptr;
+  for (const PanelLabel& each : Form2Labels()) {
+    if (each.name == c.name) label = &each;
+  }
+  if (label == nullptr) return name;
+  bool word = false;
+  for (char ch : label->caption) {
+    const bool alnum = std::isalnum(static_cast<unsigned char>(ch)) != 0;
+    if (alnum && !word) name += '_';
+    if (alnum) name += ch;
+    word = alnum;
+  }
+  return name;
+}
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << CaseName(c); }
+
 class QtPanelClickTest : public QtPanelTest, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(QtPanelClickTest, ReleaseOverTheLabelRunsItsHandler) {
@@ -176,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"Label8", {kBullet + " t<b>o</b>viks <b>i</b>dle"}, ""},
         LabelCase{"Label9", {}, kAboutText.data()}, LabelCase{"Label11", {}, kHelpText.data()},
         LabelCase{"Label1", {}, ""}, LabelCase{"Label2", {}, ""}),
-    [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LabelCase>& info) { return CaseName(info.param); });
 
 TEST_F(QtPanelTest, PressWithoutReleaseOverTheLabelIsNoClick) {
   panel_.form().Load();

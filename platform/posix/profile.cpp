@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace idle::posix {
 namespace {
 
@@ -22,13 +24,9 @@ unsigned char FoldCase(unsigned char c) {
   }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// Names and values are trimmed of blanks and tabs only.
+using ascii::IsBlank;
+using ascii::TrimBlanks;
 
 // One line of the file: its text and its line end (CR LF, LF, CR, or none on the last line).
 struct Line {
@@ -63,18 +61,18 @@ struct Parsed {
 
 Parsed Parse(std::string_view text) {
   Parsed parsed;
-  std::string_view s = Trim(text);
+  std::string_view s = TrimBlanks(text);
   if (s.empty() || s.front() == ';') return parsed;
   if (s.front() == '[') {
     std::size_t close = s.find(']');
     parsed.kind = Kind::kSection;
-    parsed.name = Trim(s.substr(1, close == std::string_view::npos ? s.npos : close - 1));
+    parsed.name = TrimBlanks(s.substr(1, close == std::string_view::npos ? s.npos : close - 1));
     return parsed;
   }
   std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return parsed;
   parsed.kind = Kind::kKey;
-  parsed.name = Trim(text.substr(0, equals));
+  parsed.name = TrimBlanks(text.substr(0, equals));
   std::size_t at = equals + 1;
   while (at < text.size() && IsBlank(text[at])) ++at;
   parsed.value_at = at;
@@ -128,7 +126,7 @@ std::optional<std::string> ProfileValue(std::string_view contents, std::string_v
   for (std::size_t i = header + 1; i < end; ++i) {
     Parsed p = Parse(lines[i].text);
     if (p.kind != Kind::kKey || !ProfileNamesEqual(p.name, key)) continue;
-    std::string_view value = Trim(lines[i].text.substr(p.value_at));
+    std::string_view value = TrimBlanks(lines[i].text.substr(p.value_at));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
@@ -174,7 +172,7 @@ std::string ProfileWithValue(std::string_view contents, std::string_view section
     if (key == nullptr || value == nullptr) return std::string(contents);
     std::string out(contents);
     if (!lines.empty() && lines.back().end.empty()) out += kNewLine;
-    if (!lines.empty() && !Trim(lines.back().text).empty()) out += kNewLine;
+    if (!lines.empty() && !TrimBlanks(lines.back().text).empty()) out += kNewLine;
     out += "[";
     out += section;
     out += "]";

@@ -14,8 +14,9 @@ namespace idle::posix {
 // Equal without regard to case, for the letters of code page 1252.
 bool ProfileNamesEqual(std::string_view a, std::string_view b);
 
-// The value of `key` in `section`: blanks around it removed, and one pair of matching quotes
-// around the whole value too; nullopt when the section or the key is missing.
+// The value of `key` in `section`: blanks and tabs around it removed, and one pair of matching
+// quotes around the whole value too; nullopt when the section or the key is missing. Names are
+// trimmed of blanks and tabs alike.
 std::optional<std::string> ProfileValue(std::string_view contents, std::string_view section,
                                         std::string_view key);
 

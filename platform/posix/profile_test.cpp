@@ -57,6 +57,19 @@ TEST(Profile, ValuesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(ProfileKeys(kHandEdited, "options"), (std::vector<std::string>{"Name", "Colour"}));
 }
 
+TEST(Profile, BlanksAndTabsAroundNamesAndValuesGo) {
+  const struct {
+    const char* name;
+    std::string_view contents;
+    std::optional<std::string> expected;
+  } kCases[] = {
+      {"blanks and tabs", "[ s\t]\r\n\t k \t=\t v w \t\r\n", "v w"},
+      {"other white space stays", "[s]\r\nk=\fv\v\r\n", "\fv\v"},
+      {"a name with a form feed is another name", "[s]\r\n\fk=1\r\n", std::nullopt},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ProfileValue(c.contents, "s", "k"), c.expected) << c.name;
+}
+
 TEST(Profile, EditsChangeOnlyTheLinesTheyMust) {
   const struct {
     const char* name;

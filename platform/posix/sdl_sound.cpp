@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+
+#include "platform/ascii.h"
 
 namespace idle::posix {
 namespace {
@@ -54,11 +55,7 @@ void ChooseSoundFont() {
   }
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
+// The state of the one SdlSound that holds the audio device, or null.
 void* audio_owner = nullptr;
 
 bool IsWaveFile(const std::string& path) {
@@ -69,7 +66,7 @@ bool IsWaveFile(const std::string& path) {
   std::fclose(file);
   return n == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
          std::memcmp(head + 8, "WAVE", 4) == 0;
-}  // the one SdlSound that holds the audio device
+}
 
 }  // namespace
 
@@ -77,7 +74,7 @@ std::vector<std::string> SplitMciCommand(std::string_view command) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < command.size()) {
-    while (i < command.size() && std::isspace(static_cast<unsigned char>(command[i]))) ++i;
+    while (i < command.size() && ascii::IsSpace(command[i])) ++i;
     if (i >= command.size()) break;
     std::string word;
     if (command[i] == '"') {
@@ -87,7 +84,7 @@ std::vector<std::string> SplitMciCommand(std::string_view command) {
       i = close == std::string_view::npos ? end : close + 1;
     } else {
       std::size_t end = i;
-      while (end < command.size() && !std::isspace(static_cast<unsigned char>(command[end]))) ++end;
+      while (end < command.size() && !ascii::IsSpace(command[end])) ++end;
       word = command.substr(i, end - i);
       i = end;
     }
@@ -269,7 +266,7 @@ struct SdlSound::State {
   }
 
   MCIERROR CloseDevice(const std::string& name) {
-    if (Lower(name) == "all") {
+    if (ascii::EqualsNoCase(name, "all")) {
       for (auto& [device_name, device] : devices) Free(device);
       devices.clear();
       music_device.clear();
@@ -285,7 +282,7 @@ struct SdlSound::State {
 
   MCIERROR Status(const std::string& name, const std::vector<std::string>& words,
                   std::string* reply) {
-    if (words.size() < 3 || Lower(words[2]) != "mode") return kMciBadFlag;
+    if (words.size() < 3 || !ascii::EqualsNoCase(words[2], "mode")) return kMciBadFlag;
     auto it = devices.find(name);
     if (it == devices.end()) return MCIERR_INVALID_DEVICE_NAME;
     *reply = DevicePlaying(name) ? "playing" : "stopped";
@@ -321,7 +318,7 @@ BOOL SdlSound::PlaySound(const char* path, UINT flags) {
 MCIERROR SdlSound::Command(std::string_view command, std::string* reply) {
   std::vector<std::string> words = SplitMciCommand(command);
   if (words.empty()) return MCIERR_UNRECOGNIZED_COMMAND;
-  std::string verb = Lower(words[0]);
+  const std::string verb = ascii::Lower(words[0]);
   if (verb != "play" && verb != "stop" && verb != "pause" && verb != "resume" && verb != "close" &&
       verb != "status") {
     return MCIERR_UNRECOGNIZED_COMMAND;
@@ -330,7 +327,7 @@ MCIERROR SdlSound::Command(std::string_view command, std::string* reply) {
   const std::string& name = words[1];
   bool wait = false;
   for (std::size_t i = 2; i < words.size() && verb != "status"; ++i) {
-    std::string flag = Lower(words[i]);
+    const std::string flag = ascii::Lower(words[i]);
     if (flag == "wait") {
       wait = true;
     } else if (flag != "notify") {

@@ -14,8 +14,8 @@
 
 namespace idle::posix {
 
-// An MCI command split into words: blanks separate them, and a word in double quotes holds
-// blanks; the quotes are not part of it.
+// An MCI command split into words: white space (blanks, tabs, line ends) separates them, and a
+// word in double quotes holds it; the quotes are not part of the word.
 std::vector<std::string> SplitMciCommand(std::string_view command);
 
 class SdlSound {

@@ -31,6 +31,7 @@ TEST(MciCommand, WordsSplitAtBlanksAndQuotesHoldThem) {
        "play /music/my song.mid",
        {"play", "/music/my", "song.mid"}},
       {"extra blanks", "  stop   x  ", {"stop", "x"}},
+      {"tabs and line ends separate too", "play\ta.mid\r\n", {"play", "a.mid"}},
       {"unterminated quote runs to the end", "play \"a b", {"play", "a b"}},
       {"empty", "", {}},
   };
@@ -110,6 +111,17 @@ TEST_F(SoundTest, StopKeepsTheDeviceOpenAndStopped) {
   ASSERT_EQ(Mci("status \"" + wave + "\" mode", &mode), 0u);
   EXPECT_EQ(mode, "playing");
   EXPECT_EQ(Mci("close \"" + wave + "\""), 0u);
+  EXPECT_EQ(Mci("status \"" + wave + "\" mode", &mode), MCIERR_INVALID_DEVICE_NAME);
+}
+
+TEST_F(SoundTest, CommandWordsAreReadWithoutRegardToCase) {
+  std::string wave = folder_ / "tone.wav";
+  WriteBytes(wave, testing::ToneWave(5));
+  ASSERT_EQ(Mci("PLAY \"" + wave + "\" Notify"), 0u);
+  std::string mode;
+  ASSERT_EQ(Mci("Status \"" + wave + "\" MODE", &mode), 0u);
+  EXPECT_EQ(mode, "playing");
+  EXPECT_EQ(Mci("close All"), 0u);
   EXPECT_EQ(Mci("status \"" + wave + "\" mode", &mode), MCIERR_INVALID_DEVICE_NAME);
 }
 

@@ -1,4 +1,4 @@
-#include "text/decorate_command.h"
+#include "apps/idle/decorate_command.h"
 
 #include <istream>
 #include <iterator>
