@@ -80,8 +80,7 @@ SubstituteClient::SubstituteClient(Host& host, ClientSettings settings)
 }
 
 SubstituteClient::~SubstituteClient() {
-  closing_ = true;
-  observers_.clear();
+  records_.Close();
   for (TimerId id : timers_) host_.StopTimer(id);
   timers_.clear();
   std::vector<Hwnd> dialogs;
@@ -274,14 +273,6 @@ std::string SubstituteClient::RoomView(const std::string& room_name) const {
   return it == rooms_.end() ? std::string() : host_.Text(it->second.view);
 }
 
-std::vector<ChatLineRecord> SubstituteClient::LinesOf(const std::string& room) const {
-  std::vector<ChatLineRecord> lines;
-  for (const ChatLineRecord& line : chat_lines_) {
-    if (line.room == room) lines.push_back(line);
-  }
-  return lines;
-}
-
 void SubstituteClient::PostLine(Hwnd room_window) {
   auto it = rooms_.find(room_window);
   if (it == rooms_.end()) return;
@@ -298,9 +289,7 @@ void SubstituteClient::ReceiveLine(Hwnd room_window, const std::string& sender,
   const std::string line = sender + ":\t" + text;
   const std::string view = host_.Text(it->second.view);
   host_.SetText(it->second.view, view.empty() ? line : view + "\r\n" + line);
-  ChatLineRecord record{it->second.name, sender, text, host_.Now()};
-  chat_lines_.push_back(record);
-  Notify(ClientEvent{ClientEvent::Kind::kChatLine, record.time, record.room, sender, text});
+  records_.Add(ChatLineRecord{it->second.name, sender, text, host_.Now()});
 }
 
 // ---- keyword box ----
@@ -308,8 +297,7 @@ void SubstituteClient::ReceiveLine(Hwnd room_window, const std::string& sender,
 LRESULT SubstituteClient::KeywordHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_CHAR && wparam == 13) {
     const std::string typed = host_.Text(hwnd);
-    keywords_.push_back(KeywordRecord{typed, host_.Now()});
-    Notify(ClientEvent{ClientEvent::Kind::kKeyword, keywords_.back().time, "", "", typed});
+    records_.Add(KeywordRecord{typed, host_.Now()});
     OpenKeyword(Trim(typed));
     return 0;
   }
@@ -379,8 +367,7 @@ void SubstituteClient::AskAvailability(Hwnd window) {
     if (shown == dialog_windows_.end()) return;  // closed before the answer came
     const std::string answer = AvailabilityText(name);
     host_.SetText(shown->second, answer);
-    dialogs_.push_back(DialogRecord{answer, host_.Now()});
-    Notify(ClientEvent{ClientEvent::Kind::kDialog, dialogs_.back().time, "", "", answer});
+    records_.Add(DialogRecord{answer, host_.Now()});
   });
 }
 
@@ -415,8 +402,7 @@ Hwnd SubstituteClient::ShowDialog(const std::string& text) {
   Make("Button", "OK", dialog, nullptr, "Button", kDialogOk);
   Make("Static", "", dialog);  // the icon
   dialog_windows_[dialog] = Make("Static", text, dialog);
-  dialogs_.push_back(DialogRecord{text, host_.Now()});
-  Notify(ClientEvent{ClientEvent::Kind::kDialog, dialogs_.back().time, "", "", text});
+  records_.Add(DialogRecord{text, host_.Now()});
   return dialog;
 }
 
@@ -442,8 +428,7 @@ bool SubstituteClient::ReceiveIm(const std::string& sender, const std::string& t
     }
   }
   AppendToConversation(window, sender, text);
-  received_ims_.push_back(ReceivedImRecord{sender, text, host_.Now()});
-  Notify(ClientEvent{ClientEvent::Kind::kReceivedIm, received_ims_.back().time, "", sender, text});
+  records_.Add(ReceivedImRecord{sender, text, host_.Now()});
   return true;
 }
 
@@ -480,23 +465,7 @@ void SubstituteClient::SendReply(Hwnd window) {
 
 void SubstituteClient::RecordSent(const std::string& recipient, const std::string& text,
                                   ImOutcome outcome) {
-  sent_ims_.push_back(SentImRecord{recipient, text, host_.Now(), outcome});
-  Notify(
-      ClientEvent{ClientEvent::Kind::kSentIm, sent_ims_.back().time, "", recipient, text, outcome});
-}
-
-int SubstituteClient::AddObserver(Observer observer) {
-  const int id = next_observer_++;
-  observers_[id] = std::move(observer);
-  return id;
-}
-
-void SubstituteClient::RemoveObserver(int id) { observers_.erase(id); }
-
-void SubstituteClient::Notify(const ClientEvent& event) {
-  if (closing_ || observers_.empty()) return;
-  const auto observers = observers_;  // an observer may remove itself
-  for (const auto& [id, observer] : observers) observer(event);
+  records_.Add(SentImRecord{recipient, text, host_.Now(), outcome});
 }
 
 }  // namespace idle

@@ -17,9 +17,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
+#include "substitute/records.h"
 
 namespace idle {
 
@@ -35,59 +37,6 @@ struct ClientSettings {
   bool signed_on = true;       // keywords open nothing while signed off
   bool welcome_window = true;  // the "Welcome, NAME!" window is open (when signed on)
   bool ims_on = true;          // the user's instant messages
-};
-
-// A line that a chat room received: from the user's input box or from another person.
-struct ChatLineRecord {
-  std::string room;
-  std::string sender;
-  std::string text;
-  double time = 0;
-};
-
-enum class ImOutcome {
-  kDelivered,  // the member took it; the send window closed
-  kImsOn,      // to "$IM_ON" (alone or with ", NAME"): instant messages switched on
-  kImsOff,     // to "$IM_OFF": switched off
-  kRefused,    // the member cannot take messages: the client showed its dialog
-};
-
-// A message the client took from a send window, or a reply from a received message's window.
-struct SentImRecord {
-  std::string recipient;  // as addressed, exactly as it stood in the window
-  std::string text;
-  double time = 0;
-  ImOutcome outcome = ImOutcome::kDelivered;
-};
-
-// A message that a member sent to the user and the client showed.
-struct ReceivedImRecord {
-  std::string sender;
-  std::string text;
-  double time = 0;
-};
-
-// A text an "America Online" dialog showed: one when it opens, one each time its text changes.
-struct DialogRecord {
-  std::string text;
-  double time = 0;
-};
-
-// What stood in the keyword box when Enter was typed there (before trimming).
-struct KeywordRecord {
-  std::string typed;
-  double time = 0;
-};
-
-// One record, for observers.
-struct ClientEvent {
-  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword };
-  Kind kind = Kind::kChatLine;
-  double time = 0;
-  std::string room;  // kChatLine
-  std::string who;   // sender of a line or a received message, recipient of a sent one
-  std::string text;
-  ImOutcome outcome = ImOutcome::kDelivered;  // kSentIm
 };
 
 class SubstituteClient {
@@ -127,17 +76,19 @@ class SubstituteClient {
   bool ImsAllowedFrom(const std::string& name) const;
 
   // The records, in the order they were made.
-  const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
-  std::vector<ChatLineRecord> LinesOf(const std::string& room) const;
-  const std::vector<SentImRecord>& sent_ims() const { return sent_ims_; }
-  const std::vector<ReceivedImRecord>& received_ims() const { return received_ims_; }
-  const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
-  const std::vector<KeywordRecord>& keywords() const { return keywords_; }
+  const std::vector<ChatLineRecord>& chat_lines() const { return records_.chat_lines(); }
+  std::vector<ChatLineRecord> LinesOf(const std::string& room) const {
+    return records_.LinesOf(room);
+  }
+  const std::vector<SentImRecord>& sent_ims() const { return records_.sent_ims(); }
+  const std::vector<ReceivedImRecord>& received_ims() const { return records_.received_ims(); }
+  const std::vector<DialogRecord>& dialogs() const { return records_.dialogs(); }
+  const std::vector<KeywordRecord>& keywords() const { return records_.keywords(); }
 
   // Observers hear of every record right after it is made, in order.
-  using Observer = std::function<void(const ClientEvent&)>;
-  int AddObserver(Observer observer);
-  void RemoveObserver(int id);
+  using Observer = ClientRecord::Observer;
+  int AddObserver(Observer observer) { return records_.AddObserver(std::move(observer)); }
+  void RemoveObserver(int id) { records_.RemoveObserver(id); }
 
   const ClientSettings& settings() const { return settings_; }
   Hwnd frame() const { return frame_; }
@@ -188,7 +139,6 @@ class SubstituteClient {
   std::string RefusalText(const std::string& name) const;
 
   void RecordSent(const std::string& recipient, const std::string& text, ImOutcome outcome);
-  void Notify(const ClientEvent& event);
 
   Host& host_;
   ClientSettings settings_;
@@ -206,15 +156,7 @@ class SubstituteClient {
   std::map<Hwnd, std::function<void()>> icon_actions_;
   std::set<Hwnd> pressed_icons_;
   std::set<TimerId> timers_;
-  bool closing_ = false;
-
-  std::vector<ChatLineRecord> chat_lines_;
-  std::vector<SentImRecord> sent_ims_;
-  std::vector<ReceivedImRecord> received_ims_;
-  std::vector<DialogRecord> dialogs_;
-  std::vector<KeywordRecord> keywords_;
-  std::map<int, Observer> observers_;
-  int next_observer_ = 1;
+  ClientRecord records_;
 };
 
 }  // namespace idle
