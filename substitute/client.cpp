@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ascii.h"
+
 namespace idle {
 namespace {
 
@@ -14,30 +16,18 @@ constexpr int kSendIcon = 9;
 constexpr int kAvailabilityIcon = 10;
 constexpr int kDialogOk = 1;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Trim(const std::string& text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && blank(text[begin])) ++begin;
-  while (end > begin && blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(text[i]) != Lower(prefix[i])) return false;
-  }
-  return true;
+// What the client drops around what was typed in a box: blanks, tabs and line ends (not
+// vertical tab or form feed, which it keeps).
+std::string Trim(std::string_view text) {
+  return std::string(
+      ascii::TrimIf(text, [](char c) { return ascii::IsBlank(c) || c == '\r' || c == '\n'; }));
 }
 
 // Screen names are the same whatever their case and blanks.
 std::string Normalize(const std::string& name) {
   std::string key;
   for (char c : name) {
-    if (c != ' ') key.push_back(Lower(c));
+    if (c != ' ') key.push_back(ascii::Lower(c));
   }
   return key;
 }
@@ -46,7 +36,7 @@ std::string Normalize(const std::string& name) {
 std::optional<std::pair<bool, std::string>> ParseSwitch(const std::string& recipient) {
   for (const auto& [word, on] : {std::pair<std::string_view, bool>{"$IM_OFF", false},
                                  std::pair<std::string_view, bool>{"$IM_ON", true}}) {
-    if (!StartsWithNoCase(recipient, word)) continue;
+    if (!ascii::StartsWithNoCase(recipient, word)) continue;
     const std::string rest = recipient.substr(word.size());
     if (rest.empty()) return std::make_pair(on, std::string());
     if (rest[0] == ',') return std::make_pair(on, Trim(rest.substr(1)));
@@ -306,7 +296,7 @@ LRESULT SubstituteClient::KeywordHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPA
 
 void SubstituteClient::OpenKeyword(const std::string& keyword) {
   if (!settings_.signed_on) return;
-  if (StartsWithNoCase(keyword, kImKeyword)) {
+  if (ascii::StartsWithNoCase(keyword, kImKeyword)) {
     const std::string recipient = Trim(keyword.substr(std::strlen(kImKeyword)));
     After(kKeywordDelay, [this, recipient] { OpenSendWindow(recipient); });
   }
