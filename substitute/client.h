@@ -7,96 +7,34 @@
 // of the library.
 //
 // Texts are the client's own, in the ANSI code page. Screen names compare without regard to
-// case and blanks. Everything that reaches the client from outside is recorded with the time of
+// case and spaces. Everything that reaches the client from outside is recorded with the time of
 // the program's clock, and observers hear of each record as it is made.
+//
+// Each family of windows is a class of its own on the shared ClientCore; this class joins them
+// and is the one face that tests, scenarios and programs use.
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
+#include "substitute/chat_rooms.h"
+#include "substitute/client_core.h"
+#include "substitute/dialogs.h"
+#include "substitute/frame.h"
+#include "substitute/instant_messages.h"
+#include "substitute/members.h"
+#include "substitute/records.h"
 
 namespace idle {
-
-// A member of the service as the client learns of them.
-struct Member {
-  std::string name;
-  bool online = true;
-  bool accepts_ims = true;
-};
-
-struct ClientSettings {
-  std::string screen_name = "Guest";
-  bool signed_on = true;       // keywords open nothing while signed off
-  bool welcome_window = true;  // the "Welcome, NAME!" window is open (when signed on)
-  bool ims_on = true;          // the user's instant messages
-};
-
-// A line that a chat room received: from the user's input box or from another person.
-struct ChatLineRecord {
-  std::string room;
-  std::string sender;
-  std::string text;
-  double time = 0;
-};
-
-enum class ImOutcome {
-  kDelivered,  // the member took it; the send window closed
-  kImsOn,      // to "$IM_ON" (alone or with ", NAME"): instant messages switched on
-  kImsOff,     // to "$IM_OFF": switched off
-  kRefused,    // the member cannot take messages: the client showed its dialog
-};
-
-// A message the client took from a send window, or a reply from a received message's window.
-struct SentImRecord {
-  std::string recipient;  // as addressed, exactly as it stood in the window
-  std::string text;
-  double time = 0;
-  ImOutcome outcome = ImOutcome::kDelivered;
-};
-
-// A message that a member sent to the user and the client showed.
-struct ReceivedImRecord {
-  std::string sender;
-  std::string text;
-  double time = 0;
-};
-
-// A text an "America Online" dialog showed: one when it opens, one each time its text changes.
-struct DialogRecord {
-  std::string text;
-  double time = 0;
-};
-
-// What stood in the keyword box when Enter was typed there (before trimming).
-struct KeywordRecord {
-  std::string typed;
-  double time = 0;
-};
-
-// One record, for observers.
-struct ClientEvent {
-  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword };
-  Kind kind = Kind::kChatLine;
-  double time = 0;
-  std::string room;  // kChatLine
-  std::string who;   // sender of a line or a received message, recipient of a sent one
-  std::string text;
-  ImOutcome outcome = ImOutcome::kDelivered;  // kSentIm
-};
 
 class SubstituteClient {
  public:
   // The delay between Enter in the keyword box and the window it opens, and between the
   // availability dialog's first text and its answer.
-  static constexpr double kKeywordDelay = 0.3;
-  static constexpr double kAnswerDelay = 0.5;
-  static constexpr const char* kWaitText = "Please wait...";
+  static constexpr double kKeywordDelay = ClientFrame::kKeywordDelay;
+  static constexpr double kAnswerDelay = InstantMessages::kAnswerDelay;
+  static constexpr const char* kWaitText = InstantMessages::kWaitText;
 
   // Starts the client: its frame, toolbar and MDI area, and the signed-on window.
   explicit SubstituteClient(Host& host, ClientSettings settings = {});
@@ -106,115 +44,66 @@ class SubstituteClient {
   SubstituteClient& operator=(const SubstituteClient&) = delete;
 
   // Members: who is online and accepts messages. Unknown names are offline.
-  void SetMember(const Member& member);
-  bool CanTakeIms(const std::string& name) const;
+  void SetMember(const Member& member) { core_.members().Set(member); }
+  bool CanTakeIms(const std::string& name) const { return ims_.CanTake(name); }
 
   // Chat rooms. OpenRoom puts a room on top of the MDI area with these people in its list
   // (the user at the end when `with_user`), and gives its window.
   Hwnd OpenRoom(const std::string& name, const std::vector<std::string>& people = {},
-                bool with_user = true);
-  Hwnd Room(const std::string& name) const;  // the first opened room of this name, or 0
-  void AddPerson(const std::string& room, const std::string& name);
-  void RemovePerson(const std::string& room, const std::string& name);
+                bool with_user = true) {
+    return rooms_.Open(name, people, with_user);
+  }
+  // The first opened room of this name, or 0.
+  Hwnd Room(const std::string& name) const { return rooms_.Find(name); }
+  void AddPerson(const std::string& room, const std::string& name) { rooms_.AddPerson(room, name); }
+  void RemovePerson(const std::string& room, const std::string& name) {
+    rooms_.RemovePerson(room, name);
+  }
   // Another person's line, as the room receives it.
-  void Say(const std::string& room, const std::string& sender, const std::string& text);
-  std::string RoomView(const std::string& room) const;
+  void Say(const std::string& room, const std::string& sender, const std::string& text) {
+    rooms_.Say(room, sender, text);
+  }
+  std::string RoomView(const std::string& room) const { return rooms_.View(room); }
 
   // Instant messages. ReceiveIm shows a member's message when the user's messages are on for
   // them, and gives whether it did.
-  bool ReceiveIm(const std::string& sender, const std::string& text);
-  bool ims_on() const { return ims_on_; }
-  bool ImsAllowedFrom(const std::string& name) const;
+  bool ReceiveIm(const std::string& sender, const std::string& text) {
+    return ims_.Receive(sender, text);
+  }
+  bool ims_on() const { return ims_.ims_on(); }
+  bool ImsAllowedFrom(const std::string& name) const { return ims_.AllowedFrom(name); }
 
   // The records, in the order they were made.
-  const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
-  std::vector<ChatLineRecord> LinesOf(const std::string& room) const;
-  const std::vector<SentImRecord>& sent_ims() const { return sent_ims_; }
-  const std::vector<ReceivedImRecord>& received_ims() const { return received_ims_; }
-  const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
-  const std::vector<KeywordRecord>& keywords() const { return keywords_; }
+  const std::vector<ChatLineRecord>& chat_lines() const { return records().chat_lines(); }
+  std::vector<ChatLineRecord> LinesOf(const std::string& room) const {
+    return records().LinesOf(room);
+  }
+  const std::vector<SentImRecord>& sent_ims() const { return records().sent_ims(); }
+  const std::vector<ReceivedImRecord>& received_ims() const { return records().received_ims(); }
+  const std::vector<DialogRecord>& dialogs() const { return records().dialogs(); }
+  const std::vector<KeywordRecord>& keywords() const { return records().keywords(); }
 
   // Observers hear of every record right after it is made, in order.
-  using Observer = std::function<void(const ClientEvent&)>;
-  int AddObserver(Observer observer);
-  void RemoveObserver(int id);
+  using Observer = ClientRecord::Observer;
+  int AddObserver(Observer observer) { return core_.records().AddObserver(std::move(observer)); }
+  void RemoveObserver(int id) { core_.records().RemoveObserver(id); }
 
-  const ClientSettings& settings() const { return settings_; }
-  Hwnd frame() const { return frame_; }
-  Hwnd mdi_client() const { return mdi_; }
-  Hwnd keyword_box() const { return keyword_box_; }
-  Hwnd welcome_window() const { return welcome_; }
+  const ClientSettings& settings() const { return core_.settings(); }
+  Hwnd frame() const { return frame_.frame(); }
+  Hwnd mdi_client() const { return frame_.mdi_client(); }
+  Hwnd keyword_box() const { return frame_.keyword_box(); }
+  Hwnd welcome_window() const { return frame_.welcome_window(); }
 
  private:
-  struct RoomState {
-    std::string name;
-    Hwnd view = 0;
-    Hwnd input = 0;
-    Hwnd people = 0;
-    std::vector<std::string> names;                               // the people list's entries
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> memory;  // each entry's record, block
-  };
-  struct SendWindowState {
-    Hwnd to = 0;
-    Hwnd text = 0;
-  };
-  struct ImWindowState {
-    std::string sender;
-    Hwnd conversation = 0;
-    Hwnd reply = 0;
-  };
+  const ClientRecord& records() const { return core_.records(); }
 
-  Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
-            WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
-  Hwnd AddIcon(Hwnd parent, std::function<void()> action = nullptr);
-  LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-  void Forget(Hwnd hwnd);
-  void After(double delay, std::function<void()> action);
-  RoomState* FindRoom(const std::string& name);
-
-  LRESULT InputHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-  LRESULT KeywordHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-  LRESULT IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-  void PostLine(Hwnd room_window);
-  void ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text);
-  void OpenKeyword(const std::string& keyword);
-  void OpenSendWindow(const std::string& recipient);
-  void SendFromWindow(Hwnd window);
-  void AskAvailability(Hwnd window);
-  void SendReply(Hwnd window);
-  void AppendToConversation(Hwnd window, const std::string& sender, const std::string& text);
-  Hwnd ShowDialog(const std::string& text);
-  std::string AvailabilityText(const std::string& name) const;
-  std::string RefusalText(const std::string& name) const;
-
-  void RecordSent(const std::string& recipient, const std::string& text, ImOutcome outcome);
-  void Notify(const ClientEvent& event);
-
-  Host& host_;
-  ClientSettings settings_;
-  bool ims_on_;
-  std::map<std::string, Member> members_;  // by normalized name
-  std::map<std::string, bool> ims_for_;    // the user's messages on or off for one name
-  Hwnd frame_ = 0;
-  Hwnd keyword_box_ = 0;
-  Hwnd mdi_ = 0;
-  Hwnd welcome_ = 0;
-  std::map<Hwnd, RoomState> rooms_;  // by window
-  std::map<Hwnd, SendWindowState> send_windows_;
-  std::map<Hwnd, ImWindowState> im_windows_;
-  std::map<Hwnd, Hwnd> dialog_windows_;  // each dialog's message Static
-  std::map<Hwnd, std::function<void()>> icon_actions_;
-  std::set<Hwnd> pressed_icons_;
-  std::set<TimerId> timers_;
-  bool closing_ = false;
-
-  std::vector<ChatLineRecord> chat_lines_;
-  std::vector<SentImRecord> sent_ims_;
-  std::vector<ReceivedImRecord> received_ims_;
-  std::vector<DialogRecord> dialogs_;
-  std::vector<KeywordRecord> keywords_;
-  std::map<int, Observer> observers_;
-  int next_observer_ = 1;
+  // The families, in the order they start: the frame first, since the others open their
+  // windows in its MDI area or answer its keywords.
+  ClientCore core_;
+  ClientFrame frame_{core_};
+  Dialogs dialogs_{core_};
+  ChatRooms rooms_{core_, frame_};
+  InstantMessages ims_{core_, frame_, dialogs_};
 };
 
 }  // namespace idle

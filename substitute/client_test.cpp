@@ -9,41 +9,18 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "substitute/scenario.h"
+#include "substitute/test_support.h"
 
 namespace idle {
 namespace {
 
 // The client is driven from outside, through the platform calls, as the library drives it.
 
-Hwnd Nth(Hwnd parent, const char* class_name, int n) {
-  Hwnd child = 0;
-  for (int i = 0; i < n; ++i) child = FindWindowExA(parent, child, class_name, nullptr);
-  return child;
-}
-
-std::string ControlText(Hwnd hwnd) {
-  const LRESULT n = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
-  std::string buffer(static_cast<std::size_t>(n) + 1, '\0');
-  SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1),
-               reinterpret_cast<LPARAM>(buffer.data()));
-  buffer.resize(static_cast<std::size_t>(n));
-  return buffer;
-}
-
-std::string Caption(Hwnd hwnd) {
-  std::string buffer(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  buffer.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, buffer.data(), buffer.size())));
-  return buffer;
-}
-
-void SetText(Hwnd hwnd, const std::string& text) {
-  SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void Click(Hwnd hwnd) {
-  SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
-  SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
-}
+using from_outside::Caption;
+using from_outside::Click;
+using from_outside::ControlText;
+using from_outside::Nth;
+using from_outside::SetText;
 
 Hwnd Area() { return FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "MDIClient", nullptr); }
 

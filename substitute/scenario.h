@@ -26,7 +26,7 @@ struct Scenario {
   std::string screen_name = "Guest";
   bool welcome_window = true;         // the signed-on window is open
   std::vector<RoomSetup> rooms = {};  // open rooms, topmost first, above the signed-on window
-  std::vector<Member> members = {};   // who is online and accepts messages
+  std::vector<Member> members = {};   // the members the client knows, online or not
   bool ims_on = true;
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some

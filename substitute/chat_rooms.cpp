@@ -1,0 +1,143 @@
+#include "substitute/chat_rooms.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace idle {
+namespace {
+
+constexpr int kRoomIcons = 5;
+
+void PutLittleEndian(std::uint32_t value, std::uint8_t* bytes) {
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& people,
+                     bool with_user) {
+  if (frame_.mdi_client() == 0) return 0;
+  const Hwnd window = core_.Make("AOL Child", name, frame_.mdi_client());
+  core_.host().BringToTop(window);
+  Room& room = rooms_[window];
+  room.name = name;
+  room.view = core_.Make("RICHCNTL", "", window);
+  room.input =
+      core_.Make("RICHCNTL", "", window, [this, window](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+        return InputHandler(window, h, m, w, l);
+      });
+  room.people = core_.Make("_AOL_Listbox", "", window, nullptr, "ListBox");
+  for (int i = 0; i < kRoomIcons; ++i) core_.AddIcon(window);
+  core_.Make("_AOL_Static", "People Here", window);
+  core_.Make("_AOL_Static", "", window);
+  core_.WhenDestroyed(window, [this, window] { Forget(window); });
+  for (const std::string& person : people) AddPerson(name, person);
+  const ClientSettings& settings = core_.settings();
+  if (with_user && settings.signed_on) AddPerson(name, settings.screen_name);
+  return window;
+}
+
+// The input box types what a person types (Backspace takes the last character back) and
+// posts its line on Enter.
+LRESULT ChatRooms::InputHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam,
+                                LPARAM lparam) {
+  if (msg != WM_CHAR) return core_.Pass(hwnd, msg, wparam, lparam);
+  Host& host = core_.host();
+  if (wparam == 13) {
+    PostLine(room_window);
+  } else if (wparam == 8) {
+    std::string text = host.Text(hwnd);
+    if (!text.empty()) text.pop_back();
+    host.SetText(hwnd, text);
+  } else if (wparam == 9 || (wparam >= 32 && wparam <= 255)) {
+    host.SetText(hwnd, host.Text(hwnd) + static_cast<char>(wparam));
+  }
+  return 0;
+}
+
+void ChatRooms::Forget(Hwnd room_window) {
+  auto room = rooms_.find(room_window);
+  if (room == rooms_.end()) return;
+  for (const auto& [record, block] : room->second.memory) {
+    core_.host().FreeMemory(record);
+    core_.host().FreeMemory(block);
+  }
+  rooms_.erase(room);
+}
+
+ChatRooms::Room* ChatRooms::FindRoom(const std::string& name) {
+  auto it = rooms_.find(Find(name));
+  return it == rooms_.end() ? nullptr : &it->second;
+}
+
+Hwnd ChatRooms::Find(const std::string& name) const {
+  for (const auto& [window, room] : rooms_) {
+    if (room.name == name) return window;
+  }
+  return 0;
+}
+
+// Each entry's item data leads to its name as the real client's records do: the record holds
+// at +24 the address of a block that holds the name at +6.
+void ChatRooms::AddPerson(const std::string& room_name, const std::string& name) {
+  Room* room = FindRoom(room_name);
+  if (room == nullptr) return;
+  Host& host = core_.host();
+  const std::uint32_t record = host.AllocateMemory(32);
+  const std::uint32_t block = host.AllocateMemory(6 + std::max<std::size_t>(16, name.size() + 1));
+  std::uint8_t address[4];
+  PutLittleEndian(block, address);
+  host.WriteMemory(record + 24, address, sizeof address);
+  host.WriteMemory(block + 6, name.c_str(), name.size() + 1);
+  const LRESULT index =
+      host.SendMessageA(room->people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  host.SendMessageA(room->people, LB_SETITEMDATA, static_cast<WPARAM>(index),
+                    static_cast<LPARAM>(record));
+  room->names.push_back(name);
+  room->memory.emplace_back(record, block);
+}
+
+void ChatRooms::RemovePerson(const std::string& room_name, const std::string& name) {
+  Room* room = FindRoom(room_name);
+  if (room == nullptr) return;
+  auto it = std::find(room->names.begin(), room->names.end(), name);
+  if (it == room->names.end()) return;
+  const auto index = static_cast<std::size_t>(it - room->names.begin());
+  Host& host = core_.host();
+  host.SendMessageA(room->people, LB_DELETESTRING, index, 0);
+  host.FreeMemory(room->memory[index].first);
+  host.FreeMemory(room->memory[index].second);
+  room->names.erase(it);
+  room->memory.erase(room->memory.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ChatRooms::Say(const std::string& room_name, const std::string& sender,
+                    const std::string& text) {
+  const Hwnd window = Find(room_name);
+  if (window != 0) ReceiveLine(window, sender, text);
+}
+
+std::string ChatRooms::View(const std::string& room_name) const {
+  auto it = rooms_.find(Find(room_name));
+  return it == rooms_.end() ? std::string() : core_.host().Text(it->second.view);
+}
+
+void ChatRooms::PostLine(Hwnd room_window) {
+  auto it = rooms_.find(room_window);
+  if (it == rooms_.end()) return;
+  const std::string text = core_.host().Text(it->second.input);
+  if (text.empty()) return;  // Enter in an empty box sends nothing
+  core_.host().SetText(it->second.input, "");
+  ReceiveLine(room_window, core_.settings().screen_name, text);
+}
+
+void ChatRooms::ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text) {
+  auto it = rooms_.find(room_window);
+  if (it == rooms_.end()) return;
+  const std::string line = sender + ":\t" + text;
+  const std::string view = core_.host().Text(it->second.view);
+  core_.host().SetText(it->second.view, view.empty() ? line : view + "\r\n" + line);
+  core_.records().Add(ChatLineRecord{it->second.name, sender, text, core_.Now()});
+}
+
+}  // namespace idle

@@ -1,0 +1,59 @@
+#pragma once
+// The client's chat rooms: an "AOL Child" window in the MDI area with the room's view, the
+// user's input box and the people list. Enter in the input box posts its line to that room;
+// the view shows every line the room received, one "NAME:<Tab>text" each, and every line is
+// recorded. Each entry of the people list leads to the person's name in the client's memory,
+// as the real client's records do.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host.h"
+#include "substitute/client_core.h"
+#include "substitute/frame.h"
+
+namespace idle {
+
+class ChatRooms {
+ public:
+  ChatRooms(ClientCore& core, const ClientFrame& frame) : core_(core), frame_(frame) {}
+  ChatRooms(const ChatRooms&) = delete;
+  ChatRooms& operator=(const ChatRooms&) = delete;
+
+  // Puts a room on top of the MDI area with these people in its list (the user at the end
+  // when `with_user` and signed on), and gives its window; 0 when the area is gone.
+  Hwnd Open(const std::string& name, const std::vector<std::string>& people, bool with_user);
+  // The first opened room of this name, or 0. The calls by name below act on that room.
+  Hwnd Find(const std::string& name) const;
+  void AddPerson(const std::string& room, const std::string& name);
+  void RemovePerson(const std::string& room, const std::string& name);
+  // Another person's line, as the room receives it.
+  void Say(const std::string& room, const std::string& sender, const std::string& text);
+  // The text of the room's view ("" when there is no such room).
+  std::string View(const std::string& room) const;
+
+ private:
+  struct Room {
+    std::string name;
+    Hwnd view = 0;
+    Hwnd input = 0;
+    Hwnd people = 0;
+    std::vector<std::string> names;                               // the people list's entries
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> memory;  // each entry's record, block
+  };
+
+  Room* FindRoom(const std::string& name);
+  LRESULT InputHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  void PostLine(Hwnd room_window);
+  void ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text);
+  void Forget(Hwnd room_window);
+
+  ClientCore& core_;
+  const ClientFrame& frame_;
+  std::map<Hwnd, Room> rooms_;  // by window
+};
+
+}  // namespace idle

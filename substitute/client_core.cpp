@@ -1,0 +1,97 @@
+#include "substitute/client_core.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/ascii.h"
+
+namespace idle {
+
+std::string TrimTyped(std::string_view text) {
+  return std::string(
+      ascii::TrimIf(text, [](char c) { return ascii::IsBlank(c) || c == '\r' || c == '\n'; }));
+}
+
+ClientCore::ClientCore(Host& host, ClientSettings settings)
+    : host_(host), settings_(std::move(settings)) {}
+
+Hwnd ClientCore::Make(const char* class_name, const std::string& caption, Hwnd parent,
+                      WindowHandler handler, const char* base_class, int id) {
+  WindowSpec spec;
+  spec.class_name = class_name;
+  spec.caption = caption;
+  spec.parent = parent;
+  spec.base_class = base_class;
+  spec.id = id;
+  spec.handler = handler ? std::move(handler)
+                         : [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return Pass(h, m, w, l); };
+  const Hwnd hwnd = host_.NewWindow(spec);
+  if (hwnd != 0 && parent == 0) top_level_.insert(hwnd);
+  return hwnd;
+}
+
+Hwnd ClientCore::AddIcon(Hwnd parent, std::function<void()> action) {
+  const Hwnd icon = Make("_AOL_Icon", "", parent, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    return IconHandler(h, m, w, l);
+  });
+  if (icon != 0 && action) icon_actions_[icon] = std::move(action);
+  return icon;
+}
+
+LRESULT ClientCore::IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_LBUTTONDOWN) {
+    pressed_icons_.insert(hwnd);
+    return 0;
+  }
+  if (msg == WM_LBUTTONUP) {
+    // An icon acts when the button that was pressed on it is let go.
+    if (pressed_icons_.erase(hwnd) == 0) return 0;
+    auto it = icon_actions_.find(hwnd);
+    if (it == icon_actions_.end()) return 0;
+    const std::function<void()> action = it->second;  // the action may destroy the icon
+    action();
+    return 0;
+  }
+  return Pass(hwnd, msg, wparam, lparam);
+}
+
+LRESULT ClientCore::Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_DESTROY) Forget(hwnd);
+  return host_.DefaultHandler(hwnd, msg, wparam, lparam);
+}
+
+void ClientCore::WhenDestroyed(Hwnd hwnd, std::function<void()> forget) {
+  if (hwnd != 0) forgetters_.emplace(hwnd, std::move(forget));
+}
+
+void ClientCore::Forget(Hwnd hwnd) {
+  const auto [first, last] = forgetters_.equal_range(hwnd);
+  std::vector<std::function<void()>> forget;
+  for (auto it = first; it != last; ++it) forget.push_back(std::move(it->second));
+  forgetters_.erase(first, last);
+  for (const auto& action : forget) action();
+  icon_actions_.erase(hwnd);
+  pressed_icons_.erase(hwnd);
+  top_level_.erase(hwnd);
+}
+
+void ClientCore::After(double delay, std::function<void()> action) {
+  auto id = std::make_shared<TimerId>(0);
+  *id = host_.StartTimer(delay, [this, id, action = std::move(action)] {
+    timers_.erase(*id);
+    action();
+  });
+  timers_.insert(*id);
+}
+
+void ClientCore::Close() {
+  records_.Close();
+  for (TimerId id : timers_) host_.StopTimer(id);
+  timers_.clear();
+  // The newest first: the frame, made first, goes last.
+  const std::vector<Hwnd> windows(top_level_.rbegin(), top_level_.rend());
+  for (Hwnd window : windows) host_.DestroyWindow(window);
+}
+
+}  // namespace idle

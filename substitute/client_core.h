@@ -1,0 +1,78 @@
+#pragma once
+// What every family of the substitute client's windows shares: the host face, the settings,
+// the members it knows and its records, and the plumbing of its windows. Windows are made
+// here, each with a handler that ends in Pass; icons act when pressed and let go; actions run
+// after a delay on the program's clock; a family hears when a window it keeps is destroyed.
+// Close ends it all: no timer runs and no observer hears after it, and every top-level window
+// made here is destroyed.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "substitute/members.h"
+#include "substitute/records.h"
+
+namespace idle {
+
+struct ClientSettings {
+  std::string screen_name = "Guest";
+  bool signed_on = true;       // signed off: keywords open nothing, no message arrives
+  bool welcome_window = true;  // the "Welcome, NAME!" window is open (when signed on)
+  bool ims_on = true;          // the user's instant messages
+};
+
+// What the client drops around what was typed in a box: blanks, tabs and line ends (not
+// vertical tab or form feed, which it keeps).
+std::string TrimTyped(std::string_view text);
+
+class ClientCore {
+ public:
+  ClientCore(Host& host, ClientSettings settings);
+  ClientCore(const ClientCore&) = delete;
+  ClientCore& operator=(const ClientCore&) = delete;
+
+  Host& host() { return host_; }
+  double Now() { return host_.Now(); }
+  const ClientSettings& settings() const { return settings_; }
+  Members& members() { return members_; }
+  const Members& members() const { return members_; }
+  ClientRecord& records() { return records_; }
+  const ClientRecord& records() const { return records_; }
+
+  // A new window of the client (0 when the parent is gone). Its handler must end in Pass for
+  // the messages it does not answer itself; without one, the window has Pass alone.
+  Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
+            WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
+  // An icon that runs `action` when the button pressed on it is let go over it.
+  Hwnd AddIcon(Hwnd parent, std::function<void()> action = nullptr);
+  // The end of every handler of the client: the window's default behaviour, and on
+  // WM_DESTROY the client forgets the window.
+  LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  // Runs `forget` when the window is destroyed, so that a family drops what it keeps of it.
+  void WhenDestroyed(Hwnd hwnd, std::function<void()> forget);
+  // Runs `action` once, `delay` seconds from now, unless the client closes before.
+  void After(double delay, std::function<void()> action);
+
+  // Ends the client. The families must still live: their windows hear WM_DESTROY.
+  void Close();
+
+ private:
+  LRESULT IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  void Forget(Hwnd hwnd);
+
+  Host& host_;
+  const ClientSettings settings_;
+  Members members_;
+  ClientRecord records_;
+  std::set<Hwnd> top_level_;
+  std::multimap<Hwnd, std::function<void()>> forgetters_;
+  std::map<Hwnd, std::function<void()>> icon_actions_;
+  std::set<Hwnd> pressed_icons_;
+  std::set<TimerId> timers_;
+};
+
+}  // namespace idle

@@ -1,0 +1,104 @@
+#pragma once
+// What reached the client from outside, kept in one place: the lines its chat rooms received,
+// the instant messages it sent and showed, the texts its dialogs showed and what was typed in
+// its keyword box. Each family of windows adds its records here; observers hear of each record
+// right after it is added, in order. Times are the program's clock.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace idle {
+
+// A line that a chat room received: from the user's input box or from another person.
+struct ChatLineRecord {
+  std::string room;
+  std::string sender;
+  std::string text;
+  double time = 0;
+};
+
+enum class ImOutcome {
+  kDelivered,  // the member took it; the send window closed
+  kImsOn,      // to "$IM_ON" (alone or with ", NAME"): instant messages switched on
+  kImsOff,     // to "$IM_OFF": switched off
+  kRefused,    // the member cannot take messages: the client showed its dialog
+};
+
+// A message the client took from a send window, or a reply from a received message's window.
+struct SentImRecord {
+  std::string recipient;  // as addressed, exactly as it stood in the window
+  std::string text;
+  double time = 0;
+  ImOutcome outcome = ImOutcome::kDelivered;
+};
+
+// A message that a member sent to the user and the client showed.
+struct ReceivedImRecord {
+  std::string sender;
+  std::string text;
+  double time = 0;
+};
+
+// A text an "America Online" dialog showed: one when it opens, one each time its text changes.
+struct DialogRecord {
+  std::string text;
+  double time = 0;
+};
+
+// What stood in the keyword box when Enter was typed there (before trimming).
+struct KeywordRecord {
+  std::string typed;
+  double time = 0;
+};
+
+// One record, for observers.
+struct ClientEvent {
+  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword };
+  Kind kind = Kind::kChatLine;
+  double time = 0;
+  std::string room;  // kChatLine
+  std::string who;   // sender of a line or a received message, recipient of a sent one
+  std::string text;
+  ImOutcome outcome = ImOutcome::kDelivered;  // kSentIm
+};
+
+class ClientRecord {
+ public:
+  void Add(const ChatLineRecord& record);
+  void Add(const SentImRecord& record);
+  void Add(const ReceivedImRecord& record);
+  void Add(const DialogRecord& record);
+  void Add(const KeywordRecord& record);
+
+  // The records of each kind, in the order they were added.
+  const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
+  std::vector<ChatLineRecord> LinesOf(const std::string& room) const;
+  const std::vector<SentImRecord>& sent_ims() const { return sent_ims_; }
+  const std::vector<ReceivedImRecord>& received_ims() const { return received_ims_; }
+  const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
+  const std::vector<KeywordRecord>& keywords() const { return keywords_; }
+
+  // An observer may add or remove observers, itself included, while it hears: the change
+  // holds from the next record on.
+  using Observer = std::function<void(const ClientEvent&)>;
+  int AddObserver(Observer observer);
+  void RemoveObserver(int id);
+  // Drops every observer: from then on records are still kept, but no one hears of them.
+  void Close();
+
+ private:
+  void Notify(const ClientEvent& event);
+
+  std::vector<ChatLineRecord> chat_lines_;
+  std::vector<SentImRecord> sent_ims_;
+  std::vector<ReceivedImRecord> received_ims_;
+  std::vector<DialogRecord> dialogs_;
+  std::vector<KeywordRecord> keywords_;
+  std::map<int, Observer> observers_;
+  int next_observer_ = 1;
+  bool closed_ = false;
+};
+
+}  // namespace idle
