@@ -41,7 +41,7 @@ using Lines = std::vector<std::pair<double, std::string>>;
 // The panel against the substitute client on the simulated desktop, on the virtual clock.
 class PanelTest : public ::testing::Test {
  protected:
-  PanelTest() : reset_((ResetEventPump(), 0)), scoped_clock_(&clock_) {}
+  PanelTest() : scoped_clock_(&clock_) {}
   ~PanelTest() override {
     window_.reset();
     form_.reset();
@@ -97,7 +97,8 @@ class PanelTest : public ::testing::Test {
     return lines;
   }
 
-  int reset_;
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   double until_ = 1e9;
   std::string flag_at_end_;
   VirtualClock clock_;

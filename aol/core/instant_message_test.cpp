@@ -26,8 +26,6 @@ Scenario WithMembers() {
 
 class ImTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetEventPump(); }
-  void TearDown() override { ResetEventPump(); }
   Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
   Hwnd SendWindow() {
     const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
@@ -44,6 +42,8 @@ class ImTest : public ::testing::Test {
     DoEvents();
   }
 
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_clock_{&clock_};
   SimWorld world_{WithMembers()};

@@ -14,8 +14,8 @@ namespace {
 
 class VirtualTime : public ::testing::Test {
  protected:
-  void SetUp() override { ResetEventPump(); }
-  void TearDown() override { ResetEventPump(); }
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_{&clock_};
 };

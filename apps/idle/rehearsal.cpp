@@ -36,7 +36,8 @@ class Rehearsal {
     RealClock real_clock;
     ScopedClock scoped_clock(options_.real_clock ? static_cast<Clock*>(&real_clock)
                                                  : &virtual_clock);
-    ResetEventPump();
+    EventPump pump;  // fresh for the rehearsal, before the desktop registers with it
+    ScopedPump scoped_pump(&pump);
     {
       Scenario scenario = Scenario::Lobby(Utf8ToAnsi(options_.screen_name));
       scenario.client_running = options_.client;
@@ -71,7 +72,6 @@ class Rehearsal {
       } catch (const RehearsalOver&) {
       }
     }
-    ResetEventPump();
     return 0;
   }
 
