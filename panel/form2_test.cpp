@@ -370,6 +370,30 @@ TEST_F(PanelTest, ExitDuringIdleModeEndsItWithoutAnotherLine) {
   EXPECT_TRUE(toolkit_.unloaded());
 }
 
+TEST_F(PanelTest, TheProgramsEndReturnsASuspendedIdleModeWithoutAnotherLine) {
+  Start();
+  form().Load();
+  double returned_at = -1;
+  StartTimer(0.5, [&] {
+    form().Click("Label3");
+    returned_at = clock_.Now();
+  });
+  StartTimer(100, [] { EndProgram(); });  // inside the cycle's minute pause
+  while (!ProgramEnding()) {
+    DoEvents();
+    WaitUntil(1000);
+  }
+  EXPECT_DOUBLE_EQ(returned_at, 100);
+  EXPECT_EQ(Received(), (Lines{{0.5, kStartHeading},
+                               {1.0, NowIdle("Guest")},
+                               {2.0, Reason("N/A")},
+                               {62.0, kHeading},
+                               {63.0, Minutes("Guest", 1)},
+                               {64.0, Reason("N/A")}}));
+  form().Click("Label7");  // and the panel takes no click after the end
+  EXPECT_EQ(Received().size(), 6u);
+}
+
 // "ims on" and "ims off": the chat line first, then the instant message to the client's special
 // recipient through its send window, which switches the user's messages; without a room only
 // the message goes.

@@ -20,6 +20,7 @@ bool WaitFor(const std::function<bool()>& ready) {
   const double deadline = clock.Now() + limit;
   for (;;) {
     DoEvents();
+    if (ProgramEnding()) return false;  // the program has ended: nothing more goes out
     if (ready()) return true;
     const double now = clock.Now();
     if (limit > 0 && now >= deadline) return false;

@@ -67,6 +67,14 @@ TEST_F(PauseTest, AHandlerStartedInsideRunsToItsEndFirst) {
   EXPECT_DOUBLE_EQ(clock_.Now(), 12.0);  // the outer pause was over long before
 }
 
+TEST_F(PauseTest, EndsWhenTheProgramEnds) {
+  StartTimer(2, [] { EndProgram(); });
+  Pause(10);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 2.0);
+  Pause(10);  // and every pause after it
+  EXPECT_DOUBLE_EQ(clock_.Now(), 2.0);
+}
+
 TEST_F(PauseTest, PauseOfZeroThatHoldsAtOnceRunsNoEvent) {
   clock_.Advance(3.2);
   bool ran = false;

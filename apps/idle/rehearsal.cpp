@@ -16,11 +16,6 @@
 namespace idle {
 namespace {
 
-// Thrown by the step or event that ends the rehearsal, wherever it runs: an end step may come
-// while a handler waits deep inside another, and everything then stops at once, as a program
-// that ends does.
-struct RehearsalOver {};
-
 std::string Stamp(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -53,7 +48,7 @@ class Rehearsal {
       });
       toolkit.set_on_unload([this] {
         Print(ProgramClock().Now(), "exit", "");
-        throw RehearsalOver{};
+        EndProgram();
       });
       Form2 form(toolkit);
       PanelWindow window(world.desktop(), form, toolkit);
@@ -63,13 +58,13 @@ class Rehearsal {
       }
       StartTimer(options_.until, [this] { End(); });
 
-      try {
-        form.Load();
-        for (;;) {  // the program's own event loop, below every handler
-          DoEvents();
-          WaitUntil(options_.until + 1);
-        }
-      } catch (const RehearsalOver&) {
+      // The program's own event loop, below every handler. The end step, the --until time or
+      // the exit ends the pump: the handlers still waiting then return by their usual paths
+      // and post nothing more, and the loop ends.
+      form.Load();
+      while (!ProgramEnding()) {
+        DoEvents();
+        WaitUntil(options_.until + 1);
       }
     }
     return 0;
@@ -91,7 +86,7 @@ class Rehearsal {
 
   void End() {
     Print(ProgramClock().Now(), "end", "");
-    throw RehearsalOver{};
+    EndProgram();
   }
 
   void Report(const ClientEvent& event) {

@@ -30,8 +30,8 @@ class QtEventSource : public EventSource {
   QThread* thread_;
 };
 
-// Lets the program's events run until `done` holds: the loop of a modal box or of a move by
-// the mouse, which must keep the client and the display alive meanwhile.
+// Lets the program's events run until `done` holds or the program ends: the loop of a modal box
+// or of a move by the mouse, which must keep the client and the display alive meanwhile.
 template <typename Done>
 void PumpUntil(Done done);
 
@@ -43,9 +43,9 @@ namespace idle {
 
 template <typename Done>
 void PumpUntil(Done done) {
-  while (!done()) {
+  while (!done() && !ProgramEnding()) {
     DoEvents();
-    if (done()) break;
+    if (done() || ProgramEnding()) break;
     WaitUntil(ProgramClock().Now() + 60);
   }
 }
