@@ -32,8 +32,7 @@ EventPump::~EventPump() {
 void EventPump::CheckThread(const char* call) const {
 #ifndef NDEBUG
   if (std::this_thread::get_id() != thread_) {
-    std::fprintf(stderr, "idle: EventPump::%s called from a thread that is not the pump's\n",
-                 call);
+    std::fprintf(stderr, "idle: EventPump::%s called from a thread that is not the pump's\n", call);
     std::abort();
   }
 #else

@@ -110,7 +110,10 @@ TEST_F(PumpTest, ASourceLeavesThePumpItWasAddedToWhicheverIsInstalled) {
   EXPECT_EQ(source.pump(), nullptr);
 
   // A source that goes takes itself out; a pump that goes lets its sources go.
-  { CountingSource gone; AddEventSource(&gone); }
+  {
+    CountingSource gone;
+    AddEventSource(&gone);
+  }
   DoEvents();
   auto short_lived = std::make_unique<EventPump>();
   short_lived->AddSource(&source);

@@ -86,7 +86,9 @@ TEST(Rehearsal, AnEndWhileAHandlerWaitsPostsNothingMore) {
     std::string out;
   };
   const Case cases[] = {
-      {"end step in idle mode's pause", {"0 click idle on; 100 end"}, idle_until_64 + "100.0 end\n"},
+      {"end step in idle mode's pause",
+       {"0 click idle on; 100 end"},
+       idle_until_64 + "100.0 end\n"},
       {"--until in idle mode's pause",
        {"0 click idle on", "--until", "70"},
        idle_until_64 + "70.0 end\n"},
