@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/counting_source.h"
 
 namespace idle {
 namespace {
@@ -86,16 +87,6 @@ TEST_F(PumpTest, ATimerStoppedByAnEarlierOneDoesNotRun) {
   DoEvents();
   EXPECT_FALSE(second_ran);
 }
-
-class CountingSource : public EventSource {
- public:
-  bool RunPending() override {
-    ++runs;
-    return false;
-  }
-  bool HasPending() const override { return false; }
-  int runs = 0;
-};
 
 TEST_F(PumpTest, ASourceLeavesThePumpItWasAddedToWhicheverIsInstalled) {
   CountingSource source;
@@ -230,21 +221,18 @@ TEST(PumpWake, AnotherThreadWakesAWaitOnTheRealClock) {
   EXPECT_TRUE(source.woken_);
 }
 
+// Two backends of one kind installed in turn, the outer scope ended first.
+template <typename Backend, typename Scope>
+void EndScopesOutOfOrder() {
+  Backend first, second;
+  auto outer = std::make_unique<Scope>(&first);
+  Scope inner(&second);
+  outer.reset();
+}
+
 TEST(PumpDeathTest, ScopesEndedOutOfOrderStopTheProgram) {
-  const auto clocks_out_of_order = [] {
-    VirtualClock first, second;
-    auto outer = std::make_unique<ScopedClock>(&first);
-    ScopedClock inner(&second);
-    outer.reset();
-  };
-  EXPECT_DEATH(clocks_out_of_order(), "out of order");
-  const auto pumps_out_of_order = [] {
-    EventPump first, second;
-    auto outer = std::make_unique<ScopedPump>(&first);
-    ScopedPump inner(&second);
-    outer.reset();
-  };
-  EXPECT_DEATH(pumps_out_of_order(), "out of order");
+  EXPECT_DEATH((EndScopesOutOfOrder<VirtualClock, ScopedClock>()), "out of order");
+  EXPECT_DEATH((EndScopesOutOfOrder<EventPump, ScopedPump>()), "out of order");
 }
 
 TEST(PumpDeathTest, ACallFromAnotherThreadIsCaughtInADebugBuild) {

@@ -25,6 +25,12 @@ Scenario WithMembers() {
   return s;
 }
 
+Scenario SignedOff() {
+  Scenario s = WithMembers();
+  s.signed_on = false;
+  return s;
+}
+
 // A send window that another program puts into the client's MDI area: it opens whenever the
 // test says, and its send icon (the 9th) either does nothing or closes it as a delivery would.
 Hwnd OpenLateSendWindow(SimDesktop& desktop, Hwnd mdi, bool send_closes_it) {
@@ -172,9 +178,7 @@ TEST_F(ImTest, IsOnlineEndsWithinOneBoundWhenTheClientGoesAwayPartWay) {
 }
 
 TEST_F(ImTest, SendInstantMessagesTwoWaitsShareOneBudget) {
-  Scenario off = WithMembers();
-  off.signed_on = false;  // the keyword opens nothing: the window comes late, from elsewhere
-  SimWorld world(off);
+  SimWorld world(SignedOff());  // the keyword opens nothing: the window comes late, elsewhere
   SetWaitLimit(5);
   Hwnd late = 0;
   StartTimer(3, [&] { late = OpenLateSendWindow(world.desktop(), FindMdiArea(), false); });
@@ -187,9 +191,7 @@ TEST_F(ImTest, SendInstantMessagesTwoWaitsShareOneBudget) {
 // A click during a wait runs its handler inside it: the handler's operation has a budget of its
 // own, and the time it runs is not charged to the operation it interrupted.
 TEST_F(ImTest, AHandlerStartedDuringAWaitHasItsOwnBudget) {
-  Scenario off = WithMembers();
-  off.signed_on = false;
-  SimWorld world(off);
+  SimWorld world(SignedOff());
   SetWaitLimit(5);
   double inner_ended = -1;
   StartTimer(1, [&] {
@@ -207,9 +209,7 @@ TEST_F(ImTest, AHandlerStartedDuringAWaitHasItsOwnBudget) {
 }
 
 TEST_F(ImTest, ABoundOfZeroWaitsWithoutLimit) {
-  Scenario off = WithMembers();
-  off.signed_on = false;
-  SimWorld world(off);
+  SimWorld world(SignedOff());
   SetWaitLimit(0);
   Hwnd late = 0;
   StartTimer(1000, [&] { late = OpenLateSendWindow(world.desktop(), FindMdiArea(), true); });
@@ -220,9 +220,7 @@ TEST_F(ImTest, ABoundOfZeroWaitsWithoutLimit) {
 }
 
 TEST_F(ImTest, SignedOffClientOpensNoSendWindow) {
-  Scenario off = WithMembers();
-  off.signed_on = false;
-  SimWorld world(off);
+  SimWorld world(SignedOff());
   SetWaitLimit(3);
   SendInstantMessage("Ann", "hello");
   EXPECT_TRUE(world.client().sent_ims().empty());

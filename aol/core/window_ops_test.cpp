@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/counting_source.h"
 #include "platform/event_pump.h"
 #include "platform/screen.h"
 
@@ -146,16 +147,6 @@ TEST_F(VirtualTime, TheFirstStepDropsTheFraction) {
   SlideOffLeft(left);
   EXPECT_EQ(seen, (std::vector<Twips>{400, -200}));
 }
-
-class CountingSource : public EventSource {
- public:
-  bool RunPending() override {
-    ++runs;
-    return false;
-  }
-  bool HasPending() const override { return false; }
-  int runs = 0;
-};
 
 TEST_F(VirtualTime, SlidesLetEventsRunBeforeEveryStep) {
   CountingForm form(0, "", 6465, 5595, 3045, 1095);
