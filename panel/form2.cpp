@@ -6,6 +6,7 @@
 #include "aol/core/chat.h"
 #include "aol/core/instant_message.h"
 #include "aol/core/window_ops.h"
+#include "platform/event_pump.h"
 
 namespace idle {
 namespace {
@@ -116,7 +117,7 @@ const PanelLabel* Form2::LabelWithCaption(std::string_view caption) const {
 }
 
 void Form2::Click(std::string_view name) {
-  if (unloaded_) return;
+  if (!Running()) return;
   if (name == "Label10") Label10Click();
   if (name == "Label11") Label11Click();
   if (name == "Label9") Label9Click();
@@ -128,9 +129,11 @@ void Form2::Click(std::string_view name) {
   if (name == "Label7") Label7Click();
 }
 
+bool Form2::Running() const { return !unloaded_ && !ProgramEnding(); }
+
 bool Form2::PauseLoaded(int seconds) {
   Pause(seconds);
-  return !unloaded_;
+  return Running();
 }
 
 void Form2::ChatSendReason(const std::string& reason) {
@@ -159,7 +162,7 @@ void Form2::Label8Click() {
   if (!PauseLoaded(1)) return;
   ChatSend(Bullet("<b>unloaded"));
   SlideOffRight(*this);
-  if (unloaded_) return;  // an exit started during the slide has ended the program already
+  if (!Running()) return;  // an exit started during the slide has ended the program already
   Unload();
 }
 

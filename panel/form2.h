@@ -124,7 +124,7 @@ class Form2 : public Form {
   bool unloaded() const { return unloaded_; }
 
   // A Click on the label named `name` ("Label3"); labels without a handler, and every label
-  // once the panel is unloaded, do nothing.
+  // once the panel is unloaded or the program has ended, do nothing.
   void Click(std::string_view name);
   // The label whose caption is exactly `caption`, or null.
   const PanelLabel* LabelWithCaption(std::string_view caption) const;
@@ -151,8 +151,10 @@ class Form2 : public Form {
   PanelTextBox& Text4() { return text4_; }  // the reason of the running idle mode
 
  private:
-  // Pause, then true while the panel is still loaded: a handler that was suspended when the
-  // panel was unloaded ends there and posts nothing more.
+  // True while the panel is loaded and the program has not ended (the event pump's end).
+  bool Running() const;
+  // Pause, then Running(): a handler that was suspended when the panel was unloaded or the
+  // program ended returns there and posts nothing more.
   bool PauseLoaded(int seconds);
   void ChatSendReason(const std::string& reason);
   void Unload();

@@ -40,7 +40,7 @@ using Lines = std::vector<std::pair<double, std::string>>;
 // The panel against the substitute client on the simulated desktop, on the virtual clock.
 class PanelTest : public ::testing::Test {
  protected:
-  PanelTest() : reset_((ResetEventPump(), 0)), scoped_clock_(&clock_) {}
+  PanelTest() : scoped_clock_(&clock_) {}
   ~PanelTest() override {
     window_.reset();
     form_.reset();
@@ -96,7 +96,8 @@ class PanelTest : public ::testing::Test {
     return lines;
   }
 
-  int reset_;
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   double until_ = 1e9;
   std::string flag_at_end_;
   VirtualClock clock_;
@@ -371,6 +372,30 @@ TEST_F(PanelTest, ExitDuringIdleModeEndsItWithoutAnotherLine) {
   for (const auto& line : ExitLines(62.3)) expected.push_back(line);
   EXPECT_EQ(Received(), expected);
   EXPECT_TRUE(toolkit_.unloaded());
+}
+
+TEST_F(PanelTest, TheProgramsEndReturnsASuspendedIdleModeWithoutAnotherLine) {
+  Start();
+  form().Load();
+  double returned_at = -1;
+  StartTimer(0.5, [&] {
+    form().Click("Label3");
+    returned_at = clock_.Now();
+  });
+  StartTimer(100, [] { EndProgram(); });  // inside the cycle's minute pause
+  while (!ProgramEnding()) {
+    DoEvents();
+    WaitUntil(1000);
+  }
+  EXPECT_DOUBLE_EQ(returned_at, 100);
+  EXPECT_EQ(Received(), (Lines{{0.5, kStartHeading},
+                               {1.0, NowIdle("Guest")},
+                               {2.0, Reason("N/A")},
+                               {62.0, kHeading},
+                               {63.0, Minutes("Guest", 1)},
+                               {64.0, Reason("N/A")}}));
+  form().Click("Label7");  // and the panel takes no click after the end
+  EXPECT_EQ(Received().size(), 6u);
 }
 
 // "ims on" and "ims off": the chat line first, then the instant message to the client's special

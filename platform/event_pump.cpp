@@ -1,108 +1,126 @@
 #include "platform/event_pump.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 
 namespace idle {
 namespace {
 
-struct Timer {
-  double due = 0;
-  double interval = 0;
-  std::function<void()> callback;
-};
+// Shared by every pump, so that an id names one timer or frame in the whole process.
+std::atomic<std::uint64_t> next_timer_id{1};
+std::atomic<std::uint64_t> next_frame_id{1};
 
-struct Pump {
-  std::vector<EventSource*> sources;
-  std::map<TimerId, Timer> timers;  // ids grow, so the map's order breaks ties by start order
-  TimerId next_id = 1;
-  double wait_limit = 30;
-  std::mutex mutex;  // guards `woken` only: everything else lives on the program's thread
-  std::condition_variable wake;
-  bool woken = false;
-};
+}  // namespace
 
-Pump& P() {
-  static Pump pump;
-  return pump;
+EventSource::~EventSource() {
+  if (pump_ != nullptr) pump_->RemoveSource(this);
 }
 
-bool Registered(EventSource* source) {
-  const auto& sources = P().sources;
-  return std::find(sources.begin(), sources.end(), source) != sources.end();
+EventPump::EventPump() : thread_(std::this_thread::get_id()) {
+  frames_.push_back(Frame{next_frame_id++, 0, 0});
 }
 
-std::optional<double> EarliestTimer() {
+EventPump::~EventPump() {
+  for (EventSource* source : sources_) source->pump_ = nullptr;
+}
+
+void EventPump::CheckThread(const char* call) const {
+#ifndef NDEBUG
+  if (std::this_thread::get_id() != thread_) {
+    std::fprintf(stderr, "idle: EventPump::%s called from a thread that is not the pump's\n", call);
+    std::abort();
+  }
+#else
+  (void)call;
+#endif
+}
+
+bool EventPump::Registered(const EventSource* source) const {
+  return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
+}
+
+void EventPump::AddSource(EventSource* source) {
+  CheckThread("AddSource");
+  if (source->pump_ == this) return;
+  if (source->pump_ != nullptr) source->pump_->RemoveSource(source);
+  sources_.push_back(source);
+  source->pump_ = this;
+}
+
+void EventPump::RemoveSource(EventSource* source) {
+  CheckThread("RemoveSource");
+  if (source->pump_ != this) return;
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+  source->pump_ = nullptr;
+}
+
+std::optional<double> EventPump::EarliestTimer() const {
   std::optional<double> earliest;
-  for (const auto& [id, timer] : P().timers) {
+  for (const auto& [id, timer] : timers_) {
     if (!earliest || timer.due < *earliest) earliest = timer.due;
   }
   return earliest;
 }
 
-void RunDueTimers() {
+void EventPump::RunDueTimers() {
   const double now = ProgramClock().Now();
   std::vector<std::pair<double, TimerId>> due;
-  for (const auto& [id, timer] : P().timers) {
+  for (const auto& [id, timer] : timers_) {
     if (timer.due <= now) due.emplace_back(timer.due, id);
   }
   std::sort(due.begin(), due.end());
   for (const auto& [instant, id] : due) {
-    auto it = P().timers.find(id);
-    if (it == P().timers.end()) continue;  // stopped by a handler that ran before it
+    if (ending_) return;
+    auto it = timers_.find(id);
+    if (it == timers_.end()) continue;  // stopped by a handler that ran before it
     std::function<void()> callback = it->second.callback;
     if (it->second.interval > 0) {
       while (it->second.due <= now) it->second.due += it->second.interval;
     } else {
-      P().timers.erase(it);
+      timers_.erase(it);
     }
+    HandlerFrame frame(*this);
     callback();
   }
 }
 
-bool AnythingPending() {
+bool EventPump::AnythingPending() const {
   const double now = ProgramClock().Now();
   const auto earliest = EarliestTimer();
   if (earliest && *earliest <= now) return true;
-  for (EventSource* source : P().sources) {
+  for (EventSource* source : sources_) {
     if (source->HasPending()) return true;
   }
   return false;
 }
 
-}  // namespace
-
-void AddEventSource(EventSource* source) {
-  if (!Registered(source)) P().sources.push_back(source);
-}
-
-void RemoveEventSource(EventSource* source) {
-  auto& sources = P().sources;
-  sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
-}
-
-void DoEvents() {
+void EventPump::DoEvents() {
+  CheckThread("DoEvents");
+  if (ending_) return;
   RunDueTimers();
   // A handler may add or remove sources while this runs; walk a copy and skip the removed.
-  const std::vector<EventSource*> sources = P().sources;
+  const std::vector<EventSource*> sources = sources_;
   for (EventSource* source : sources) {
-    if (Registered(source)) source->RunPending();
+    if (ending_) return;
+    if (!Registered(source)) continue;
+    HandlerFrame frame(*this);
+    source->RunPending();
   }
 }
 
-void WaitUntil(double deadline) {
-  if (AnythingPending()) return;
+void EventPump::WaitUntil(double deadline) {
+  CheckThread("WaitUntil");
+  if (ending_ || AnythingPending()) return;
   Clock& clock = ProgramClock();
   double until = deadline;
   if (const auto earliest = EarliestTimer()) until = std::min(until, *earliest);
   EventSource* blocking = nullptr;
-  for (EventSource* source : P().sources) {
+  for (EventSource* source : sources_) {
     if (const auto due = source->NextDue()) until = std::min(until, *due);
     if (blocking == nullptr && source->CanBlock()) blocking = source;
   }
@@ -112,37 +130,112 @@ void WaitUntil(double deadline) {
   }
   const double seconds = until - clock.Now();
   if (seconds <= 0) return;
+  std::unique_lock lock(mutex_);
   if (blocking != nullptr) {
-    blocking->BlockFor(seconds);
-    return;
+    // A Wake between here and the block reaches the source, which keeps it for BlockFor.
+    if (!woken_) {
+      blocked_in_ = blocking;
+      lock.unlock();
+      blocking->BlockFor(seconds);
+      lock.lock();
+      blocked_in_ = nullptr;
+    }
+  } else {
+    wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return woken_; });
   }
-  std::unique_lock lock(P().mutex);
-  P().wake.wait_for(lock, std::chrono::duration<double>(seconds), [] { return P().woken; });
-  P().woken = false;
+  woken_ = false;
 }
 
-void WakeEventPump() {
-  {
-    std::lock_guard lock(P().mutex);
-    P().woken = true;
-  }
-  P().wake.notify_all();
+void EventPump::Wake() {
+  std::lock_guard lock(mutex_);
+  woken_ = true;
+  if (blocked_in_ != nullptr) blocked_in_->WakeUp();
+  wake_.notify_all();
 }
 
-TimerId StartTimer(double due, std::function<void()> callback, double interval) {
-  const TimerId id = P().next_id++;
-  P().timers[id] = Timer{due, interval, std::move(callback)};
+TimerId EventPump::StartTimer(double due, std::function<void()> callback, double interval) {
+  CheckThread("StartTimer");
+  const TimerId id = next_timer_id++;
+  timers_[id] = Timer{due, interval, std::move(callback)};
   return id;
 }
 
-void StopTimer(TimerId id) { P().timers.erase(id); }
-
-double WaitLimit() { return P().wait_limit; }
-void SetWaitLimit(double seconds) { P().wait_limit = seconds < 0 ? 0 : seconds; }
-
-void ResetEventPump() {
-  P().timers.clear();
-  P().wait_limit = 30;
+void EventPump::StopTimer(TimerId id) {
+  CheckThread("StopTimer");
+  timers_.erase(id);
 }
+
+double EventPump::WaitLimit() const {
+  CheckThread("WaitLimit");
+  return wait_limit_;
+}
+
+void EventPump::SetWaitLimit(double seconds) {
+  CheckThread("SetWaitLimit");
+  wait_limit_ = seconds < 0 ? 0 : seconds;
+}
+
+void EventPump::End() {
+  CheckThread("End");
+  ending_ = true;
+}
+
+bool EventPump::Ending() const {
+  CheckThread("Ending");
+  return ending_;
+}
+
+std::uint64_t EventPump::CurrentFrame() const {
+  CheckThread("CurrentFrame");
+  return frames_.back().id;
+}
+
+double EventPump::NestedSeconds() const {
+  CheckThread("NestedSeconds");
+  return frames_.back().nested;
+}
+
+void EventPump::EnterFrame() {
+  CheckThread("EnterFrame");
+  frames_.push_back(Frame{next_frame_id++, ProgramClock().Now(), 0});
+}
+
+void EventPump::LeaveFrame() {
+  CheckThread("LeaveFrame");
+  if (frames_.size() < 2) {
+    std::fprintf(stderr, "idle: EventPump::LeaveFrame without a frame entered\n");
+    std::abort();
+  }
+  const double ran = ProgramClock().Now() - frames_.back().started;
+  frames_.pop_back();
+  frames_.back().nested += ran;
+}
+
+EventPump& ProgramPump() {
+  EventPump* installed = Installed<EventPump>::Get();
+  if (installed != nullptr) return *installed;
+  static EventPump process_pump;
+  return process_pump;
+}
+
+void AddEventSource(EventSource* source) { ProgramPump().AddSource(source); }
+
+void RemoveEventSource(EventSource* source) {
+  if (source->pump() != nullptr) source->pump()->RemoveSource(source);
+}
+
+void DoEvents() { ProgramPump().DoEvents(); }
+void WaitUntil(double deadline) { ProgramPump().WaitUntil(deadline); }
+void WakeEventPump() { ProgramPump().Wake(); }
+
+TimerId StartTimer(double due, std::function<void()> callback, double interval) {
+  return ProgramPump().StartTimer(due, std::move(callback), interval);
+}
+
+void StopTimer(TimerId id) { ProgramPump().StopTimer(id); }
+double WaitLimit() { return ProgramPump().WaitLimit(); }
+void SetWaitLimit(double seconds) { ProgramPump().SetWaitLimit(seconds); }
+void EndProgram() { ProgramPump().End(); }
+bool ProgramEnding() { return ProgramPump().Ending(); }
 
 }  // namespace idle

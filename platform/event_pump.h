@@ -1,20 +1,38 @@
 #pragma once
-// The program's event pump. One thread: DoEvents runs what is pending once (posted messages,
-// timers, the toolkit's events); a handler started inside it runs to its end before the caller
-// goes on, so handlers nest. Waits hand their remaining time to WaitUntil, which sleeps until
-// something becomes due or the deadline passes (real clock), or moves the virtual clock to the
-// next due instant. A wait never spins.
+// The program's event pump, an object installed for the process or a test's scope like the
+// clock (ScopedPump); until one is installed, a process-wide pump serves. One thread: DoEvents
+// runs what is pending once (timers, posted messages, the toolkit's events); a handler started
+// inside it runs to its end before the caller goes on, so handlers nest. Waits hand their
+// remaining time to WaitUntil, which sleeps until something becomes due or the deadline passes
+// (real clock), or moves the virtual clock to the next due instant. A wait never spins.
+//
+// Once the program ends (End), every wait returns at once and DoEvents runs nothing more, so
+// that the handlers still suspended in waits unwind by their normal paths.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/installed.h"
 
 namespace idle {
 
-// Something that has events: the simulated desktop's message queue, a toolkit.
+class EventPump;
+
+// Something that has events: the simulated desktop's message queue, a toolkit. A source is
+// removed from the pump it was added to when it goes, if its owner has not removed it before.
 class EventSource {
  public:
-  virtual ~EventSource() = default;
+  EventSource() = default;
+  virtual ~EventSource();
+  EventSource(const EventSource&) = delete;
+  EventSource& operator=(const EventSource&) = delete;
+
   // Runs what is pending now, once. Returns true when it ran anything.
   virtual bool RunPending() = 0;
   // True when RunPending would run something now.
@@ -25,36 +43,136 @@ class EventSource {
   // blocks here until one arrives or `real_seconds` have passed; others do nothing.
   virtual bool CanBlock() const { return false; }
   virtual void BlockFor(double real_seconds) {}
+  // Makes a BlockFor under way, or the next one, return at once. Called from any thread.
+  virtual void WakeUp() {}
+
+  // The pump it was added to, or null.
+  EventPump* pump() const { return pump_; }
+
+ private:
+  friend class EventPump;
+  EventPump* pump_ = nullptr;  // the pump it was added to
 };
 
-void AddEventSource(EventSource* source);
-void RemoveEventSource(EventSource* source);
-
-// Lets the pending events run, once: the timers that are due, the posted messages queued before
-// the call, the toolkit's events.
-void DoEvents();
-
-// Lets time pass until `deadline` on the program's clock, or until something becomes due,
-// whichever is first. Returns at once when something is pending already.
-void WaitUntil(double deadline);
-
-// Wakes a WaitUntil on the real clock from another thread (one that is not blocked in a
-// toolkit's source, which wakes for its own events).
-void WakeEventPump();
-
-// Timers on the program's clock. A timer fires inside DoEvents once its instant has come; a
-// repeating one is set again `interval` after the instant it fired for.
 using TimerId = std::uint64_t;
+
+class EventPump {
+ public:
+  // The thread that makes the pump is its thread: in a debug build, a call from another one
+  // (but Wake) stops the program with a message that names the call.
+  EventPump();
+  // Sources still added are let go; the timers go with the pump.
+  ~EventPump();
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
+
+  // A source belongs to one pump at a time; adding it to this one takes it from another.
+  void AddSource(EventSource* source);
+  void RemoveSource(EventSource* source);
+
+  // Lets the pending events run, once: the timers that are due, the posted messages queued
+  // before the call, the toolkit's events. Each timer and each source runs in a dispatch frame.
+  void DoEvents();
+
+  // Lets time pass until `deadline` on the program's clock, or until something becomes due,
+  // whichever is first. Returns at once when something is pending already.
+  void WaitUntil(double deadline);
+
+  // Wakes a WaitUntil on the real clock, or the next one. The one call safe from any thread.
+  void Wake();
+
+  // Timers on the program's clock. A timer fires inside DoEvents once its instant has come; a
+  // repeating one is set again `interval` after the instant it fired for. Ids are never reused,
+  // not even by another pump, so stopping a timer of a pump gone stops nothing.
+  TimerId StartTimer(double due, std::function<void()> callback, double interval = 0);
+  void StopTimer(TimerId id);
+
+  // The bound on every wait for a client window that would otherwise have no limit: seconds of
+  // the program's clock, 30 by default, 0 for none.
+  double WaitLimit() const;
+  void SetWaitLimit(double seconds);
+
+  // The end of the program: from now on every wait returns at once and DoEvents runs nothing.
+  void End();
+  bool Ending() const;
+
+  // Dispatch frames: the program's own level, and one more for each handler running nested
+  // inside it. DoEvents runs every timer and every source in a frame of its own; a toolkit
+  // that runs the program's handlers while it blocks opens one around each (HandlerFrame).
+  // The id of the innermost frame, unique in the process.
+  std::uint64_t CurrentFrame() const;
+  // The seconds of the program's clock that handlers started in the innermost frame have run
+  // so far, those that run now not yet counted: a wait subtracts what this grew by during it.
+  double NestedSeconds() const;
+  void EnterFrame();
+  void LeaveFrame();
+
+ private:
+  struct Timer {
+    double due = 0;
+    double interval = 0;
+    std::function<void()> callback;
+  };
+  struct Frame {
+    std::uint64_t id = 0;
+    double started = 0;
+    double nested = 0;
+  };
+
+  void CheckThread(const char* call) const;
+  bool Registered(const EventSource* source) const;
+  std::optional<double> EarliestTimer() const;
+  void RunDueTimers();
+  bool AnythingPending() const;
+
+  std::thread::id thread_;
+  std::vector<EventSource*> sources_;
+  std::map<TimerId, Timer> timers_;  // ids grow, so the map's order breaks ties by start order
+  double wait_limit_ = 30;
+  bool ending_ = false;
+  std::vector<Frame> frames_;
+
+  std::mutex mutex_;  // guards `woken_` and `blocked_in_`, which other threads reach through Wake
+  std::condition_variable wake_;
+  bool woken_ = false;
+  EventSource* blocked_in_ = nullptr;
+};
+
+// The pump the program uses. Until one is installed, a process-wide one.
+EventPump& ProgramPump();
+
+// Installs `pump` for its lifetime and puts the one before back afterwards. Declare it before
+// the sources (a simulated desktop) that should register with it.
+class ScopedPump : public ScopedInstall<EventPump> {
+ public:
+  using ScopedInstall::ScopedInstall;
+};
+
+// Runs a handler of the program in a dispatch frame of the pump's for its lifetime.
+class HandlerFrame {
+ public:
+  explicit HandlerFrame(EventPump& pump = ProgramPump()) : pump_(pump) { pump_.EnterFrame(); }
+  ~HandlerFrame() { pump_.LeaveFrame(); }
+  HandlerFrame(const HandlerFrame&) = delete;
+  HandlerFrame& operator=(const HandlerFrame&) = delete;
+
+ private:
+  EventPump& pump_;
+};
+
+// The same calls on the installed pump (ProgramPump).
+void AddEventSource(EventSource* source);
+// Removes `source` from the pump it was added to, whichever is installed now.
+void RemoveEventSource(EventSource* source);
+void DoEvents();
+void WaitUntil(double deadline);
+// Wakes the installed pump; from another thread, only while that pump stays installed.
+void WakeEventPump();
 TimerId StartTimer(double due, std::function<void()> callback, double interval = 0);
 void StopTimer(TimerId id);
-
-// The bound on every wait for a client window that would otherwise have no limit: seconds of
-// the program's clock, 30 by default, 0 for none.
 double WaitLimit();
 void SetWaitLimit(double seconds);
-
-// Forgets every timer and puts the wait limit back to its default, so that a test begins
-// afresh. Event sources stay: each belongs to an object that removes it when it goes.
-void ResetEventPump();
+void EndProgram();
+bool ProgramEnding();
 
 }  // namespace idle

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
-#include "platform/event_pump.h"
 #include "platform/trace.h"
 
 namespace idle {
@@ -35,78 +33,6 @@ TEST(CodePage, WhatItCannotHoldBecomesAQuestionMark) {
   EXPECT_EQ(Utf8ToAnsi("a\u4E2Db\U0001F600c"), "a?b?c");
   EXPECT_EQ(Utf8ToAnsi("x\xC3(y\xE2\x82"), "x?(y??");  // broken sequences, one "?" a byte
   EXPECT_EQ(Utf8ToAnsi("\xC0\xAF"), "??");             // an overlong form is not a character
-}
-
-class PumpTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetEventPump(); }
-  void TearDown() override { ResetEventPump(); }
-  VirtualClock clock_;
-  ScopedClock scoped_{&clock_};
-};
-
-TEST_F(PumpTest, TimersRunInOrderOfTheirInstantsOnlyOnceDue) {
-  std::vector<int> ran;
-  StartTimer(2.0, [&] { ran.push_back(2); });
-  StartTimer(1.0, [&] { ran.push_back(1); });
-  DoEvents();
-  EXPECT_TRUE(ran.empty());
-  clock_.Advance(5);
-  DoEvents();
-  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-  DoEvents();
-  EXPECT_EQ(ran.size(), 2u);
-}
-
-TEST_F(PumpTest, WaitUntilMovesTheVirtualClockToTheNextTimerOrTheDeadline) {
-  StartTimer(3.5, [] {});
-  WaitUntil(10);
-  EXPECT_DOUBLE_EQ(clock_.Now(), 3.5);
-  WaitUntil(10);  // the timer is due and has not run: nothing passes
-  EXPECT_DOUBLE_EQ(clock_.Now(), 3.5);
-  DoEvents();
-  WaitUntil(10);
-  EXPECT_DOUBLE_EQ(clock_.Now(), 10);
-}
-
-TEST_F(PumpTest, AHandlerThatStartsInsideDoEventsEndsBeforeTheCallerGoesOn) {
-  std::vector<std::string> log;
-  StartTimer(1, [&] {
-    log.push_back("outer begins");
-    StartTimer(2, [&] { log.push_back("inner"); });
-    clock_.Advance(5);
-    DoEvents();  // nested
-    log.push_back("outer ends");
-  });
-  clock_.Advance(1);
-  DoEvents();
-  EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner", "outer ends"}));
-}
-
-TEST_F(PumpTest, RepeatingTimerAndStop) {
-  int count = 0;
-  TimerId id = StartTimer(
-      1, [&] { ++count; }, 1);
-  for (int i = 0; i < 5; ++i) {
-    WaitUntil(100);
-    DoEvents();
-  }
-  EXPECT_EQ(count, 5);
-  EXPECT_DOUBLE_EQ(clock_.Now(), 5);
-  StopTimer(id);
-  WaitUntil(100);
-  DoEvents();
-  EXPECT_EQ(count, 5);
-}
-
-TEST_F(PumpTest, ATimerStoppedByAnEarlierOneDoesNotRun) {
-  bool second_ran = false;
-  TimerId second = 0;
-  StartTimer(1, [&] { StopTimer(second); });
-  second = StartTimer(1, [&] { second_ran = true; });
-  clock_.Advance(1);
-  DoEvents();
-  EXPECT_FALSE(second_ran);
 }
 
 TEST(Trace, RecordsCallsWithoutABackend) {

@@ -41,10 +41,6 @@ void RunKeywordText(const std::string& text) {
 Hwnd SendWindow() { return FindWindowExA(Area(), 0, "AOL Child", "Send Instant Message"); }
 Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
 
-struct FreshPump {
-  FreshPump() { ResetEventPump(); }
-};
-
 class ClientTest : public ::testing::Test {
  protected:
   // Lets the program's clock run for `seconds`, with the events running.
@@ -66,7 +62,8 @@ class ClientTest : public ::testing::Test {
     return window;
   }
 
-  FreshPump fresh_pump_;
+  EventPump pump_;
+  ScopedPump pump_installed_{&pump_};
   VirtualClock clock_;
   ScopedClock clock_installed_{&clock_};
 };

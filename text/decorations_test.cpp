@@ -145,15 +145,14 @@ TEST(DecorationsTest, FlipAndIndentLetEventsRunOncePerLine) {
     std::string expected;
   };
   for (const Case& c : {Case{FlipText, "c\r\nb\r\na"}, Case{IndentLines, " a\r\n b\r\n c"}}) {
-    ResetEventPump();
+    EventPump pump;
+    ScopedPump scoped_pump(&pump);
     std::string text = "a\r\nb\r\nc";
     TextChangingSource source(&text);
     AddEventSource(&source);
     EXPECT_EQ(c.decoration(text), c.expected);
     EXPECT_EQ(source.runs(), 4);  // three lines and the empty one that closes the text
-    RemoveEventSource(&source);
   }
-  ResetEventPump();
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ QApplication& App() {
 class DesktopViewerTest : public ::testing::Test {
  protected:
   DesktopViewerTest()
-      : app_((App(), ResetEventPump(), 0)),
+      : app_(App()),
         scoped_clock_(&clock_),
         world_(Scenario::Lobby("Guest")),
         viewer_(world_.desktop()) {
@@ -55,7 +55,9 @@ class DesktopViewerTest : public ::testing::Test {
     return child;
   }
 
-  int app_;
+  QApplication& app_;
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_clock_;
   SimWorld world_;

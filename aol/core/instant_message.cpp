@@ -29,6 +29,7 @@ std::string CutChars(const std::string& text, std::size_t skip, std::size_t drop
 }  // namespace
 
 void SendInstantMessage(const std::string& recipient, const std::string& text) {
+  ClientOperation operation;
   const Hwnd area = FindMdiArea();
   RunKeyword(kImKeyword + recipient);
 
@@ -58,16 +59,28 @@ void SendInstantMessage(const std::string& recipient, const std::string& text) {
   PostMessageA(win, WM_CLOSE, 0, 0);
 }
 
-void ImsOn() { SendInstantMessage("$IM_ON", "=)"); }
-void ImsOff() { SendInstantMessage("$IM_OFF", "=)"); }
+void ImsOn() {
+  ClientOperation operation;
+  SendInstantMessage("$IM_ON", "=)");
+}
+
+void ImsOff() {
+  ClientOperation operation;
+  SendInstantMessage("$IM_OFF", "=)");
+}
+
 void ImsOnFor(const std::string& screen_name) {
+  ClientOperation operation;
   SendInstantMessage("$IM_ON, " + screen_name, "=)");
 }
+
 void ImsOffFor(const std::string& screen_name) {
+  ClientOperation operation;
   SendInstantMessage("$IM_OFF, " + screen_name, "=)");
 }
 
 bool IsOnline(const std::string& screen_name) {
+  ClientOperation operation;
   const Hwnd area = FindMdiArea();
   RunKeyword(kImKeyword + screen_name);
 

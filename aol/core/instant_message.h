@@ -1,7 +1,7 @@
 #pragma once
-// Instant messages, driven through the client's windows. Every wait for a window ends after the
-// process-wide bound (WaitLimit); a wait that runs out ends its operation with nothing further
-// sent and the empty result.
+// Instant messages, driven through the client's windows. The waits of each operation share one
+// budget, the process-wide bound (ClientOperation); once it runs out the operation ends with
+// nothing further sent and the empty result.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "aol/core/client_tree.h"
 #include "aol/core/keyword.h"
 #include "aol/core/window_ops.h"
 #include "platform/api.h"
@@ -24,10 +25,33 @@ Scenario WithMembers() {
   return s;
 }
 
+Scenario SignedOff() {
+  Scenario s = WithMembers();
+  s.signed_on = false;
+  return s;
+}
+
+// A send window that another program puts into the client's MDI area: it opens whenever the
+// test says, and its send icon (the 9th) either does nothing or closes it as a delivery would.
+Hwnd OpenLateSendWindow(SimDesktop& desktop, Hwnd mdi, bool send_closes_it) {
+  const Hwnd window = desktop.NewWindow(
+      {.class_name = "AOL Child", .caption = "Send Instant Message", .parent = mdi});
+  desktop.NewWindow({.class_name = "RICHCNTL", .parent = window, .base_class = "Edit"});
+  for (int i = 1; i <= 10; ++i) {
+    WindowSpec icon{.class_name = "_AOL_Icon", .parent = window};
+    if (i == 9 && send_closes_it) {
+      icon.handler = [&desktop, window](Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+        if (msg == WM_LBUTTONUP) return static_cast<LRESULT>(desktop.DestroyWindow(window));
+        return desktop.DefaultHandler(hwnd, msg, wparam, lparam);
+      };
+    }
+    desktop.NewWindow(icon);
+  }
+  return window;
+}
+
 class ImTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetEventPump(); }
-  void TearDown() override { ResetEventPump(); }
   Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
   Hwnd SendWindow() {
     const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
@@ -44,6 +68,8 @@ class ImTest : public ::testing::Test {
     DoEvents();
   }
 
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_clock_{&clock_};
   SimWorld world_{WithMembers()};
@@ -128,10 +154,73 @@ TEST_F(ImTest, WaitsEndAtTheBoundWhenNoWindowComes) {
   EXPECT_NEAR(clock_.Now() - start, 10, 0.2);
 }
 
+// The bound holds for an operation as a whole: the client that goes away after the first of
+// IsOnline's three waits leaves the others only what the first left over.
+TEST_F(ImTest, IsOnlineEndsWithinOneBoundWhenTheClientGoesAwayPartWay) {
+  struct Case {
+    const char* name;
+    bool client_quits;  // otherwise the user closes the dialog before its answer
+  };
+  for (const Case c : {Case{"the client quits", true}, Case{"its dialog is closed", false}}) {
+    SimWorld world(WithMembers());
+    const double start = clock_.Now();
+    StartTimer(start + 0.5, [&] {
+      ASSERT_NE(Dialog(), 0u) << "the dialog waits for its answer";
+      if (c.client_quits) {
+        world.StopClient();
+      } else {
+        SendMessageA(Dialog(), WM_KEYDOWN, VK_ESCAPE, 0);
+      }
+    });
+    EXPECT_FALSE(IsOnline("Ann")) << c.name;
+    EXPECT_NEAR(clock_.Now() - start, WaitLimit(), 1e-6) << c.name;
+  }
+}
+
+TEST_F(ImTest, SendInstantMessagesTwoWaitsShareOneBudget) {
+  SimWorld world(SignedOff());  // the keyword opens nothing: the window comes late, elsewhere
+  SetWaitLimit(5);
+  Hwnd late = 0;
+  StartTimer(3, [&] { late = OpenLateSendWindow(world.desktop(), FindMdiArea(), false); });
+  SendInstantMessage("Ann", "hello?");
+  ASSERT_NE(late, 0u);
+  EXPECT_EQ(GetControlText(FindWindowExA(late, 0, "RICHCNTL", nullptr)), "hello?");
+  EXPECT_NEAR(clock_.Now(), 5, 1e-6) << "3 s for the window, 2 s left for the answer";
+}
+
+// A click during a wait runs its handler inside it: the handler's operation has a budget of its
+// own, and the time it runs is not charged to the operation it interrupted.
+TEST_F(ImTest, AHandlerStartedDuringAWaitHasItsOwnBudget) {
+  SimWorld world(SignedOff());
+  SetWaitLimit(5);
+  double inner_ended = -1;
+  StartTimer(1, [&] {
+    SendInstantMessage("Bob", "inner");  // no window comes for it
+    inner_ended = clock_.Now();
+  });
+  Hwnd late = 0;
+  StartTimer(7, [&] { late = OpenLateSendWindow(world.desktop(), FindMdiArea(), false); });
+  SendInstantMessage("Ann", "outer");
+  EXPECT_NEAR(inner_ended, 6, 1e-6) << "a full budget from 1 s on";
+  // 1 s before the handler, 1 s for the window after it, then 3 s left for the answer.
+  EXPECT_NEAR(clock_.Now(), 10, 1e-6);
+  ASSERT_NE(late, 0u);
+  EXPECT_EQ(GetControlText(FindWindowExA(late, 0, "RICHCNTL", nullptr)), "outer");
+}
+
+TEST_F(ImTest, ABoundOfZeroWaitsWithoutLimit) {
+  SimWorld world(SignedOff());
+  SetWaitLimit(0);
+  Hwnd late = 0;
+  StartTimer(1000, [&] { late = OpenLateSendWindow(world.desktop(), FindMdiArea(), true); });
+  SendInstantMessage("Ann", "at last");
+  ASSERT_NE(late, 0u);
+  EXPECT_FALSE(IsWindow(late)) << "the text went and the window closed";
+  EXPECT_GE(clock_.Now(), 1000);
+}
+
 TEST_F(ImTest, SignedOffClientOpensNoSendWindow) {
-  Scenario off = WithMembers();
-  off.signed_on = false;
-  SimWorld world(off);
+  SimWorld world(SignedOff());
   SetWaitLimit(3);
   SendInstantMessage("Ann", "hello");
   EXPECT_TRUE(world.client().sent_ims().empty());

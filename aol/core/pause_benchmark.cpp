@@ -1,5 +1,6 @@
-// What a Pause costs on the real clock: its CPU time against a loop that polls the clock for the
-// same time, and how late an event that arrives during it is handled.
+// What a wait costs on the real clock: the CPU time of a Pause against a loop that polls the
+// clock for the same time, and of a polling wait for a window that never comes until its
+// operation's budget is spent; and how late an event that arrives during a Pause is handled.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "aol/core/wait.h"
 #include "aol/core/window_ops.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -29,6 +31,23 @@ void BM_BusyLoopOnRealClock(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BusyLoopOnRealClock)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A client operation whose two waits find nothing: together they last the one budget, and the
+// polling in between sleeps.
+void BM_OperationWaitsOutItsBudgetOnRealClock(benchmark::State& state) {
+  const double limit = WaitLimit();
+  SetWaitLimit(kPauseSeconds);
+  for (auto _ : state) {
+    ClientOperation operation;
+    WaitFor([] { return false; });
+    WaitFor([] { return false; });
+  }
+  SetWaitLimit(limit);
+}
+BENCHMARK(BM_OperationWaitsOutItsBudgetOnRealClock)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A timer that falls due in the middle of a Pause: how long after its instant it runs.
 void BM_TimerLatencyDuringPause(benchmark::State& state) {

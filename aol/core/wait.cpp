@@ -1,6 +1,8 @@
 #include "aol/core/wait.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -12,19 +14,55 @@ namespace {
 // this interval.
 constexpr double kPollInterval = 0.05;
 
+// The innermost open operation. One thread, and operations nest as the handlers that open them.
+ClientOperation* innermost = nullptr;
+
 }  // namespace
 
+ClientOperation::ClientOperation()
+    : outer_(innermost), frame_(ProgramPump().CurrentFrame()), budget_(&own_) {
+  if (outer_ != nullptr && outer_->frame_ == frame_) {
+    budget_ = outer_->budget_;
+  } else {
+    own_.limit = WaitLimit();
+  }
+  innermost = this;
+}
+
+ClientOperation::~ClientOperation() {
+  if (innermost != this) {
+    std::fprintf(stderr, "idle: client operations ended out of order\n");
+    std::abort();
+  }
+  innermost = outer_;
+}
+
 bool WaitFor(const std::function<bool()>& ready) {
+  ClientOperation operation;  // the caller's budget, or one of its own outside any operation
+  ClientOperation::Budget& budget = *operation.budget_;
+  const bool limited = budget.limit > 0;
+  if (ProgramEnding() || (limited && budget.spent >= budget.limit)) return false;
+
+  EventPump& pump = ProgramPump();
   Clock& clock = ProgramClock();
-  const double limit = WaitLimit();
-  const double deadline = clock.Now() + limit;
+  const double start = clock.Now();
+  const double nested_at_start = pump.NestedSeconds();
+  // The wait's own time so far: handlers that started inside it ran on their own account.
+  const auto used = [&] {
+    return budget.spent + (clock.Now() - start) - (pump.NestedSeconds() - nested_at_start);
+  };
+  const auto finish = [&](bool result) {
+    budget.spent = used();
+    return result;
+  };
   for (;;) {
     DoEvents();
-    if (ready()) return true;
-    const double now = clock.Now();
-    if (limit > 0 && now >= deadline) return false;
-    double next = now + kPollInterval;
-    if (limit > 0) next = std::min(next, deadline);
+    if (ProgramEnding()) return finish(false);  // the program has ended: nothing more goes out
+    if (ready()) return finish(true);
+    const double so_far = used();
+    if (limited && so_far >= budget.limit) return finish(false);
+    double next = clock.Now() + kPollInterval;
+    if (limited) next = std::min(next, clock.Now() + (budget.limit - so_far));
     WaitUntil(next);
   }
 }

@@ -1,13 +1,56 @@
 #pragma once
-// The polling wait for a client window: tests a condition again and again with the program's
-// events running in between, until it holds or the process-wide bound (WaitLimit) runs out.
+// Waiting for the client's windows, with one bound for each operation.
+//
+// An operation on the client gets one budget of waiting time: the process-wide bound
+// (WaitLimit, seconds of the program's clock; 0 means without limit) as it stands when the
+// operation starts. Every WaitFor inside it, and inside the operations it calls, draws on that
+// budget for the time it spends (its polling and sleeping, and whatever else runs in its loop);
+// the operation's own pauses outside WaitFor do not count. Once the budget is spent, every
+// further WaitFor of the operation gives false at once, so that the operation ends with its
+// empty result and sends nothing more.
+//
+// Every public operation of the library that waits for the client's windows, directly or
+// through the operations it calls, opens a ClientOperation at its start:
+//
+//   bool IsOnline(const std::string& screen_name) {
+//     ClientOperation operation;
+//     ...  // RunKeyword, then WaitFor, WaitFor, WaitFor: one budget for them all
+//   }
+//
+// The outermost ClientOperation open in a handler owns the budget; those it opens through the
+// operations it calls share it. A handler that starts inside a wait (a click during the pause of
+// a polling loop) is a dispatch frame of its own: its operations start with budgets of their
+// own, and the time it runs is not charged to the wait it interrupted. A WaitFor outside any
+// ClientOperation is an operation of its own. Once the program ends (EndProgram), every WaitFor
+// gives false at once.
 
+#include <cstdint>
 #include <functional>
 
 namespace idle {
 
-// Lets the pending events run, then tests `ready`; repeats until it holds (true) or the bound
-// runs out (false). Sleeps between tests.
+class ClientOperation {
+ public:
+  ClientOperation();
+  ~ClientOperation();
+  ClientOperation(const ClientOperation&) = delete;
+  ClientOperation& operator=(const ClientOperation&) = delete;
+
+ private:
+  friend bool WaitFor(const std::function<bool()>& ready);
+  struct Budget {
+    double limit = 0;  // 0: without limit
+    double spent = 0;
+  };
+
+  ClientOperation* outer_;  // the one open when this one opened, in any frame
+  std::uint64_t frame_;     // the pump's dispatch frame it was opened in
+  Budget own_;
+  Budget* budget_;  // own_, or the outermost one's of the same frame
+};
+
+// Lets the pending events run, then tests `ready`; repeats until it holds (true) or the
+// operation's budget is spent or the program ends (false). Sleeps between tests.
 bool WaitFor(const std::function<bool()>& ready);
 
 }  // namespace idle

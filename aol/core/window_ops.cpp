@@ -17,7 +17,8 @@ void Pause(int seconds) {
   if (clock.Now() - start >= seconds) return;
   for (;;) {
     DoEvents();
-    if (clock.Now() - start >= seconds) return;
+    // Once the program ends no time passes: the pause is over for its handler to unwind.
+    if (clock.Now() - start >= seconds || ProgramEnding()) return;
     WaitUntil(start + seconds);
   }
 }

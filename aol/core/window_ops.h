@@ -11,6 +11,7 @@ namespace idle {
 
 // Waits `seconds` whole seconds while letting events run: from half a second less to half a
 // second more, since the start instant is rounded to the nearest second (a half to even).
+// Once the program ends (EndProgram), it returns at once.
 void Pause(int seconds);
 
 void ShowWin(Hwnd hwnd);

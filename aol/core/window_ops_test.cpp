@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/counting_source.h"
 #include "platform/event_pump.h"
 #include "platform/screen.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 class VirtualTime : public ::testing::Test {
  protected:
-  void SetUp() override { ResetEventPump(); }
-  void TearDown() override { ResetEventPump(); }
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_{&clock_};
 };
@@ -65,6 +66,14 @@ TEST_F(PauseTest, AHandlerStartedInsideRunsToItsEndFirst) {
   log.push_back("outer ends");
   EXPECT_EQ(log, (std::vector<std::string>{"inner begins", "inner ends", "outer ends"}));
   EXPECT_DOUBLE_EQ(clock_.Now(), 12.0);  // the outer pause was over long before
+}
+
+TEST_F(PauseTest, EndsWhenTheProgramEnds) {
+  StartTimer(2, [] { EndProgram(); });
+  Pause(10);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 2.0);
+  Pause(10);  // and every pause after it
+  EXPECT_DOUBLE_EQ(clock_.Now(), 2.0);
 }
 
 TEST_F(PauseTest, PauseOfZeroThatHoldsAtOnceRunsNoEvent) {
@@ -138,16 +147,6 @@ TEST_F(VirtualTime, TheFirstStepDropsTheFraction) {
   SlideOffLeft(left);
   EXPECT_EQ(seen, (std::vector<Twips>{400, -200}));
 }
-
-class CountingSource : public EventSource {
- public:
-  bool RunPending() override {
-    ++runs;
-    return false;
-  }
-  bool HasPending() const override { return false; }
-  int runs = 0;
-};
 
 TEST_F(VirtualTime, SlidesLetEventsRunBeforeEveryStep) {
   CountingForm form(0, "", 6465, 5595, 3045, 1095);

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
 
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
@@ -20,6 +18,58 @@
 
 namespace idle {
 
+// In the order they are made; they go in the reverse order, the pump last, so that every
+// source and timer leaves the pump it joined.
+struct DesktopApp::Parts {
+  explicit Parts(Clock& clock)
+      : scoped_pump(&pump),
+        scoped_clock(&clock),
+        scoped_system(&system),
+        scoped_screen(&screen),
+        world(Scenario::Lobby()),
+        panel_window(world.desktop(), panel.form(), panel),
+        viewer(world.desktop()) {}
+
+  EventPump pump;
+  ScopedPump scoped_pump;
+  ScopedClock scoped_clock;
+  posix::PosixSystem system;
+  ScopedSystem scoped_system;
+  QtEventSource qt_events;
+  QtScreen screen;
+  ScopedScreen scoped_screen;
+  // The client as a person would find it: signed on, in a room with a few people.
+  SimWorld world;
+  QtPanel panel;
+  PanelWindow panel_window;
+  DesktopViewer viewer;
+};
+
+DesktopApp::DesktopApp(Clock& clock) : parts_(std::make_unique<Parts>(clock)) {
+  parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
+  DesktopViewer& viewer = parts_->viewer;
+  const Form2& form = parts_->panel.form();
+  viewer.HideWindow(parts_->panel_window.hwnd());
+  viewer.setWindowTitle("idle: the client");
+  viewer.resize(560, 560);
+  viewer.move(TwipsToPixelsX(form.Left() + form.Width()) + 24, 40);
+  viewer.show();
+  // The panel is the program: its unload ends it, whatever handlers still wait under the exit.
+  parts_->panel.set_on_unload([](bool) { EndProgram(); });
+}
+
+DesktopApp::~DesktopApp() = default;
+
+int DesktopApp::Run() {
+  QtPanel& panel = parts_->panel;
+  panel.form().Load();
+  PumpUntil([&] { return panel.unloaded(); });
+  return 0;
+}
+
+QtPanel& DesktopApp::panel() { return parts_->panel; }
+SimWorld& DesktopApp::world() { return parts_->world; }
+
 int RunDesktopApp(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("idle");
@@ -28,38 +78,7 @@ int RunDesktopApp(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the panel alone ends the program
 
   RealClock clock;
-  ScopedClock scoped_clock(&clock);
-  posix::PosixSystem system;
-  ScopedSystem scoped_system(&system);
-  QtEventSource qt_events;
-  QtScreen screen;
-  ScopedScreen scoped_screen(&screen);
-
-  // The client as a person would find it: signed on, in a room with a few people.
-  SimWorld world(Scenario::Lobby());
-  SimDesktop& desktop = world.desktop();
-  world.client().Say("Lobby", "SunnyDay", "hi all");
-
-  QtPanel panel;
-  PanelWindow panel_window(desktop, panel.form(), panel);
-  DesktopViewer viewer(desktop);
-  viewer.HideWindow(panel_window.hwnd());
-  viewer.setWindowTitle("idle: the client");
-  viewer.resize(560, 560);
-  viewer.move(TwipsToPixelsX(panel.form().Left() + panel.form().Width()) + 24, 40);
-  viewer.show();
-
-  panel.set_on_unload([](bool handlers_waiting) {
-    // A handler still suspended under the exit (a running idle mode) ends with the program and
-    // says nothing more.
-    if (handlers_waiting) {
-      std::fflush(nullptr);
-      std::_Exit(0);
-    }
-  });
-  panel.form().Load();
-  PumpUntil([&] { return panel.unloaded(); });
-  return 0;
+  return DesktopApp(clock).Run();
 }
 
 }  // namespace idle

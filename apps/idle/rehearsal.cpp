@@ -16,11 +16,6 @@
 namespace idle {
 namespace {
 
-// Thrown by the step or event that ends the rehearsal, wherever it runs: an end step may come
-// while a handler waits deep inside another, and everything then stops at once, as a program
-// that ends does.
-struct RehearsalOver {};
-
 std::string Stamp(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -36,7 +31,8 @@ class Rehearsal {
     RealClock real_clock;
     ScopedClock scoped_clock(options_.real_clock ? static_cast<Clock*>(&real_clock)
                                                  : &virtual_clock);
-    ResetEventPump();
+    EventPump pump;  // fresh for the rehearsal, before the desktop registers with it
+    ScopedPump scoped_pump(&pump);
     {
       Scenario scenario = Scenario::Lobby(Utf8ToAnsi(options_.screen_name));
       scenario.client_running = options_.client;
@@ -52,7 +48,7 @@ class Rehearsal {
       });
       toolkit.set_on_unload([this] {
         Print(ProgramClock().Now(), "exit", "");
-        throw RehearsalOver{};
+        EndProgram();
       });
       Form2 form(toolkit);
       PanelWindow window(world.desktop(), form, toolkit);
@@ -62,16 +58,15 @@ class Rehearsal {
       }
       StartTimer(options_.until, [this] { End(); });
 
-      try {
-        form.Load();
-        for (;;) {  // the program's own event loop, below every handler
-          DoEvents();
-          WaitUntil(options_.until + 1);
-        }
-      } catch (const RehearsalOver&) {
+      // The program's own event loop, below every handler. The end step, the --until time or
+      // the exit ends the pump: the handlers still waiting then return by their usual paths
+      // and post nothing more, and the loop ends.
+      form.Load();
+      while (!ProgramEnding()) {
+        DoEvents();
+        WaitUntil(options_.until + 1);
       }
     }
-    ResetEventPump();
     return 0;
   }
 
@@ -91,7 +86,7 @@ class Rehearsal {
 
   void End() {
     Print(ProgramClock().Now(), "end", "");
-    throw RehearsalOver{};
+    EndProgram();
   }
 
   void Report(const ClientEvent& event) {

@@ -69,6 +69,40 @@ TEST(Rehearsal, ExitDuringIdleModeEndsEverything) {
                    }));
 }
 
+// The end comes while a handler waits: the handler returns without another line or message, and
+// the rehearsal returns.
+TEST(Rehearsal, AnEndWhileAHandlerWaitsPostsNothingMore) {
+  const std::string idle_until_64 = Lines({
+      "0.0 chat " + kBullet + "<B> t</b>oviKs Idle",
+      "1.0 chat " + kBullet + " Guest Is Now Idle",
+      "2.0 chat " + kBullet + " Reason:</font></font> N/A",
+      "62.0 chat " + kBullet + " <B>t</b>oviKs Idle",
+      "63.0 chat " + kBullet + " Guest Is Idle For 1/Mins",
+      "64.0 chat " + kBullet + " Reason:</font></font> N/A",
+  });
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"end step in idle mode's pause",
+       {"0 click idle on; 100 end"},
+       idle_until_64 + "100.0 end\n"},
+      {"--until in idle mode's pause",
+       {"0 click idle on", "--until", "70"},
+       idle_until_64 + "70.0 end\n"},
+      {"end while a message waits for its window",
+       {"0 click ims on; 0.1 end"},
+       Lines({"0.0 chat " + kBullet + " <B>ims</b>on", "0.1 end"})},
+  };
+  for (const Case& c : cases) {
+    const Result r = Rehearse(c.args);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+}
+
 TEST(Rehearsal, InstantMessagesBoxesAndNoRoom) {
   const Result r = Rehearse({"0 click ims off; 5 click ims on; 9 click Help; 9 click toviK",
                              "--no-room", "--until", "20"});

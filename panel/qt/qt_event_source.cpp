@@ -3,12 +3,13 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 
 namespace idle {
 
-QtEventSource::QtEventSource() { AddEventSource(this); }
+QtEventSource::QtEventSource() : thread_(QThread::currentThread()) { AddEventSource(this); }
 
 QtEventSource::~QtEventSource() { RemoveEventSource(this); }
 
@@ -30,6 +31,13 @@ void QtEventSource::BlockFor(double real_seconds) {
   const double ms = std::ceil(real_seconds * 1000.0);
   wake.start(ms > 2e9 ? 2000000000 : static_cast<int>(ms));
   dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtEventSource::WakeUp() {
+  // The dispatcher of the thread that runs the pump, not the caller's.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread_)) {
+    dispatcher->wakeUp();
+  }
 }
 
 }  // namespace idle

@@ -1,10 +1,13 @@
 #pragma once
 // Qt's events as a source of the program's event pump: DoEvents runs Qt's pending events, and a
-// wait on the real clock blocks in Qt's event dispatcher until an event arrives or the time is
-// up, so the program sleeps instead of spinning and still answers the display at once.
-// Registers itself with the pump for its lifetime; needs a QCoreApplication.
+// wait on the real clock blocks in Qt's event dispatcher until an event arrives, the time is up
+// or another thread wakes the pump, so the program sleeps instead of spinning and still answers
+// the display at once. Registers itself with the installed pump for its lifetime; needs a
+// QCoreApplication, and is made on the thread that runs it.
 
 #include "platform/event_pump.h"
+
+class QThread;
 
 namespace idle {
 
@@ -21,10 +24,14 @@ class QtEventSource : public EventSource {
   bool HasPending() const override { return false; }
   bool CanBlock() const override { return true; }
   void BlockFor(double real_seconds) override;
+  void WakeUp() override;
+
+ private:
+  QThread* thread_;
 };
 
-// Lets the program's events run until `done` holds: the loop of a modal box or of a move by
-// the mouse, which must keep the client and the display alive meanwhile.
+// Lets the program's events run until `done` holds or the program ends: the loop of a modal box
+// or of a move by the mouse, which must keep the client and the display alive meanwhile.
 template <typename Done>
 void PumpUntil(Done done);
 
@@ -36,9 +43,9 @@ namespace idle {
 
 template <typename Done>
 void PumpUntil(Done done) {
-  while (!done()) {
+  while (!done() && !ProgramEnding()) {
     DoEvents();
-    if (done()) break;
+    if (done() || ProgramEnding()) break;
     WaitUntil(ProgramClock().Now() + 60);
   }
 }

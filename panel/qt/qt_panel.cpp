@@ -270,6 +270,9 @@ bool QtPanel::moving() const { return widget_->moving(); }
 
 void QtPanel::Clicked(const std::string& name) {
   if (unloaded_) return;
+  // Qt may deliver the click while a wait blocks in its dispatcher: the handler is a frame of
+  // its own, with its own budget for its waits.
+  HandlerFrame frame;
   ++handlers_running_;
   form_.Click(name);
   --handlers_running_;

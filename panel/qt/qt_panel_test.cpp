@@ -13,6 +13,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "panel/form2.h"
@@ -40,7 +41,7 @@ QApplication& App() {
 class QtPanelTest : public ::testing::Test {
  protected:
   QtPanelTest()
-      : app_((App(), ResetEventPump(), 0)),
+      : app_(App()),
         scoped_clock_(&clock_),
         world_(Scenario::Lobby("Guest")),
         scoped_screen_(&screen_),
@@ -72,7 +73,9 @@ class QtPanelTest : public ::testing::Test {
     return nullptr;
   }
 
-  int app_;
+  QApplication& app_;
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_clock_;
   SimWorld world_;
@@ -246,6 +249,21 @@ TEST_F(QtPanelTest, TitleStripFollowsTheMouseUntilTheNextClick) {
   EXPECT_EQ(window->pos(), start + QPoint(100, 40));
   EXPECT_EQ(panel_.form().Left(), 6465 + 1500);
   EXPECT_EQ(panel_.form().Top(), 5595 + 600);
+}
+
+// Another thread wakes the pump while it blocks in Qt's dispatcher; a wake that comes before
+// the block still ends it.
+TEST(QtEventSourceTest, AnotherThreadWakesTheDispatcher) {
+  App();
+  RealClock clock;
+  ScopedClock scoped_clock(&clock);
+  QtEventSource source;
+  for (int i = 0; i < 100 && source.RunPending(); ++i) {
+  }  // what Qt has queued since it started would end the block too
+  std::thread([&] { source.WakeUp(); }).join();
+  const double deadline = clock.Now() + 60;
+  source.BlockFor(60);
+  EXPECT_LT(clock.Now(), deadline);
 }
 
 }  // namespace

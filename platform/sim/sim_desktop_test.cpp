@@ -15,11 +15,6 @@
 namespace idle {
 namespace {
 
-// The event pump begins afresh before the desktop registers its queue.
-struct FreshPump {
-  FreshPump() { ResetEventPump(); }
-};
-
 // A desktop installed for the test, on a virtual clock.
 class SimDesktopTest : public ::testing::Test {
  protected:
@@ -39,7 +34,8 @@ class SimDesktopTest : public ::testing::Test {
     return found;
   }
 
-  FreshPump fresh_pump_;
+  EventPump pump_;  // fresh, and installed before the desktop registers its queue with it
+  ScopedPump pump_installed_{&pump_};
   VirtualClock clock_;
   ScopedClock clock_installed_{&clock_};
   SimDesktop desktop_;

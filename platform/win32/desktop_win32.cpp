@@ -124,6 +124,16 @@ idle::BOOL Win32Desktop::CloseHandle(idle::HANDLE handle) {
   return handle == 0 ? 0 : ::CloseHandle(ToHandle(handle));
 }
 
+Win32MessageQueue::Win32MessageQueue()
+    : wake_event_(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+  AddEventSource(this);
+}
+
+Win32MessageQueue::~Win32MessageQueue() {
+  RemoveEventSource(this);
+  if (wake_event_ != nullptr) ::CloseHandle(wake_event_);
+}
+
 bool Win32MessageQueue::RunPending() {
   // One pass over what is queued now, as a caller of DoEvents expects.
   bool ran = false;
@@ -140,7 +150,12 @@ bool Win32MessageQueue::HasPending() const { return ::GetQueueStatus(QS_ALLINPUT
 
 void Win32MessageQueue::BlockFor(double real_seconds) {
   const ::DWORD ms = real_seconds <= 0 ? 0 : static_cast<::DWORD>(real_seconds * 1000 + 0.5);
-  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+  ::HANDLE event = wake_event_;
+  ::MsgWaitForMultipleObjects(event != nullptr ? 1 : 0, &event, FALSE, ms, QS_ALLINPUT);
+}
+
+void Win32MessageQueue::WakeUp() {
+  if (wake_event_ != nullptr) ::SetEvent(wake_event_);
 }
 
 }  // namespace idle

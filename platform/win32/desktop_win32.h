@@ -38,13 +38,22 @@ class Win32Desktop : public Desktop {
 };
 
 // The calling thread's message queue: DoEvents dispatches what is queued, and a wait blocks in
-// MsgWaitForMultipleObjects, so that input wakes it.
+// MsgWaitForMultipleObjects, so that input wakes it, and so does an event object that WakeUp
+// (another thread waking the pump) sets. Registers itself with the installed pump for its
+// lifetime; made on the thread whose queue it runs.
 class Win32MessageQueue : public EventSource {
  public:
+  Win32MessageQueue();
+  ~Win32MessageQueue() override;
+
   bool RunPending() override;
   bool HasPending() const override;
   bool CanBlock() const override { return true; }
   void BlockFor(double real_seconds) override;
+  void WakeUp() override;
+
+ private:
+  void* wake_event_;  // an auto-reset event: a wake before the block still ends it
 };
 
 }  // namespace idle

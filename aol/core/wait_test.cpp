@@ -1,0 +1,59 @@
+#include "aol/core/wait.h"
+
+#include <gtest/gtest.h>
+
+#include "aol/core/window_ops.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+
+namespace idle {
+namespace {
+
+class WaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetWaitLimit(5); }
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
+  VirtualClock clock_;
+  ScopedClock scoped_clock_{&clock_};
+};
+
+bool Never() { return false; }
+
+TEST_F(WaitTest, TheOperationsOwnPausesDrawNothingOnItsBudget) {
+  ClientOperation operation;
+  Pause(10);  // a pause between two lines, say
+  const double start = clock_.Now();
+  EXPECT_FALSE(WaitFor(Never));
+  EXPECT_NEAR(clock_.Now() - start, 5, 1e-6);
+}
+
+TEST_F(WaitTest, OnceTheBudgetIsSpentEveryFurtherWaitFailsAtOnce) {
+  ClientOperation operation;
+  EXPECT_FALSE(WaitFor(Never));
+  const double spent_at = clock_.Now();
+  EXPECT_FALSE(WaitFor([] { return true; })) << "not even a window that is there";
+  EXPECT_DOUBLE_EQ(clock_.Now(), spent_at);
+  {
+    ClientOperation called;  // an operation it calls shares what is left: nothing
+    EXPECT_FALSE(WaitFor([] { return true; }));
+  }
+}
+
+TEST_F(WaitTest, WaitsOutsideAnyOperationEachHaveTheirOwn) {
+  const double start = clock_.Now();
+  EXPECT_FALSE(WaitFor(Never));
+  EXPECT_FALSE(WaitFor(Never));
+  EXPECT_NEAR(clock_.Now() - start, 10, 1e-6);
+}
+
+TEST_F(WaitTest, AfterTheProgramsEndEveryWaitFailsAtOnce) {
+  StartTimer(2, [] { EndProgram(); });
+  EXPECT_FALSE(WaitFor(Never));
+  EXPECT_NEAR(clock_.Now(), 2, 1e-6);
+  EXPECT_FALSE(WaitFor([] { return true; }));
+  EXPECT_NEAR(clock_.Now(), 2, 1e-6);
+}
+
+}  // namespace
+}  // namespace idle
