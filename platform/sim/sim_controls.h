@@ -6,6 +6,7 @@
 // A control tells its parent what happened with a message, whose handler may destroy the
 // control's window: after SimWindowTable::NotifyParent a control touches no window record.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +30,9 @@ class SimControl {
   virtual void Show(SimWindowView& view) const {}
 };
 
-// The control of a window based on `base_class` (any letter case), or null for a plain window.
-// "Static" is one: it shows a text and answers nothing more.
-std::shared_ptr<SimControl> MakeControl(std::string_view base_class);
+// The control of a window based on `base_class` (any letter case) with the Windows `style`,
+// or null for a plain window. "Static" is one: it shows a text and answers nothing more.
+std::shared_ptr<SimControl> MakeControl(std::string_view base_class, DWORD style);
 
 // LB_ messages; a double click tells the parent LBN_DBLCLK. Single selection.
 class SimListBox : public SimControl {
@@ -64,11 +65,19 @@ class SimButton : public SimControl {
   bool space_down_ = false;
 };
 
-// WM_CHAR types into the text: a character adds itself at the end, a backspace takes the last.
+// WM_CHAR types at the caret: a character goes in before it, a backspace takes the one
+// before it; control characters type nothing (a multiline box too, here). The caret starts at
+// the start, and WM_SETTEXT puts it back there. Each change tells the parent EN_UPDATE and then
+// EN_CHANGE, except a WM_SETTEXT to a multiline box (ES_MULTILINE), which tells nothing.
 class SimEdit : public SimControl {
  public:
+  explicit SimEdit(DWORD style) : style_(style) {}
   std::optional<LRESULT> Message(SimWindowTable& windows, SimWindow& window, UINT msg,
                                  WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  DWORD style_;
+  std::size_t caret_ = 0;  // a byte index in the text: one character of the code page
 };
 
 }  // namespace idle

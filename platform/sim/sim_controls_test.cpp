@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/api.h"
@@ -12,13 +13,48 @@
 namespace idle {
 namespace {
 
-// A desktop installed for the test, on a virtual clock.
+// A desktop installed for the test, on a virtual clock, with a dialog that records what its
+// controls tell it.
 class SimControlsTest : public ::testing::Test {
  protected:
+  // A control of the standard class `base` in the dialog, with id 7, made by the program.
+  Hwnd Control(const char* base, const char* text = "", DWORD style = 0) {
+    WindowSpec spec = Spec(base, text, dialog_);
+    spec.style = style;
+    spec.id = 7;
+    spec.place = {10, 10, 120, 80};
+    return desktop_.NewWindow(spec);
+  }
+
+  // The notification codes the dialog heard from `control` since the last call.
+  std::vector<WPARAM> Told(Hwnd control) {
+    std::vector<WPARAM> codes;
+    for (const auto& [wparam, from] : commands_) {
+      EXPECT_EQ(from, static_cast<LPARAM>(control)) << "told by another window";
+      EXPECT_EQ(wparam & 0xFFFF, 7u) << "with another id";
+      codes.push_back(wparam >> 16);
+    }
+    commands_.clear();
+    return codes;
+  }
+
+  // The window's text through the platform calls, as the library reads it.
+  static std::string TextOf(Hwnd hwnd) {
+    char buffer[64] = "";
+    SendMessageA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+  }
+
   VirtualClock clock_;
   ScopedClock clock_installed_{&clock_};
   SimDesktop desktop_;
   ScopedDesktop installed_{&desktop_};
+  std::vector<std::pair<WPARAM, LPARAM>> commands_;  // WM_COMMAND's wParam and lParam
+  const Hwnd dialog_ =
+      desktop_.NewWindow(Spec("#32770", "Dialog", 0, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_COMMAND) commands_.emplace_back(w, l);
+        return desktop_.DefaultHandler(h, m, w, l);
+      }));
 };
 
 TEST_F(SimControlsTest, ListBoxAnswersLbErrOutsideItsItems) {
@@ -86,15 +122,41 @@ TEST_F(SimControlsTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicks)
   EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(7, LBN_DBLCLK)}));
 }
 
-TEST_F(SimControlsTest, EditBoxTypesCharacters) {
-  const Hwnd edit = desktop_.NewWindow(Spec("Edit", "ab"));
-  for (WPARAM c : {WPARAM{'c'}, WPARAM{8}, WPARAM{8}, WPARAM{13}, WPARAM{0xE9}, WPARAM{' '}}) {
-    SendMessageA(edit, WM_CHAR, c, 0);
+TEST_F(SimControlsTest, EditBoxTypesAtItsCaretAndTellsOfEachChange) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    const char* created;
+    const char* set;    // sent with WM_SETTEXT first, unless null
+    const char* typed;  // each byte a WM_CHAR
+    const char* expected;
+    int changes;  // told as EN_UPDATE then EN_CHANGE
+  };
+  const Case cases[] = {
+      {"typing after WM_SETTEXT goes in front", 0, "", "abc", "x", "xabc", 2},
+      {"a backspace after WM_SETTEXT takes nothing", 0, "", "abc", "\b", "abc", 1},
+      {"the caret starts at the start of the created text", 0, "ab", nullptr, "c", "cab", 1},
+      {"the caret follows what is typed", 0, "", nullptr, "ab\bc", "ac", 4},
+      {"a code page letter is one character", 0, "", nullptr, "\xe9z\b", "\xc3\xa9", 3},
+      {"Enter, Tab and Escape type nothing, tell nothing", 0, "ab", nullptr, "\r\t\x1b", "ab", 0},
+      {"a multiline box tells nothing of WM_SETTEXT", ES_MULTILINE, "", "abc", "x", "xabc", 1},
+  };
+  for (const Case& c : cases) {
+    const Hwnd edit = Control("Edit", c.created, c.style);
+    if (c.set != nullptr) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.set));
+    for (const char* typed = c.typed; *typed != '\0'; ++typed) {
+      SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*typed), 0);
+    }
+    EXPECT_EQ(TextOf(edit), c.expected) << c.name;
+    std::vector<WPARAM> told;
+    for (int i = 0; i < c.changes; ++i) told.insert(told.end(), {EN_UPDATE, EN_CHANGE});
+    EXPECT_EQ(Told(edit), told) << c.name;
   }
-  EXPECT_EQ(desktop_.Text(edit), "a\xe9 ") << "backspace takes one, Enter types nothing";
-  const Hwnd plain = desktop_.NewWindow(Spec("RICHCNTL", "ab"));
+
+  const Hwnd plain = Control("RICHCNTL", "ab");
   SendMessageA(plain, WM_CHAR, 'c', 0);
-  EXPECT_EQ(desktop_.Text(plain), "ab") << "a plain window types nothing by default";
+  EXPECT_EQ(TextOf(plain), "ab") << "a plain window types nothing by default";
+  EXPECT_TRUE(Told(plain).empty());
 }
 
 TEST_F(SimControlsTest, ButtonClicksNotifyItsParentAndKeepsItsCheck) {

@@ -54,8 +54,10 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->process_id = process_id;
   window->place = spec.place;
   window->id = spec.id;
+  window->style = spec.style;
   if (spec.handler) window->handler = std::make_shared<WindowHandler>(spec.handler);
-  window->control = MakeControl(spec.base_class.empty() ? spec.class_name : spec.base_class);
+  window->control =
+      MakeControl(spec.base_class.empty() ? spec.class_name : spec.base_class, spec.style);
   const Hwnd hwnd = window->hwnd;
   if (parent != nullptr) {
     parent->children.push_back(hwnd);  // a new child goes below its siblings
