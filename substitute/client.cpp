@@ -412,7 +412,9 @@ Hwnd SubstituteClient::ShowDialog(const std::string& text) {
         }
         return Pass(h, m, w, l);
       });
-  Make("Button", "OK", dialog, nullptr, "Button", kDialogOk);
+  const Hwnd ok = Make("Button", "OK", dialog, nullptr, "Button", kDialogOk);
+  // A button of the usual size, so that a click lands on it.
+  host_.SetWindowPos(ok, HWND_TOP, 0, 0, 75, 23, SWP_NOMOVE | SWP_NOZORDER);
   Make("Static", "", dialog);  // the icon
   dialog_windows_[dialog] = Make("Static", text, dialog);
   dialogs_.push_back(DialogRecord{text, host_.Now()});

@@ -50,19 +50,30 @@ class SimListBox : public SimControl {
   int current_ = -1;  // the selected item
 };
 
-// BM_GETCHECK and BM_SETCHECK; a press and its release, by the mouse or the space key, tell
-// the parent BN_CLICKED.
+// A button of the kind its style gives (BS_TYPEMASK). A click is a press and its release,
+// by the mouse (let go over the button) or by the space key: an automatic check box, 3-state
+// box or radio button then changes its check, and the parent hears BN_CLICKED.
+// BM_SETCHECK takes at most the highest state of the kind (none for a push button, checked for
+// a check box or radio button, indeterminate for a 3-state box); checking an automatic radio
+// button clears the other ones of its group (the siblings from the one with WS_GROUP at or
+// before it to the next one with WS_GROUP).
 class SimButton : public SimControl {
  public:
+  explicit SimButton(DWORD style) : kind_(style & BS_TYPEMASK) {}
   std::optional<LRESULT> Message(SimWindowTable& windows, SimWindow& window, UINT msg,
                                  WPARAM wparam, LPARAM lparam) override;
   void Show(SimWindowView& view) const override;
+  DWORD kind() const { return kind_; }
 
  private:
+  LRESULT HighestCheck() const;
+  // The check that a click gives, or nullopt for a kind that a click does not check.
+  std::optional<LRESULT> CheckAfterClick() const;
+  void ClearGroup(SimWindowTable& windows, const SimWindow& window);
+
+  DWORD kind_;
   LRESULT check_ = BST_UNCHECKED;
-  // Pressed and not yet let go, by the mouse and by the space key.
-  bool mouse_down_ = false;
-  bool space_down_ = false;
+  bool pressed_ = false;  // by the mouse or the space key, not yet let go
 };
 
 // WM_CHAR types at the caret: a character goes in before it, a backspace takes the one
