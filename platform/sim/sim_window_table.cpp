@@ -6,6 +6,7 @@
 
 #include "platform/ascii.h"
 #include "platform/sim/sim_controls.h"
+#include "platform/sim/sim_letter_case.h"
 
 namespace idle {
 
@@ -194,7 +195,7 @@ Hwnd SimWindowTable::FindWindowExA(Hwnd parent, Hwnd child_after, const char* cl
   for (; it != list->end(); ++it) {
     const SimWindow* w = Find(*it);
     if (class_name != nullptr && !ascii::EqualsNoCase(w->class_name, class_name)) continue;
-    if (window_name != nullptr && w->text != window_name) continue;
+    if (window_name != nullptr && !ansi_case::EqualsNoCase(w->text, window_name)) continue;
     return w->hwnd;
   }
   return 0;
