@@ -433,7 +433,7 @@ TEST_P(ImsTest, AnnouncesThenSwitchesInstantMessages) {
   EXPECT_LT(sent.time, 10);
   EXPECT_EQ(client().ims_on(), c.ims_on_after);
   ASSERT_EQ(client().keywords().size(), 1u);
-  EXPECT_EQ(client().keywords()[0].typed, std::string("aol://9293:") + c.recipient + " ");
+  EXPECT_EQ(client().keywords()[0].typed, std::string(" aol://9293:") + c.recipient);  // at the caret
   // The send window has closed.
   EXPECT_EQ(FindWindowExA(client().mdi_client(), 0, "AOL Child", "Send Instant Message"), 0u);
 }

@@ -42,11 +42,35 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_USER = 0x0400;
 
-// Buttons.
+// The place of a mouse message (WM_LBUTTONDOWN, ...) in client coordinates, as MAKELPARAM puts
+// it: x in the low word, y in the high word, each a signed 16-bit value.
+constexpr LPARAM MakePointLparam(int x, int y) {
+  return static_cast<LPARAM>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) |
+                             static_cast<std::uint32_t>(x & 0xFFFF));
+}
+
+// Window styles.
+constexpr DWORD WS_GROUP = 0x00020000;  // the first control of a group of radio buttons
+
+// Edit box styles.
+constexpr DWORD ES_MULTILINE = 0x0004;
+
+// Buttons. The low four bits of a button's style are its kind.
+constexpr DWORD BS_PUSHBUTTON = 0x0000;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_CHECKBOX = 0x0002;
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr DWORD BS_RADIOBUTTON = 0x0004;
+constexpr DWORD BS_3STATE = 0x0005;
+constexpr DWORD BS_AUTO3STATE = 0x0006;
+constexpr DWORD BS_GROUPBOX = 0x0007;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr LRESULT BST_UNCHECKED = 0;
 constexpr LRESULT BST_CHECKED = 1;
+constexpr LRESULT BST_INDETERMINATE = 2;
 
 // List boxes.
 constexpr UINT LB_ADDSTRING = 0x0180;

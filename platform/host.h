@@ -37,6 +37,8 @@ struct WindowRect {
 constexpr WPARAM BN_CLICKED = 0;
 constexpr WPARAM LBN_SELCHANGE = 1;
 constexpr WPARAM LBN_DBLCLK = 2;
+constexpr WPARAM EN_CHANGE = 0x0300;
+constexpr WPARAM EN_UPDATE = 0x0400;
 constexpr WPARAM MakeCommandWparam(int id, WPARAM code) {
   return (static_cast<WPARAM>(id) & 0xFFFF) | ((code & 0xFFFF) << 16);
 }
@@ -50,8 +52,13 @@ struct WindowSpec {
   WindowHandler handler;
   // The standard control whose default behaviour DefaultHandler gives the window (a superclass
   // of it): "ListBox" (the LB_ messages), "Button" (BM_ messages, a click sends WM_COMMAND
-  // BN_CLICKED to the parent), "Edit" (WM_CHAR types), "Static". Empty: a plain window.
+  // BN_CLICKED to the parent), "Edit" (WM_CHAR types), "Static". Empty: the class itself when
+  // it names one of these, else a plain window.
   std::string base_class;
+  // Its Windows style: WS_GROUP and the style bits of its standard control (BS_ for a button,
+  // ES_ for an edit box), with Windows' values and meaning. 0: the control's default kind (a
+  // push button, a single-line edit box).
+  DWORD style = 0;
   int id = 0;  // the control id that notifications to the parent carry
   WindowRect place;
   bool visible = true;

@@ -188,8 +188,8 @@ TEST_F(ClientTest, KeywordOpensTheSendWindowAfterADelay) {
   EXPECT_NE(FindWindowExA(window, 0, "RICHCNTL", nullptr), 0u);
   EXPECT_NE(Nth(window, "_AOL_Icon", 10), 0u);
   ASSERT_EQ(world.client().keywords().size(), 1u);
-  EXPECT_EQ(world.client().keywords()[0].typed, "aol://9293:Ann ")
-      << "the text was set, then the space typed";
+  EXPECT_EQ(world.client().keywords()[0].typed, " aol://9293:Ann")
+      << "the text was set, then the space typed at the caret, which the text left at the start";
 
   SendMessageA(box, WM_CHAR, 13, 0);  // Enter alone opens what the box holds
   RunFor(1);
@@ -379,7 +379,7 @@ TEST_F(ClientTest, ObserversHearEveryRecordInOrder) {
   Click(Nth(OpenSendWindow("Gone", "psst"), "_AOL_Icon", 9));
   EXPECT_EQ(heard, (std::vector<std::string>{
                        "0 0.000000 Zed hello",
-                       "4 0.000000  aol://9293:Gone ",
+                       "4 0.000000   aol://9293:Gone",
                        "1 0.300000 Gone psst",
                        "3 0.300000  Gone is not currently signed on.",
                    }));

@@ -12,7 +12,9 @@ Hwnd Dialogs::Show(const std::string& text) {
         }
         return core_.Pass(h, m, w, l);
       });
-  core_.Make("Button", "OK", dialog, nullptr, "Button", kOkId);
+  const Hwnd ok = core_.Make("Button", "OK", dialog, nullptr, "Button", kOkId);
+  // A button of the usual size, so that a click lands on it.
+  core_.host().SetWindowPos(ok, HWND_TOP, 0, 0, 75, 23, SWP_NOMOVE | SWP_NOZORDER);
   core_.Make("Static", "", dialog);  // the icon
   messages_[dialog] = core_.Make("Static", text, dialog);
   core_.WhenDestroyed(dialog, [this, dialog] { messages_.erase(dialog); });

@@ -90,7 +90,8 @@ TEST_F(ImTest, RunKeywordSetsTextThenTypesSpaceThenEnter) {
                                       TraceHandle(box) + ", WM_CHAR, 32, 0",
                                       TraceHandle(box) + ", WM_CHAR, 13, 0"}));
   ASSERT_FALSE(client_.keywords().empty());
-  EXPECT_EQ(client_.keywords().back().typed, "aol://9293:Ann ");  // the typed text is gone
+  // The typed text is gone; the space went in at the caret, which WM_SETTEXT put at the start.
+  EXPECT_EQ(client_.keywords().back().typed, " aol://9293:Ann");
 }
 
 TEST_F(ImTest, ADeliveredMessageClosesItsWindowAndTouchesNoDialog) {

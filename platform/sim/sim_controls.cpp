@@ -4,10 +4,10 @@
 
 namespace idle {
 
-std::shared_ptr<SimControl> MakeControl(std::string_view base_class) {
+std::shared_ptr<SimControl> MakeControl(std::string_view base_class, DWORD style) {
   if (ascii::EqualsNoCase(base_class, "ListBox")) return std::make_shared<SimListBox>();
-  if (ascii::EqualsNoCase(base_class, "Button")) return std::make_shared<SimButton>();
-  if (ascii::EqualsNoCase(base_class, "Edit")) return std::make_shared<SimEdit>();
+  if (ascii::EqualsNoCase(base_class, "Button")) return std::make_shared<SimButton>(style);
+  if (ascii::EqualsNoCase(base_class, "Edit")) return std::make_shared<SimEdit>(style);
   return nullptr;
 }
 

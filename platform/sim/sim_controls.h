@@ -6,6 +6,7 @@
 // A control tells its parent what happened with a message, whose handler may destroy the
 // control's window: after SimWindowTable::NotifyParent a control touches no window record.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +30,9 @@ class SimControl {
   virtual void Show(SimWindowView& view) const {}
 };
 
-// The control of a window based on `base_class` (any letter case), or null for a plain window.
-// "Static" is one: it shows a text and answers nothing more.
-std::shared_ptr<SimControl> MakeControl(std::string_view base_class);
+// The control of a window based on `base_class` (any letter case) with the Windows `style`,
+// or null for a plain window. "Static" is one: it shows a text and answers nothing more.
+std::shared_ptr<SimControl> MakeControl(std::string_view base_class, DWORD style);
 
 // LB_ messages; a double click tells the parent LBN_DBLCLK. Single selection.
 class SimListBox : public SimControl {
@@ -49,26 +50,45 @@ class SimListBox : public SimControl {
   int current_ = -1;  // the selected item
 };
 
-// BM_GETCHECK and BM_SETCHECK; a press and its release, by the mouse or the space key, tell
-// the parent BN_CLICKED.
+// A button of the kind its style gives (BS_TYPEMASK). A click is a press and its release,
+// by the mouse (let go over the button) or by the space key: an automatic check box, 3-state
+// box or radio button then changes its check, and the parent hears BN_CLICKED.
+// BM_SETCHECK takes at most the highest state of the kind (none for a push button, checked for
+// a check box or radio button, indeterminate for a 3-state box); checking an automatic radio
+// button clears the other ones of its group (the siblings from the one with WS_GROUP at or
+// before it to the next one with WS_GROUP).
 class SimButton : public SimControl {
  public:
+  explicit SimButton(DWORD style) : kind_(style & BS_TYPEMASK) {}
   std::optional<LRESULT> Message(SimWindowTable& windows, SimWindow& window, UINT msg,
                                  WPARAM wparam, LPARAM lparam) override;
   void Show(SimWindowView& view) const override;
+  DWORD kind() const { return kind_; }
 
  private:
+  LRESULT HighestCheck() const;
+  // The check that a click gives, or nullopt for a kind that a click does not check.
+  std::optional<LRESULT> CheckAfterClick() const;
+  void ClearGroup(SimWindowTable& windows, const SimWindow& window);
+
+  DWORD kind_;
   LRESULT check_ = BST_UNCHECKED;
-  // Pressed and not yet let go, by the mouse and by the space key.
-  bool mouse_down_ = false;
-  bool space_down_ = false;
+  bool pressed_ = false;  // by the mouse or the space key, not yet let go
 };
 
-// WM_CHAR types into the text: a character adds itself at the end, a backspace takes the last.
+// WM_CHAR types at the caret: a character goes in before it, a backspace takes the one
+// before it; control characters type nothing (a multiline box too, here). The caret starts at
+// the start, and WM_SETTEXT puts it back there. Each change tells the parent EN_UPDATE and then
+// EN_CHANGE, except a WM_SETTEXT to a multiline box (ES_MULTILINE), which tells nothing.
 class SimEdit : public SimControl {
  public:
+  explicit SimEdit(DWORD style) : style_(style) {}
   std::optional<LRESULT> Message(SimWindowTable& windows, SimWindow& window, UINT msg,
                                  WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  DWORD style_;
+  std::size_t caret_ = 0;  // a byte index in the text: one character of the code page
 };
 
 }  // namespace idle

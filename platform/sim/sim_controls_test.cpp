@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/api.h"
@@ -12,13 +13,48 @@
 namespace idle {
 namespace {
 
-// A desktop installed for the test, on a virtual clock.
+// A desktop installed for the test, on a virtual clock, with a dialog that records what its
+// controls tell it.
 class SimControlsTest : public ::testing::Test {
  protected:
+  // A control of the standard class `base` in the dialog, with id 7, made by the program.
+  Hwnd Control(const char* base, const char* text = "", DWORD style = 0) {
+    WindowSpec spec = Spec(base, text, dialog_);
+    spec.style = style;
+    spec.id = 7;
+    spec.place = {10, 10, 120, 80};
+    return desktop_.NewWindow(spec);
+  }
+
+  // The notification codes the dialog heard from `control` since the last call.
+  std::vector<WPARAM> Told(Hwnd control) {
+    std::vector<WPARAM> codes;
+    for (const auto& [wparam, from] : commands_) {
+      EXPECT_EQ(from, static_cast<LPARAM>(control)) << "told by another window";
+      EXPECT_EQ(wparam & 0xFFFF, 7u) << "with another id";
+      codes.push_back(wparam >> 16);
+    }
+    commands_.clear();
+    return codes;
+  }
+
+  // The window's text through the platform calls, as the library reads it.
+  static std::string TextOf(Hwnd hwnd) {
+    char buffer[64] = "";
+    SendMessageA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+  }
+
   VirtualClock clock_;
   ScopedClock clock_installed_{&clock_};
   SimDesktop desktop_;
   ScopedDesktop installed_{&desktop_};
+  std::vector<std::pair<WPARAM, LPARAM>> commands_;  // WM_COMMAND's wParam and lParam
+  const Hwnd dialog_ =
+      desktop_.NewWindow(Spec("#32770", "Dialog", 0, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_COMMAND) commands_.emplace_back(w, l);
+        return desktop_.DefaultHandler(h, m, w, l);
+      }));
 };
 
 TEST_F(SimControlsTest, ListBoxAnswersLbErrOutsideItsItems) {
@@ -86,41 +122,155 @@ TEST_F(SimControlsTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicks)
   EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(7, LBN_DBLCLK)}));
 }
 
-TEST_F(SimControlsTest, EditBoxTypesCharacters) {
-  const Hwnd edit = desktop_.NewWindow(Spec("Edit", "ab"));
-  for (WPARAM c : {WPARAM{'c'}, WPARAM{8}, WPARAM{8}, WPARAM{13}, WPARAM{0xE9}, WPARAM{' '}}) {
-    SendMessageA(edit, WM_CHAR, c, 0);
+TEST_F(SimControlsTest, EditBoxTypesAtItsCaretAndTellsOfEachChange) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    const char* created;
+    const char* set;    // sent with WM_SETTEXT first, unless null
+    const char* typed;  // each byte a WM_CHAR
+    const char* expected;
+    int changes;  // told as EN_UPDATE then EN_CHANGE
+  };
+  const Case cases[] = {
+      {"typing after WM_SETTEXT goes in front", 0, "", "abc", "x", "xabc", 2},
+      {"a backspace after WM_SETTEXT takes nothing", 0, "", "abc", "\b", "abc", 1},
+      {"the caret starts at the start of the created text", 0, "ab", nullptr, "c", "cab", 1},
+      {"the caret follows what is typed", 0, "", nullptr, "ab\bc", "ac", 4},
+      {"a code page letter is one character", 0, "", nullptr, "\xe9z\b", "\xc3\xa9", 3},
+      {"Enter, Tab and Escape type nothing, tell nothing", 0, "ab", nullptr, "\r\t\x1b", "ab", 0},
+      {"a multiline box tells nothing of WM_SETTEXT", ES_MULTILINE, "", "abc", "x", "xabc", 1},
+  };
+  for (const Case& c : cases) {
+    const Hwnd edit = Control("Edit", c.created, c.style);
+    if (c.set != nullptr) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.set));
+    for (const char* typed = c.typed; *typed != '\0'; ++typed) {
+      SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*typed), 0);
+    }
+    EXPECT_EQ(TextOf(edit), c.expected) << c.name;
+    std::vector<WPARAM> told;
+    for (int i = 0; i < c.changes; ++i) told.insert(told.end(), {EN_UPDATE, EN_CHANGE});
+    EXPECT_EQ(Told(edit), told) << c.name;
   }
-  EXPECT_EQ(desktop_.Text(edit), "a\xe9 ") << "backspace takes one, Enter types nothing";
-  const Hwnd plain = desktop_.NewWindow(Spec("RICHCNTL", "ab"));
+
+  const Hwnd plain = Control("RICHCNTL", "ab");
   SendMessageA(plain, WM_CHAR, 'c', 0);
-  EXPECT_EQ(desktop_.Text(plain), "ab") << "a plain window types nothing by default";
+  EXPECT_EQ(TextOf(plain), "ab") << "a plain window types nothing by default";
+  EXPECT_TRUE(Told(plain).empty());
 }
 
-TEST_F(SimControlsTest, ButtonClicksNotifyItsParentAndKeepsItsCheck) {
-  std::vector<WPARAM> commands;
-  const Hwnd dialog = desktop_.NewWindow(
-      Spec("#32770", "America Online", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_COMMAND) commands.push_back(w);
-        return desktop_.DefaultHandler(h, m, w, l);
-      }));
-  WindowSpec spec;
-  spec.class_name = "Button";
-  spec.caption = "OK";
-  spec.parent = dialog;
-  spec.id = 1;
-  const Hwnd button = desktop_.NewWindow(spec);
-  SendMessageA(button, WM_LBUTTONUP, 0, 0);  // a release alone is no click
-  SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
-  SendMessageA(button, WM_LBUTTONUP, 0, 0);
-  PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0);
-  PostMessageA(button, WM_KEYUP, VK_SPACE, 0);
-  DoEvents();
-  EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(1, BN_CLICKED),
-                                           MakeCommandWparam(1, BN_CLICKED)}));
-  EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
-  EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+// A press and release by the mouse at a place of the button, or by a key.
+void Press(Hwnd button, int x = 5, int y = 5) {
+  SendMessageA(button, WM_LBUTTONDOWN, 0, MakePointLparam(x, y));
+}
+void Release(Hwnd button, int x = 5, int y = 5) {
+  SendMessageA(button, WM_LBUTTONUP, 0, MakePointLparam(x, y));
+}
+void Click(Hwnd button) {
+  Press(button);
+  Release(button);
+}
+
+TEST_F(SimControlsTest, ButtonClicksWhenLetGoOverItself) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<UINT, WPARAM>> posted;  // the mouse at (5, 5) unless the key says
+    int clicks;
+  };
+  const Case cases[] = {
+      {"press and release", {{WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}}, 1},
+      {"a release alone", {{WM_LBUTTONUP, 0}}, 0},
+      {"the space key down and up", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}, 1},
+      {"another key let go", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_RETURN}}, 0},
+      {"one press, two releases", {{WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}, {WM_LBUTTONUP, 0}}, 1},
+  };
+  for (const Case& c : cases) {
+    const Hwnd button = Control("Button", "OK");
+    for (const auto& [msg, key] : c.posted) {
+      PostMessageA(button, msg, key, key == 0 ? MakePointLparam(5, 5) : 0);
+    }
+    DoEvents();
+    EXPECT_EQ(Told(button), std::vector<WPARAM>(c.clicks, BN_CLICKED)) << c.name;
+  }
+
+  const Hwnd button = Control("Button", "OK");  // 120 by 80
+  for (const auto& [x, y] : {std::pair{120, 5}, std::pair{-1, 5}, std::pair{5, 80}}) {
+    Press(button);
+    Release(button, x, y);
+    EXPECT_TRUE(Told(button).empty()) << "let go at " << x << ", " << y;
+  }
+  Press(button);
+  Release(button, 119, 79);
+  EXPECT_EQ(Told(button), std::vector<WPARAM>{BN_CLICKED}) << "let go at its last pixel";
+}
+
+TEST_F(SimControlsTest, ButtonsCheckAsTheirKindSays) {
+  // Steps: 'c' a click, 'k' the space key, 'o' a press let go outside, a digit or '-' a
+  // BM_SETCHECK of that value or of -1. After each, BM_GETCHECK gives the next of `checks`.
+  struct Case {
+    const char* name;
+    DWORD style;
+    const char* steps;
+    std::vector<LRESULT> checks;
+  };
+  const Case cases[] = {
+      {"an automatic check box checks and clears", BS_AUTOCHECKBOX, "ckc", {1, 0, 1}},
+      {"let go outside, it stays", BS_AUTOCHECKBOX, "o", {0}},
+      {"2 and -1 check a two-state box", BS_AUTOCHECKBOX, "20-", {1, 0, 1}},
+      {"a plain check box: only its owner checks it", BS_CHECKBOX, "c12c", {0, 1, 1, 1}},
+      {"an automatic 3-state box goes round", BS_AUTO3STATE, "cccc", {1, 2, 0, 1}},
+      {"-1 makes a 3-state box indeterminate", BS_3STATE, "-1", {2, 1}},
+      {"an automatic radio button checks, and stays", BS_AUTORADIOBUTTON, "cc", {1, 1}},
+      {"a push button keeps no check", BS_PUSHBUTTON, "1c", {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Hwnd button = Control("Button", c.name, c.style);
+    std::vector<LRESULT> checks;
+    int clicks = 0;
+    for (const char* step = c.steps; *step != '\0'; ++step) {
+      if (*step == 'c') {
+        Click(button);
+        ++clicks;
+      } else if (*step == 'k') {
+        SendMessageA(button, WM_KEYDOWN, VK_SPACE, 0);
+        SendMessageA(button, WM_KEYUP, VK_SPACE, 0);
+        ++clicks;
+      } else if (*step == 'o') {
+        Press(button);
+        Release(button, 500, 5);
+      } else {
+        const WPARAM value = *step == '-' ? static_cast<WPARAM>(-1) : WPARAM(*step - '0');
+        EXPECT_EQ(SendMessageA(button, BM_SETCHECK, value, 0), 0) << c.name;
+      }
+      checks.push_back(SendMessageA(button, BM_GETCHECK, 0, 0));
+    }
+    EXPECT_EQ(checks, c.checks) << c.name;
+    EXPECT_EQ(Told(button), std::vector<WPARAM>(clicks, BN_CLICKED)) << c.name;
+    EXPECT_EQ(desktop_.View(button)->check, c.checks.back()) << c.name;
+  }
+}
+
+TEST_F(SimControlsTest, AnAutomaticRadioButtonClearsTheOthersOfItsGroup) {
+  // Two groups: a, b, c (and a check box among them), then d, e.
+  const Hwnd a = Control("Button", "a", BS_AUTORADIOBUTTON | WS_GROUP);
+  const Hwnd b = Control("Button", "b", BS_AUTORADIOBUTTON);
+  const Hwnd box = Control("Button", "box", BS_AUTOCHECKBOX);
+  const Hwnd c = Control("Button", "c", BS_AUTORADIOBUTTON);
+  const Hwnd d = Control("Button", "d", BS_AUTORADIOBUTTON | WS_GROUP);
+  const Hwnd e = Control("Button", "e", BS_AUTORADIOBUTTON);
+  auto checked = [&] {
+    std::string marks;
+    for (Hwnd h : {a, b, box, c, d, e}) marks += SendMessageA(h, BM_GETCHECK, 0, 0) ? 'x' : '.';
+    return marks;
+  };
+  Click(box);
+  Click(a);
+  Click(d);
+  EXPECT_EQ(checked(), "x.x.x.");
+  Click(c);
+  EXPECT_EQ(checked(), "..xxx.") << "a cleared, the check box and the next group kept";
+  SendMessageA(e, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(checked(), "..xx.x") << "checked by its owner, it clears its group too";
 }
 
 }  // namespace

@@ -86,34 +86,51 @@ TEST_F(SimDesktopTest, TopLevelZOrderKeepsTopmostWindowsAbove) {
   EXPECT_EQ(Chain(0, nullptr, 3), (std::vector<Hwnd>{dialog, panel, frame}));
 }
 
-TEST_F(SimDesktopTest, ClassIgnoresCaseCaptionMustMatchExactly) {
+TEST_F(SimDesktopTest, ClassAndCaptionIgnoreLetterCaseCaptionMustMatchWhole) {
   const Hwnd frame = Make("AOL Frame25", "America Online");
   const Hwnd area = Make("MDIClient", "", frame);
   const Hwnd room = Make("AOL Child", "Lobby", area);
   const Hwnd untitled = Make("AOL Child", "", area);
+  // Captions in the code page, as the client makes them.
+  const Hwnd cafe = Make("AOL Child", "Caf\xe9", area);
+  const Hwnd oeuvre = Make("AOL Child", "\x9cuvre \xff", area);
+  const Hwnd strasse = Make("AOL Child",
+                            "Stra\xdf"
+                            "e \xb5 \xd7",
+                            area);
   struct Case {
     const char* name;
     Hwnd parent;
     const char* class_name;
-    const char* caption;
+    const char* caption;  // UTF-8, as the library asks
     Hwnd expected;
   };
   const Case cases[] = {
       {"class in capitals", frame, "MDICLIENT", nullptr, area},
       {"class in small letters", frame, "mdiclient", nullptr, area},
       {"class and exact caption", area, "AOL Child", "Lobby", room},
-      {"caption in other case", area, "AOL Child", "lobby", 0},
+      {"caption in other case", area, "AOL Child", "lOBBY", room},
       {"caption with a blank more", area, "AOL Child", "Lobby ", 0},
       {"caption shorter", area, "AOL Child", "Lob", 0},
       {"empty caption finds the untitled one", area, "AOL Child", "", untitled},
-      {"any class by caption", area, nullptr, "Lobby", room},
+      {"any class by caption", area, nullptr, "LOBBY", room},
       {"a class of another level", area, "MDIClient", nullptr, 0},
+      {"a code page letter in capitals", area, nullptr, "CAF\xc3\x89", cafe},
+      {"the letters outside Latin-1", area, nullptr, "\xc5\x92UVRE \xc5\xb8", oeuvre},
+      {"letters without a capital match only themselves", area, nullptr,
+       "STRA\xc3\x9f"
+       "E \xc2\xb5 \xc3\x97",
+       strasse},
+      {"sharp s is not SS", area, nullptr, "STRASSE \xc2\xb5 \xc3\x97", 0},
+      {"the multiplication sign is no letter", area, nullptr,
+       "STRA\xc3\x9f"
+       "E \xc2\xb5 \xc3\xb7",
+       0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindWindowExA(c.parent, 0, c.class_name, c.caption), c.expected) << c.name;
   }
-  EXPECT_EQ(FindWindowA("aol frame25", "America Online"), frame);
-  EXPECT_EQ(FindWindowA("AOL Frame25", "america online"), 0u);
+  EXPECT_EQ(FindWindowA("aol frame25", "AMERICA ONLINE"), frame);
   EXPECT_EQ(FindWindowA("MDIClient", nullptr), 0u) << "inner classes never stand at the top level";
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ascii.h"
 #include "platform/sim/sim_controls.h"
+#include "platform/sim/sim_letter_case.h"
 
 namespace idle {
 
@@ -54,8 +55,10 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->process_id = process_id;
   window->place = spec.place;
   window->id = spec.id;
+  window->style = spec.style;
   if (spec.handler) window->handler = std::make_shared<WindowHandler>(spec.handler);
-  window->control = MakeControl(spec.base_class.empty() ? spec.class_name : spec.base_class);
+  window->control =
+      MakeControl(spec.base_class.empty() ? spec.class_name : spec.base_class, spec.style);
   const Hwnd hwnd = window->hwnd;
   if (parent != nullptr) {
     parent->children.push_back(hwnd);  // a new child goes below its siblings
@@ -192,7 +195,7 @@ Hwnd SimWindowTable::FindWindowExA(Hwnd parent, Hwnd child_after, const char* cl
   for (; it != list->end(); ++it) {
     const SimWindow* w = Find(*it);
     if (class_name != nullptr && !ascii::EqualsNoCase(w->class_name, class_name)) continue;
-    if (window_name != nullptr && w->text != window_name) continue;
+    if (window_name != nullptr && !ansi_case::EqualsNoCase(w->text, window_name)) continue;
     return w->hwnd;
   }
   return 0;

@@ -36,6 +36,7 @@ struct SimWindow {
   DWORD process_id = 0;
   WindowRect place;
   int id = 0;
+  DWORD style = 0;
   // Shared, so that they outlive a message that destroys their window.
   std::shared_ptr<WindowHandler> handler;
   std::shared_ptr<SimControl> control;  // null for a plain window
