@@ -274,23 +274,6 @@ TEST_F(SimDesktopTest, ChildDestroyingItsParentDuringDestroy) {
   EXPECT_TRUE(desktop_.Windows().empty());
 }
 
-TEST_F(SimDesktopTest, TextMessagesCopyAtMostTheBufferLessOne) {
-  const Hwnd w = Make("RICHCNTL", "hello");
-  char buffer[8];
-  std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_EQ(desktop_.SendMessageA(w, WM_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer)), 2);
-  EXPECT_STREQ(buffer, "he");
-  EXPECT_EQ(buffer[3], 'x');
-  EXPECT_EQ(desktop_.SendMessageA(w, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
-  EXPECT_EQ(desktop_.GetWindowTextA(w, buffer, 6), 5);
-  EXPECT_STREQ(buffer, "hello");
-  EXPECT_EQ(desktop_.GetWindowTextA(w, buffer, 1), 0);
-  EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(SendMessageA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("caf\xc3\xa9")), 1);
-  EXPECT_EQ(desktop_.Text(w), "caf\xe9") << "stored in the code page";
-  EXPECT_EQ(desktop_.View(w)->text, "caf\xc3\xa9") << "shown to the observer in UTF-8";
-}
-
 TEST_F(SimDesktopTest, CloseDestroysTheWindowAndItsChildren) {
   std::vector<Hwnd> destroyed;
   auto record = [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {

@@ -50,6 +50,7 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->hwnd = next_hwnd_++;
   window->class_name = spec.class_name;
   window->text = spec.caption;
+  window->name = spec.caption;
   window->parent = spec.parent;
   window->visible = spec.visible;
   window->process_id = process_id;
@@ -123,6 +124,7 @@ LRESULT SimWindowTable::DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARA
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lparam);
       window->text = text == nullptr ? std::string() : std::string(text);
+      window->name = window->text;
       Changed();
       return 1;
     }
@@ -162,18 +164,27 @@ std::string SimWindowTable::Text(Hwnd hwnd) const {
   return window == nullptr ? std::string() : window->text;
 }
 
-int SimWindowTable::GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) const {
+// Windows asks a window of another process for nothing here, so that a hung owner cannot hang
+// the caller: it reads the name it keeps, which a control that keeps its own text never changes.
+int SimWindowTable::GetWindowTextA(DWORD caller, Hwnd hwnd, char* buffer, int max_count) {
+  if (buffer == nullptr || max_count <= 0) return 0;
+  buffer[0] = '\0';
   const SimWindow* window = Find(hwnd);
-  if (window == nullptr) {
-    if (buffer != nullptr && max_count > 0) buffer[0] = '\0';
-    return 0;
+  if (window == nullptr) return 0;
+  if (window->process_id == caller) {
+    return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(max_count),
+                                         reinterpret_cast<LPARAM>(buffer)));
   }
-  return CopyText(window->text, buffer, max_count);
+  return CopyText(window->name, buffer, max_count);
 }
 
-int SimWindowTable::GetWindowTextLengthA(Hwnd hwnd) const {
+int SimWindowTable::GetWindowTextLengthA(DWORD caller, Hwnd hwnd) {
   const SimWindow* window = Find(hwnd);
-  return window == nullptr ? 0 : static_cast<int>(window->text.size());
+  if (window == nullptr) return 0;
+  if (window->process_id == caller) {
+    return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  }
+  return static_cast<int>(window->name.size());
 }
 
 // ---- lookups ----
@@ -195,7 +206,7 @@ Hwnd SimWindowTable::FindWindowExA(Hwnd parent, Hwnd child_after, const char* cl
   for (; it != list->end(); ++it) {
     const SimWindow* w = Find(*it);
     if (class_name != nullptr && !ascii::EqualsNoCase(w->class_name, class_name)) continue;
-    if (window_name != nullptr && !ansi_case::EqualsNoCase(w->text, window_name)) continue;
+    if (window_name != nullptr && !ansi_case::EqualsNoCase(w->name, window_name)) continue;
     return w->hwnd;
   }
   return 0;

@@ -27,7 +27,12 @@ class SimControl;
 struct SimWindow {
   Hwnd hwnd = 0;
   std::string class_name;
-  std::string text;
+  std::string text;  // what WM_GETTEXT gives by default
+  // The window's name as the system keeps it: its caption at creation, changed where the
+  // default handling of WM_SETTEXT keeps the text. FindWindowA compares it, and another
+  // process's GetWindowTextA reads it without a message. A control that keeps its text itself
+  // (an edit box) leaves it as it was made.
+  std::string name;
   Hwnd parent = 0;
   std::vector<Hwnd> children;  // topmost first
   bool visible = true;
@@ -69,8 +74,10 @@ class SimWindowTable {
   Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name,
                      const char* window_name) const;
   LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-  int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) const;
-  int GetWindowTextLengthA(Hwnd hwnd) const;
+  // As called by a window of `caller`: for its own windows a WM_GETTEXT or WM_GETTEXTLENGTH
+  // sent to the window, for another process's windows their name.
+  int GetWindowTextA(DWORD caller, Hwnd hwnd, char* buffer, int max_count);
+  int GetWindowTextLengthA(DWORD caller, Hwnd hwnd);
   DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) const;
   BOOL IsWindow(Hwnd hwnd) const { return Find(hwnd) != nullptr ? 1 : 0; }
   BOOL IsWindowVisible(Hwnd hwnd) const;
