@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/api.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/sim/sim_test_windows.h"
@@ -69,8 +71,57 @@ TEST_F(SimDesktopTest, FindWindowExWalksChildrenInZOrder) {
   EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{first, second}));
   EXPECT_TRUE(SetWindowPos(first, second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
   EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{second, first}));
-  EXPECT_FALSE(SetWindowPos(first, area, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
-      << "inserting after a window that is no sibling";
+  EXPECT_TRUE(SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{second, first}));
+
+  // After a window that is no sibling, Windows does nothing and answers success.
+  EXPECT_TRUE(SetWindowPos(first, area, 5, 5, 50, 50, SWP_SHOWWINDOW));
+  EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{second, first}));
+  EXPECT_EQ(desktop_.View(first)->place.width, 0) << "not sized either";
+  const Hwnd gone = Make("AOL Child", "", area);
+  desktop_.DestroyWindow(gone);
+  EXPECT_FALSE(SetWindowPos(first, gone, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
+      << "after a window that is gone";
+}
+
+// Four top-level windows: P topmost, then c, b and a as they were made, each on top.
+TEST_F(SimDesktopTest, SetWindowPosActivatesTopLevelWindowsOntoTheTopOfTheirGroup) {
+  struct Case {
+    const char* name;
+    char window;
+    Hwnd insert_after;
+    char after;  // instead of `insert_after`, one of the windows
+    UINT flags;
+    const char* order;  // topmost first; capital letters for the topmost windows
+  };
+  const Case cases[] = {
+      {"to the bottom, not activated", 'c', HWND_BOTTOM, 0, SWP_NOACTIVATE, "Pbac"},
+      {"to the bottom, activated: on top of the plain ones", 'a', HWND_BOTTOM, 0, 0, "Pacb"},
+      {"a topmost one to the bottom, activated: no longer topmost", 'P', HWND_BOTTOM, 0, 0, "pcba"},
+      {"the z-order kept, activated: on top", 'a', 0, 0, SWP_NOZORDER, "Pacb"},
+      {"the z-order kept, not activated", 'a', 0, 0, SWP_NOZORDER | SWP_NOACTIVATE, "Pcba"},
+      {"after a sibling, activated: on top of its group", 'a', 0, 'b', 0, "Pacb"},
+      {"after a sibling, not activated: below it", 'c', 0, 'a', SWP_NOACTIVATE, "Pbac"},
+      {"hidden: not activated", 'c', HWND_BOTTOM, 0, SWP_HIDEWINDOW, "Pbac"},
+      {"made topmost: on top of all", 'b', HWND_TOPMOST, 0, 0, "BPca"},
+  };
+  for (const Case& c : cases) {
+    std::map<char, Hwnd> windows;
+    windows['P'] = Make("ThunderForm", "P");
+    SetWindowPos(windows['P'], HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (char name : {'a', 'b', 'c'}) windows[name] = Make("Window", std::string(1, name));
+    const Hwnd insert_after = c.after != 0 ? windows[c.after] : c.insert_after;
+    EXPECT_TRUE(SetWindowPos(windows[c.window], insert_after, 0, 0, 0, 0,
+                             c.flags | SWP_NOMOVE | SWP_NOSIZE))
+        << c.name;
+    std::string order;
+    for (const SimWindowView& view : desktop_.Windows()) {
+      const char name = ascii::Lower(view.text[0]);
+      order += view.topmost ? static_cast<char>(name - 'a' + 'A') : name;
+      desktop_.DestroyWindow(view.hwnd);
+    }
+    EXPECT_EQ(order, c.order) << c.name;
+  }
 }
 
 TEST_F(SimDesktopTest, TopLevelZOrderKeepsTopmostWindowsAbove) {

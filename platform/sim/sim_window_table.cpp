@@ -64,10 +64,7 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   if (parent != nullptr) {
     parent->children.push_back(hwnd);  // a new child goes below its siblings
   } else {
-    // A new top-level window goes on top, under the topmost ones.
-    auto first_plain = std::find_if(top_level_.begin(), top_level_.end(),
-                                    [this](Hwnd h) { return !Find(h)->topmost; });
-    top_level_.insert(first_plain, hwnd);
+    top_level_.insert(FirstPlain(top_level_, 0), hwnd);  // on top, under the topmost ones
   }
   windows_.emplace(hwnd, std::move(window));
   Changed();
@@ -241,29 +238,24 @@ BOOL SimWindowTable::ShowWindow(Hwnd hwnd, int cmd_show) {
   return was_visible ? 1 : 0;
 }
 
-bool SimWindowTable::PlaceInZOrder(SimWindow& window, Hwnd insert_after) {
+std::vector<Hwnd>::iterator SimWindowTable::FirstPlain(std::vector<Hwnd>& siblings, Hwnd except) {
+  return std::find_if(siblings.begin(), siblings.end(),
+                      [&](Hwnd h) { return h != except && !Find(h)->topmost; });
+}
+
+void SimWindowTable::PlaceInZOrder(SimWindow& window, Hwnd insert_after) {
   std::vector<Hwnd>* siblings = Siblings(window);
-  if (siblings == nullptr) return false;
-  auto first_plain = [&] {
-    return std::find_if(siblings->begin(), siblings->end(),
-                        [&](Hwnd h) { return h != window.hwnd && !Find(h)->topmost; });
-  };
-  if (insert_after != HWND_TOP && insert_after != HWND_BOTTOM && insert_after != HWND_TOPMOST &&
-      insert_after != HWND_NOTOPMOST) {
-    if (insert_after == window.hwnd) return true;
-    if (std::find(siblings->begin(), siblings->end(), insert_after) == siblings->end()) {
-      return false;  // not a sibling
-    }
-  }
+  if (siblings == nullptr || insert_after == window.hwnd) return;
   siblings->erase(std::remove(siblings->begin(), siblings->end(), window.hwnd), siblings->end());
   if (insert_after == HWND_TOPMOST) {
     window.topmost = true;
     siblings->insert(siblings->begin(), window.hwnd);
   } else if (insert_after == HWND_NOTOPMOST) {
     window.topmost = false;
-    siblings->insert(first_plain(), window.hwnd);
+    siblings->insert(FirstPlain(*siblings, window.hwnd), window.hwnd);
   } else if (insert_after == HWND_TOP) {
-    siblings->insert(window.topmost ? siblings->begin() : first_plain(), window.hwnd);
+    siblings->insert(window.topmost ? siblings->begin() : FirstPlain(*siblings, window.hwnd),
+                     window.hwnd);
   } else if (insert_after == HWND_BOTTOM) {
     window.topmost = false;  // a window sent to the bottom is no longer topmost
     siblings->push_back(window.hwnd);
@@ -273,14 +265,25 @@ bool SimWindowTable::PlaceInZOrder(SimWindow& window, Hwnd insert_after) {
     auto it = std::find(siblings->begin(), siblings->end(), insert_after);
     siblings->insert(it + 1, window.hwnd);
   }
-  return true;
 }
 
 BOOL SimWindowTable::SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy,
                                   UINT flags) {
   SimWindow* window = Find(hwnd);
   if (window == nullptr) return 0;
-  if ((flags & SWP_NOZORDER) == 0 && !PlaceInZOrder(*window, insert_after)) return 0;
+  const bool reorders = (flags & SWP_NOZORDER) == 0;
+  if (reorders && insert_after != HWND_TOP && insert_after != HWND_BOTTOM &&
+      insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
+    const SimWindow* after = Find(insert_after);
+    if (after == nullptr) return 0;
+    if (after->parent != window->parent) return 1;  // no sibling: Windows does nothing at all
+  }
+  if (reorders) PlaceInZOrder(*window, insert_after);
+  // A top-level window that the call activates goes on top of its group, as Windows documents
+  // for a call without SWP_NOACTIVATE. A child window is never activated.
+  if (window->parent == 0 && (flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) == 0) {
+    PlaceInZOrder(*window, HWND_TOP);
+  }
   if ((flags & SWP_NOMOVE) == 0) {
     window->place.x = x;
     window->place.y = y;

@@ -82,11 +82,17 @@ class SimWindowTable {
   BOOL IsWindow(Hwnd hwnd) const { return Find(hwnd) != nullptr ? 1 : 0; }
   BOOL IsWindowVisible(Hwnd hwnd) const;
   BOOL ShowWindow(Hwnd hwnd, int cmd_show);
+  // As Windows: after a window that is no sibling it does nothing and succeeds; a top-level
+  // window that it activates (no SWP_NOACTIVATE) ends on top of its group.
   BOOL SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags);
 
  private:
   std::vector<Hwnd>* Siblings(const SimWindow& window);
-  bool PlaceInZOrder(SimWindow& window, Hwnd insert_after);
+  // The first of `siblings` that is not topmost, `except` aside.
+  std::vector<Hwnd>::iterator FirstPlain(std::vector<Hwnd>& siblings, Hwnd except);
+  // Moves the window in its siblings' z-order as `insert_after` says (a sibling of it or an
+  // HWND_ value), into the group of topmost windows or out of it.
+  void PlaceInZOrder(SimWindow& window, Hwnd insert_after);
 
   std::function<void()> changed_;
   std::unordered_map<Hwnd, std::unique_ptr<SimWindow>> windows_;
