@@ -1,10 +1,11 @@
 #pragma once
 // The standard controls of the simulated desktop: what DefaultHandler does for a window based
-// on "ListBox", "Button" or "Edit" beyond a plain window's default. Each control keeps its own
-// state (items and selection, check, a press not yet let go) and shows it to the observer.
+// on "ListBox", "Button" or "Edit" beyond a plain window's default, in the kind that the
+// window's Windows style gives. Each control keeps its own state (items and selection, check,
+// a press not yet let go, a caret) and shows it to the observer.
 //
 // A control tells its parent what happened with a message, whose handler may destroy the
-// control's window: after SimWindowTable::NotifyParent a control touches no window record.
+// control's window: after a message it sends, a control touches no window record.
 
 #include <cstddef>
 #include <memory>

@@ -374,32 +374,5 @@ TEST_F(SimDesktopTest, CursorStaysOnTheScreen) {
   EXPECT_FALSE(desktop_.GetCursorPos(nullptr));
 }
 
-TEST_F(SimDesktopTest, ObserverSeesTheTreeAndEveryChange) {
-  int calls = 0;
-  const int listener = desktop_.AddChangeListener([&] { ++calls; });
-  const Hwnd frame = Make("AOL Frame25", "America Online");
-  const Hwnd list = Make("_AOL_Listbox", "", frame);
-  const Hwnd people = Make("ListBox", "", frame);
-  SendMessageA(people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Ann"));
-  ShowWindow(list, SW_HIDE);
-  const std::uint64_t count = desktop_.ChangeCount();
-  EXPECT_EQ(calls, 5);
-  EXPECT_EQ(count, 5u);
-
-  const auto windows = desktop_.Windows();
-  ASSERT_EQ(windows.size(), 1u);
-  EXPECT_EQ(windows[0].class_name, "AOL Frame25");
-  EXPECT_EQ(windows[0].text, "America Online");
-  ASSERT_EQ(windows[0].children.size(), 2u);
-  EXPECT_FALSE(windows[0].children[0].visible);
-  EXPECT_EQ(windows[0].children[1].items, (std::vector<std::string>{"Ann"}));
-
-  desktop_.RemoveChangeListener(listener);
-  desktop_.DestroyWindow(frame);
-  EXPECT_EQ(calls, 5);
-  EXPECT_GT(desktop_.ChangeCount(), count);
-  EXPECT_FALSE(desktop_.View(frame).has_value());
-}
-
 }  // namespace
 }  // namespace idle

@@ -1,9 +1,9 @@
 #pragma once
-// The window table of the simulated desktop: every window's record (class, text, parent,
-// children in z-order topmost first, visibility, place, owning process, procedure and standard
-// control), messages sent at once, and the window calls that look windows up, show, move and
-// destroy them. Handles are 32-bit, never 0 for a live window, never reused. Each change of a
-// window calls `changed` once, after the change.
+// The window table of the simulated desktop: every window's record (class, text and name,
+// parent, children in z-order topmost first, visibility, place, owning process, style,
+// procedure and standard control), messages sent at once, and the window calls that look
+// windows up, show, move and destroy them. Handles are 32-bit, never 0 for a live window,
+// never reused. Each change of a window calls `changed` once, after the change.
 //
 // Handlers run inside SendMessageA and may nest, send, create and destroy windows, their own
 // included: a record may be gone after any message it sends.
