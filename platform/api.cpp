@@ -47,6 +47,7 @@ std::string MessageName(UINT msg) {
     IDLE_MESSAGE(LB_GETCOUNT)
     IDLE_MESSAGE(LB_GETITEMDATA)
     IDLE_MESSAGE(LB_SETITEMDATA)
+    IDLE_MESSAGE(LB_GETITEMHEIGHT)
 #undef IDLE_MESSAGE
     default:
       if (msg >= WM_USER) return "WM_USER+" + std::to_string(msg - WM_USER);

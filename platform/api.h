@@ -73,6 +73,8 @@ constexpr LRESULT BST_CHECKED = 1;
 constexpr LRESULT BST_INDETERMINATE = 2;
 
 // List boxes.
+constexpr DWORD LBS_NOTIFY = 0x0001;  // tells the parent of clicks and double clicks
+constexpr DWORD LBS_SORT = 0x0002;    // LB_ADDSTRING keeps the items sorted
 constexpr UINT LB_ADDSTRING = 0x0180;
 constexpr UINT LB_INSERTSTRING = 0x0181;
 constexpr UINT LB_DELETESTRING = 0x0182;
@@ -86,6 +88,7 @@ constexpr UINT LB_GETTEXTLEN = 0x018A;
 constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_GETITEMDATA = 0x0199;
 constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr LRESULT LB_ERR = -1;
 
 // Virtual keys.

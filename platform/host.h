@@ -56,8 +56,9 @@ struct WindowSpec {
   // it names one of these, else a plain window.
   std::string base_class;
   // Its Windows style: WS_GROUP and the style bits of its standard control (BS_ for a button,
-  // ES_ for an edit box), with Windows' values and meaning. 0: the control's default kind (a
-  // push button, a single-line edit box).
+  // LBS_ for a list box, ES_ for an edit box), with Windows' values and meaning. 0: the
+  // control's default kind (a push button, an unsorted list box that tells its parent nothing,
+  // a single-line edit box).
   DWORD style = 0;
   int id = 0;  // the control id that notifications to the parent carry
   WindowRect place;

@@ -1,10 +1,11 @@
 #pragma once
 // The standard controls of the simulated desktop: what DefaultHandler does for a window based
-// on "ListBox", "Button" or "Edit" beyond a plain window's default. Each control keeps its own
-// state (items and selection, check, a press not yet let go) and shows it to the observer.
+// on "ListBox", "Button" or "Edit" beyond a plain window's default, in the kind that the
+// window's Windows style gives. Each control keeps its own state (items and selection, check,
+// a press not yet let go, a caret) and shows it to the observer.
 //
 // A control tells its parent what happened with a message, whose handler may destroy the
-// control's window: after SimWindowTable::NotifyParent a control touches no window record.
+// control's window: after a message it sends, a control touches no window record.
 
 #include <cstddef>
 #include <memory>
@@ -34,9 +35,16 @@ class SimControl {
 // or null for a plain window. "Static" is one: it shows a text and answers nothing more.
 std::shared_ptr<SimControl> MakeControl(std::string_view base_class, DWORD style);
 
-// LB_ messages; a double click tells the parent LBN_DBLCLK. Single selection.
+// The LB_ messages of a single-selection list box, its items kItemHeight pixels high from the
+// top. A press on an item selects it; with LBS_NOTIFY the parent hears LBN_SELCHANGE when that
+// changes the selection and again when the press is let go, and LBN_DBLCLK of a double click.
+// With LBS_SORT, LB_ADDSTRING puts the item in its place, letter case aside (LB_INSERTSTRING
+// puts it where it is told).
 class SimListBox : public SimControl {
  public:
+  static constexpr int kItemHeight = 16;
+
+  explicit SimListBox(DWORD style) : style_(style) {}
   std::optional<LRESULT> Message(SimWindowTable& windows, SimWindow& window, UINT msg,
                                  WPARAM wparam, LPARAM lparam) override;
   void Show(SimWindowView& view) const override;
@@ -46,8 +54,15 @@ class SimListBox : public SimControl {
     std::string text;
     LPARAM data = 0;
   };
+  // Where LB_ADDSTRING puts `text`.
+  long long AddPosition(std::string_view text) const;
+  // Selects item `index` (-1: none); true when that changed the selection.
+  bool Select(SimWindowTable& windows, long long index);
+
+  DWORD style_;
   std::vector<Item> items_;
-  int current_ = -1;  // the selected item
+  int current_ = -1;      // the selected item
+  bool pressed_ = false;  // a press on an item, not yet let go
 };
 
 // A button of the kind its style gives (BS_TYPEMASK). A click is a press and its release,

@@ -57,6 +57,18 @@ class SimControlsTest : public ::testing::Test {
       }));
 };
 
+// A press and release by the mouse at a place of the control.
+void Press(Hwnd button, int x = 5, int y = 5) {
+  SendMessageA(button, WM_LBUTTONDOWN, 0, MakePointLparam(x, y));
+}
+void Release(Hwnd button, int x = 5, int y = 5) {
+  SendMessageA(button, WM_LBUTTONUP, 0, MakePointLparam(x, y));
+}
+void Click(Hwnd button) {
+  Press(button);
+  Release(button);
+}
+
 TEST_F(SimControlsTest, ListBoxAnswersLbErrOutsideItsItems) {
   const Hwnd list = desktop_.NewWindow(Spec("ListBox"));
   for (const char* item : {"Ann", "Bob", "Cy"}) {
@@ -70,7 +82,7 @@ TEST_F(SimControlsTest, ListBoxAnswersLbErrOutsideItsItems) {
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
   EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), 1);
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 2, 0x401000), 0);
+  EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 2, 0x401000), 1) << "TRUE, not LB_OKAY (0)";
   EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0x401000);
   struct Case {
     const char* name;
@@ -92,7 +104,7 @@ TEST_F(SimControlsTest, ListBoxAnswersLbErrOutsideItsItems) {
   EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 0, 0), LB_ERR);
 }
 
-TEST_F(SimControlsTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicks) {
+TEST_F(SimControlsTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicksIfAsked) {
   std::vector<WPARAM> commands;
   const Hwnd room =
       desktop_.NewWindow(Spec("AOL Child", "Lobby", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
@@ -104,6 +116,7 @@ TEST_F(SimControlsTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicks)
   spec.base_class = "ListBox";  // a list box of the client's own class
   spec.parent = room;
   spec.id = 7;
+  spec.style = LBS_NOTIFY;
   const Hwnd list = desktop_.NewWindow(spec);
   for (const char* item : {"Ann", "Cy"}) {
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
@@ -118,8 +131,110 @@ TEST_F(SimControlsTest, ListBoxKeepsItsSelectionOnItsItemAndTellsOfDoubleClicks)
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR) << "its item is gone";
   EXPECT_EQ(desktop_.View(list)->items, (std::vector<std::string>{"Bob"}));
   PostMessageA(list, WM_LBUTTONDBLCLK, 0, 0);
+  spec.style = 0;
+  PostMessageA(desktop_.NewWindow(spec), WM_LBUTTONDBLCLK, 0, 0);  // without LBS_NOTIFY
   DoEvents();
   EXPECT_EQ(commands, (std::vector<WPARAM>{MakeCommandWparam(7, LBN_DBLCLK)}));
+}
+
+// Three items, as the dialog's list box shows them: 16 pixels high each, from the top.
+TEST_F(SimControlsTest, ListBoxPressSelectsTheItemUnderIt) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    int selected;  // before the click, by LB_SETCURSEL
+    int y;         // of the press and the release
+    LRESULT after;
+    int told;  // LBN_SELCHANGE
+  };
+  const Case cases[] = {
+      {"an item, told twice: on the change and when let go", LBS_NOTIFY, -1, 20, 1, 2},
+      {"the selected item, told when let go", LBS_NOTIFY, 1, 31, 1, 1},
+      {"the first item, by its top pixel", LBS_NOTIFY, 2, 0, 0, 2},
+      {"below the items: nothing", LBS_NOTIFY, 2, 48, 2, 0},
+      {"without LBS_NOTIFY: selected, not told", 0, -1, 40, 2, 0},
+  };
+  for (const Case& c : cases) {
+    const Hwnd list = Control("ListBox", "", c.style);
+    ASSERT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 16);
+    for (const char* item : {"Ann", "Bob", "Cy"}) {
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+    PostMessageA(list, WM_LBUTTONDOWN, 0, MakePointLparam(5, c.y));
+    PostMessageA(list, WM_LBUTTONUP, 0, MakePointLparam(5, c.y));
+    DoEvents();
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.after == -1 ? LB_ERR : c.after) << c.name;
+    EXPECT_EQ(Told(list), std::vector<WPARAM>(c.told, LBN_SELCHANGE)) << c.name;
+  }
+  const Hwnd empty = Control("ListBox", "", LBS_NOTIFY);
+  Click(empty);
+  EXPECT_TRUE(Told(empty).empty()) << "an empty list tells nothing";
+}
+
+TEST_F(SimControlsTest, ListBoxSetSelOnASingleSelectionListSelectsTheItem) {
+  struct Case {
+    const char* name;
+    WPARAM select;
+    LPARAM index;
+    LRESULT answer;
+    LRESULT selected;
+  };
+  const Case cases[] = {
+      {"an item", 1, 1, 0, 1},
+      {"an item, even to clear it", 0, 2, 0, 2},
+      {"-1 clears the selection", 1, -1, 0, LB_ERR},
+      {"past the end", 1, 3, LB_ERR, 0},
+  };
+  for (const Case& c : cases) {
+    const Hwnd list = Control("ListBox", "", LBS_NOTIFY);
+    for (const char* item : {"Ann", "Bob", "Cy"}) {
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    EXPECT_EQ(SendMessageA(list, LB_SETSEL, c.select, c.index), c.answer) << c.name;
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selected) << c.name;
+    if (c.selected >= 0) {
+      EXPECT_EQ(SendMessageA(list, LB_GETSEL, c.selected, 0), 1) << c.name;
+    }
+    EXPECT_TRUE(Told(list).empty()) << c.name << ": a program's change is not told";
+  }
+}
+
+TEST_F(SimControlsTest, ListBoxAddsItemsInOrderWhenSorted) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::vector<LRESULT> positions;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"sorted, letter case aside; a null text is an empty item",
+       LBS_SORT,
+       {0, 0, 2, 0, 0, 5, 5},
+       {"", "ann", "Ann", "bob", "cy", "zoe", "\xc3\x89mile"}},
+      {"unsorted, at the end",
+       0,
+       {0, 1, 2, 3, 4, 5, 6},
+       {"bob", "Ann", "cy", "ann", "", "\xc3\x89mile", "zoe"}},
+  };
+  for (const Case& c : cases) {
+    const Hwnd list = Control("ListBox", "", c.style);
+    std::vector<LRESULT> positions;
+    for (const char* item :
+         {"bob", "Ann", "cy", "ann", static_cast<const char*>(nullptr), "\xc3\x89mile", "zoe"}) {
+      positions.push_back(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item)));
+    }
+    EXPECT_EQ(positions, c.positions) << c.name;
+    EXPECT_EQ(desktop_.View(list)->items, c.items) << c.name;
+  }
+  const Hwnd list = Control("ListBox", "", LBS_SORT);
+  for (const char* item : {"b", "c"}) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("z")), 0);
+  EXPECT_EQ(desktop_.View(list)->items, (std::vector<std::string>{"z", "b", "c"}))
+      << "LB_INSERTSTRING puts it where it is told";
 }
 
 TEST_F(SimControlsTest, EditBoxTypesAtItsCaretAndTellsOfEachChange) {
@@ -157,18 +272,6 @@ TEST_F(SimControlsTest, EditBoxTypesAtItsCaretAndTellsOfEachChange) {
   SendMessageA(plain, WM_CHAR, 'c', 0);
   EXPECT_EQ(TextOf(plain), "ab") << "a plain window types nothing by default";
   EXPECT_TRUE(Told(plain).empty());
-}
-
-// A press and release by the mouse at a place of the button, or by a key.
-void Press(Hwnd button, int x = 5, int y = 5) {
-  SendMessageA(button, WM_LBUTTONDOWN, 0, MakePointLparam(x, y));
-}
-void Release(Hwnd button, int x = 5, int y = 5) {
-  SendMessageA(button, WM_LBUTTONUP, 0, MakePointLparam(x, y));
-}
-void Click(Hwnd button) {
-  Press(button);
-  Release(button);
 }
 
 TEST_F(SimControlsTest, ButtonClicksWhenLetGoOverItself) {

@@ -78,10 +78,13 @@ LRESULT SimDesktop::SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lpar
 BOOL SimDesktop::PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return queue_.PostMessageA(hwnd, msg, wparam, lparam);
 }
+// The platform calls come from the program: the desktop's first process.
 int SimDesktop::GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
-  return windows_.GetWindowTextA(hwnd, buffer, max_count);
+  return windows_.GetWindowTextA(first_process_id_, hwnd, buffer, max_count);
 }
-int SimDesktop::GetWindowTextLengthA(Hwnd hwnd) { return windows_.GetWindowTextLengthA(hwnd); }
+int SimDesktop::GetWindowTextLengthA(Hwnd hwnd) {
+  return windows_.GetWindowTextLengthA(first_process_id_, hwnd);
+}
 DWORD SimDesktop::GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
   return windows_.GetWindowThreadProcessId(hwnd, process_id);
 }

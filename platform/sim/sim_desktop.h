@@ -4,6 +4,8 @@
 // event pump runs; the standard controls' default behaviour; processes with memory that
 // ReadProcessMemory reads; the cursor and the screen. It is the backend of the platform calls
 // (Desktop) and the host face of the windows' owners (Host) at once, and lets a viewer watch it.
+// The platform calls are the program's, made from the desktop's first process; the client runs
+// in another one (NewProcess).
 // Each of these is a part of its own (sim_window_table.h, sim_message_queue.h, sim_controls.h,
 // sim_processes.h, sim_screen.h, sim_menus.h, sim_observer.h); this class joins them.
 //

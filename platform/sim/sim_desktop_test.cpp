@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/api.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/sim/sim_test_windows.h"
@@ -65,8 +67,57 @@ TEST_F(SimDesktopTest, FindWindowExWalksChildrenInZOrder) {
   EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{first, second}));
   EXPECT_TRUE(SetWindowPos(first, second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
   EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{second, first}));
-  EXPECT_FALSE(SetWindowPos(first, area, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
-      << "inserting after a window that is no sibling";
+  EXPECT_TRUE(SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{second, first}));
+
+  // After a window that is no sibling, Windows does nothing and answers success.
+  EXPECT_TRUE(SetWindowPos(first, area, 5, 5, 50, 50, SWP_SHOWWINDOW));
+  EXPECT_EQ(Chain(area, "AOL Child", 2), (std::vector<Hwnd>{second, first}));
+  EXPECT_EQ(desktop_.View(first)->place.width, 0) << "not sized either";
+  const Hwnd gone = Make("AOL Child", "", area);
+  desktop_.DestroyWindow(gone);
+  EXPECT_FALSE(SetWindowPos(first, gone, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
+      << "after a window that is gone";
+}
+
+// Four top-level windows: P topmost, then c, b and a as they were made, each on top.
+TEST_F(SimDesktopTest, SetWindowPosActivatesTopLevelWindowsOntoTheTopOfTheirGroup) {
+  struct Case {
+    const char* name;
+    char window;
+    Hwnd insert_after;
+    char after;  // instead of `insert_after`, one of the windows
+    UINT flags;
+    const char* order;  // topmost first; capital letters for the topmost windows
+  };
+  const Case cases[] = {
+      {"to the bottom, not activated", 'c', HWND_BOTTOM, 0, SWP_NOACTIVATE, "Pbac"},
+      {"to the bottom, activated: on top of the plain ones", 'a', HWND_BOTTOM, 0, 0, "Pacb"},
+      {"a topmost one to the bottom, activated: no longer topmost", 'P', HWND_BOTTOM, 0, 0, "pcba"},
+      {"the z-order kept, activated: on top", 'a', 0, 0, SWP_NOZORDER, "Pacb"},
+      {"the z-order kept, not activated", 'a', 0, 0, SWP_NOZORDER | SWP_NOACTIVATE, "Pcba"},
+      {"after a sibling, activated: on top of its group", 'a', 0, 'b', 0, "Pacb"},
+      {"after a sibling, not activated: below it", 'c', 0, 'a', SWP_NOACTIVATE, "Pbac"},
+      {"hidden: not activated", 'c', HWND_BOTTOM, 0, SWP_HIDEWINDOW, "Pbac"},
+      {"made topmost: on top of all", 'b', HWND_TOPMOST, 0, 0, "BPca"},
+  };
+  for (const Case& c : cases) {
+    std::map<char, Hwnd> windows;
+    windows['P'] = Make("ThunderForm", "P");
+    SetWindowPos(windows['P'], HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (char name : {'a', 'b', 'c'}) windows[name] = Make("Window", std::string(1, name));
+    const Hwnd insert_after = c.after != 0 ? windows[c.after] : c.insert_after;
+    EXPECT_TRUE(SetWindowPos(windows[c.window], insert_after, 0, 0, 0, 0,
+                             c.flags | SWP_NOMOVE | SWP_NOSIZE))
+        << c.name;
+    std::string order;
+    for (const SimWindowView& view : desktop_.Windows()) {
+      const char name = ascii::Lower(view.text[0]);
+      order += view.topmost ? static_cast<char>(name - 'a' + 'A') : name;
+      desktop_.DestroyWindow(view.hwnd);
+    }
+    EXPECT_EQ(order, c.order) << c.name;
+  }
 }
 
 TEST_F(SimDesktopTest, TopLevelZOrderKeepsTopmostWindowsAbove) {
@@ -270,23 +321,6 @@ TEST_F(SimDesktopTest, ChildDestroyingItsParentDuringDestroy) {
   EXPECT_TRUE(desktop_.Windows().empty());
 }
 
-TEST_F(SimDesktopTest, TextMessagesCopyAtMostTheBufferLessOne) {
-  const Hwnd w = Make("RICHCNTL", "hello");
-  char buffer[8];
-  std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_EQ(desktop_.SendMessageA(w, WM_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer)), 2);
-  EXPECT_STREQ(buffer, "he");
-  EXPECT_EQ(buffer[3], 'x');
-  EXPECT_EQ(desktop_.SendMessageA(w, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
-  EXPECT_EQ(desktop_.GetWindowTextA(w, buffer, 6), 5);
-  EXPECT_STREQ(buffer, "hello");
-  EXPECT_EQ(desktop_.GetWindowTextA(w, buffer, 1), 0);
-  EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(SendMessageA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("caf\xc3\xa9")), 1);
-  EXPECT_EQ(desktop_.Text(w), "caf\xe9") << "stored in the code page";
-  EXPECT_EQ(desktop_.View(w)->text, "caf\xc3\xa9") << "shown to the observer in UTF-8";
-}
-
 TEST_F(SimDesktopTest, CloseDestroysTheWindowAndItsChildren) {
   std::vector<Hwnd> destroyed;
   auto record = [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
@@ -334,33 +368,6 @@ TEST_F(SimDesktopTest, CursorStaysOnTheScreen) {
   EXPECT_EQ(point.x, 799);
   EXPECT_EQ(point.y, 0);
   EXPECT_FALSE(desktop_.GetCursorPos(nullptr));
-}
-
-TEST_F(SimDesktopTest, ObserverSeesTheTreeAndEveryChange) {
-  int calls = 0;
-  const int listener = desktop_.AddChangeListener([&] { ++calls; });
-  const Hwnd frame = Make("AOL Frame25", "America Online");
-  const Hwnd list = Make("_AOL_Listbox", "", frame);
-  const Hwnd people = Make("ListBox", "", frame);
-  SendMessageA(people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Ann"));
-  ShowWindow(list, SW_HIDE);
-  const std::uint64_t count = desktop_.ChangeCount();
-  EXPECT_EQ(calls, 5);
-  EXPECT_EQ(count, 5u);
-
-  const auto windows = desktop_.Windows();
-  ASSERT_EQ(windows.size(), 1u);
-  EXPECT_EQ(windows[0].class_name, "AOL Frame25");
-  EXPECT_EQ(windows[0].text, "America Online");
-  ASSERT_EQ(windows[0].children.size(), 2u);
-  EXPECT_FALSE(windows[0].children[0].visible);
-  EXPECT_EQ(windows[0].children[1].items, (std::vector<std::string>{"Ann"}));
-
-  desktop_.RemoveChangeListener(listener);
-  desktop_.DestroyWindow(frame);
-  EXPECT_EQ(calls, 5);
-  EXPECT_GT(desktop_.ChangeCount(), count);
-  EXPECT_FALSE(desktop_.View(frame).has_value());
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->hwnd = next_hwnd_++;
   window->class_name = spec.class_name;
   window->text = spec.caption;
+  window->name = spec.caption;
   window->parent = spec.parent;
   window->visible = spec.visible;
   window->process_id = process_id;
@@ -63,10 +64,7 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   if (parent != nullptr) {
     parent->children.push_back(hwnd);  // a new child goes below its siblings
   } else {
-    // A new top-level window goes on top, under the topmost ones.
-    auto first_plain = std::find_if(top_level_.begin(), top_level_.end(),
-                                    [this](Hwnd h) { return !Find(h)->topmost; });
-    top_level_.insert(first_plain, hwnd);
+    top_level_.insert(FirstPlain(top_level_, 0), hwnd);  // on top, under the topmost ones
   }
   windows_.emplace(hwnd, std::move(window));
   Changed();
@@ -123,6 +121,7 @@ LRESULT SimWindowTable::DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARA
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lparam);
       window->text = text == nullptr ? std::string() : std::string(text);
+      window->name = window->text;
       Changed();
       return 1;
     }
@@ -162,18 +161,27 @@ std::string SimWindowTable::Text(Hwnd hwnd) const {
   return window == nullptr ? std::string() : window->text;
 }
 
-int SimWindowTable::GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) const {
+// Windows asks a window of another process for nothing here, so that a hung owner cannot hang
+// the caller: it reads the name it keeps, which a control that keeps its own text never changes.
+int SimWindowTable::GetWindowTextA(DWORD caller, Hwnd hwnd, char* buffer, int max_count) {
+  if (buffer == nullptr || max_count <= 0) return 0;
+  buffer[0] = '\0';
   const SimWindow* window = Find(hwnd);
-  if (window == nullptr) {
-    if (buffer != nullptr && max_count > 0) buffer[0] = '\0';
-    return 0;
+  if (window == nullptr) return 0;
+  if (window->process_id == caller) {
+    return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(max_count),
+                                         reinterpret_cast<LPARAM>(buffer)));
   }
-  return CopyText(window->text, buffer, max_count);
+  return CopyText(window->name, buffer, max_count);
 }
 
-int SimWindowTable::GetWindowTextLengthA(Hwnd hwnd) const {
+int SimWindowTable::GetWindowTextLengthA(DWORD caller, Hwnd hwnd) {
   const SimWindow* window = Find(hwnd);
-  return window == nullptr ? 0 : static_cast<int>(window->text.size());
+  if (window == nullptr) return 0;
+  if (window->process_id == caller) {
+    return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  }
+  return static_cast<int>(window->name.size());
 }
 
 // ---- lookups ----
@@ -195,7 +203,7 @@ Hwnd SimWindowTable::FindWindowExA(Hwnd parent, Hwnd child_after, const char* cl
   for (; it != list->end(); ++it) {
     const SimWindow* w = Find(*it);
     if (class_name != nullptr && !ascii::EqualsNoCase(w->class_name, class_name)) continue;
-    if (window_name != nullptr && !ansi_case::EqualsNoCase(w->text, window_name)) continue;
+    if (window_name != nullptr && !ansi_case::EqualsNoCase(w->name, window_name)) continue;
     return w->hwnd;
   }
   return 0;
@@ -230,29 +238,24 @@ BOOL SimWindowTable::ShowWindow(Hwnd hwnd, int cmd_show) {
   return was_visible ? 1 : 0;
 }
 
-bool SimWindowTable::PlaceInZOrder(SimWindow& window, Hwnd insert_after) {
+std::vector<Hwnd>::iterator SimWindowTable::FirstPlain(std::vector<Hwnd>& siblings, Hwnd except) {
+  return std::find_if(siblings.begin(), siblings.end(),
+                      [&](Hwnd h) { return h != except && !Find(h)->topmost; });
+}
+
+void SimWindowTable::PlaceInZOrder(SimWindow& window, Hwnd insert_after) {
   std::vector<Hwnd>* siblings = Siblings(window);
-  if (siblings == nullptr) return false;
-  auto first_plain = [&] {
-    return std::find_if(siblings->begin(), siblings->end(),
-                        [&](Hwnd h) { return h != window.hwnd && !Find(h)->topmost; });
-  };
-  if (insert_after != HWND_TOP && insert_after != HWND_BOTTOM && insert_after != HWND_TOPMOST &&
-      insert_after != HWND_NOTOPMOST) {
-    if (insert_after == window.hwnd) return true;
-    if (std::find(siblings->begin(), siblings->end(), insert_after) == siblings->end()) {
-      return false;  // not a sibling
-    }
-  }
+  if (siblings == nullptr || insert_after == window.hwnd) return;
   siblings->erase(std::remove(siblings->begin(), siblings->end(), window.hwnd), siblings->end());
   if (insert_after == HWND_TOPMOST) {
     window.topmost = true;
     siblings->insert(siblings->begin(), window.hwnd);
   } else if (insert_after == HWND_NOTOPMOST) {
     window.topmost = false;
-    siblings->insert(first_plain(), window.hwnd);
+    siblings->insert(FirstPlain(*siblings, window.hwnd), window.hwnd);
   } else if (insert_after == HWND_TOP) {
-    siblings->insert(window.topmost ? siblings->begin() : first_plain(), window.hwnd);
+    siblings->insert(window.topmost ? siblings->begin() : FirstPlain(*siblings, window.hwnd),
+                     window.hwnd);
   } else if (insert_after == HWND_BOTTOM) {
     window.topmost = false;  // a window sent to the bottom is no longer topmost
     siblings->push_back(window.hwnd);
@@ -262,14 +265,25 @@ bool SimWindowTable::PlaceInZOrder(SimWindow& window, Hwnd insert_after) {
     auto it = std::find(siblings->begin(), siblings->end(), insert_after);
     siblings->insert(it + 1, window.hwnd);
   }
-  return true;
 }
 
 BOOL SimWindowTable::SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy,
                                   UINT flags) {
   SimWindow* window = Find(hwnd);
   if (window == nullptr) return 0;
-  if ((flags & SWP_NOZORDER) == 0 && !PlaceInZOrder(*window, insert_after)) return 0;
+  const bool reorders = (flags & SWP_NOZORDER) == 0;
+  if (reorders && insert_after != HWND_TOP && insert_after != HWND_BOTTOM &&
+      insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
+    const SimWindow* after = Find(insert_after);
+    if (after == nullptr) return 0;
+    if (after->parent != window->parent) return 1;  // no sibling: Windows does nothing at all
+  }
+  if (reorders) PlaceInZOrder(*window, insert_after);
+  // A top-level window that the call activates goes on top of its group, as Windows documents
+  // for a call without SWP_NOACTIVATE. A child window is never activated.
+  if (window->parent == 0 && (flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) == 0) {
+    PlaceInZOrder(*window, HWND_TOP);
+  }
   if ((flags & SWP_NOMOVE) == 0) {
     window->place.x = x;
     window->place.y = y;

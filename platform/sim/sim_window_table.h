@@ -1,9 +1,9 @@
 #pragma once
-// The window table of the simulated desktop: every window's record (class, text, parent,
-// children in z-order topmost first, visibility, place, owning process, procedure and standard
-// control), messages sent at once, and the window calls that look windows up, show, move and
-// destroy them. Handles are 32-bit, never 0 for a live window, never reused. Each change of a
-// window calls `changed` once, after the change.
+// The window table of the simulated desktop: every window's record (class, text and name,
+// parent, children in z-order topmost first, visibility, place, owning process, style,
+// procedure and standard control), messages sent at once, and the window calls that look
+// windows up, show, move and destroy them. Handles are 32-bit, never 0 for a live window,
+// never reused. Each change of a window calls `changed` once, after the change.
 //
 // Handlers run inside SendMessageA and may nest, send, create and destroy windows, their own
 // included: a record may be gone after any message it sends.
@@ -27,7 +27,12 @@ class SimControl;
 struct SimWindow {
   Hwnd hwnd = 0;
   std::string class_name;
-  std::string text;
+  std::string text;  // what WM_GETTEXT gives by default
+  // The window's name as the system keeps it: its caption at creation, changed where the
+  // default handling of WM_SETTEXT keeps the text. FindWindowA compares it, and another
+  // process's GetWindowTextA reads it without a message. A control that keeps its text itself
+  // (an edit box) leaves it as it was made.
+  std::string name;
   Hwnd parent = 0;
   std::vector<Hwnd> children;  // topmost first
   bool visible = true;
@@ -69,17 +74,25 @@ class SimWindowTable {
   Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name,
                      const char* window_name) const;
   LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-  int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) const;
-  int GetWindowTextLengthA(Hwnd hwnd) const;
+  // As called by a window of `caller`: for its own windows a WM_GETTEXT or WM_GETTEXTLENGTH
+  // sent to the window, for another process's windows their name.
+  int GetWindowTextA(DWORD caller, Hwnd hwnd, char* buffer, int max_count);
+  int GetWindowTextLengthA(DWORD caller, Hwnd hwnd);
   DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) const;
   BOOL IsWindow(Hwnd hwnd) const { return Find(hwnd) != nullptr ? 1 : 0; }
   BOOL IsWindowVisible(Hwnd hwnd) const;
   BOOL ShowWindow(Hwnd hwnd, int cmd_show);
+  // As Windows: after a window that is no sibling it does nothing and succeeds; a top-level
+  // window that it activates (no SWP_NOACTIVATE) ends on top of its group.
   BOOL SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags);
 
  private:
   std::vector<Hwnd>* Siblings(const SimWindow& window);
-  bool PlaceInZOrder(SimWindow& window, Hwnd insert_after);
+  // The first of `siblings` that is not topmost, `except` aside.
+  std::vector<Hwnd>::iterator FirstPlain(std::vector<Hwnd>& siblings, Hwnd except);
+  // Moves the window in its siblings' z-order as `insert_after` says (a sibling of it or an
+  // HWND_ value), into the group of topmost windows or out of it.
+  void PlaceInZOrder(SimWindow& window, Hwnd insert_after);
 
   std::function<void()> changed_;
   std::unordered_map<Hwnd, std::unique_ptr<SimWindow>> windows_;
