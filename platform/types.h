@@ -31,6 +31,9 @@ class ListControl {
   virtual std::string List(int index) const = 0;
   // For a combo box, the text shown in its edit field; for a list box, the selected item's text.
   virtual std::string Text() const = 0;
+  // For a combo box, puts `text` into its edit field; a list box selects the item of that text,
+  // if it holds one.
+  virtual void SetText(const std::string& text) = 0;
 };
 
 // A text box of a form: read and replace its text.
@@ -65,7 +68,8 @@ class MemoryListControl : public ListControl {
     return index >= 0 && index < ListCount() ? items_[index] : std::string();
   }
   std::string Text() const override { return text_; }
-  void SetEditText(std::string text) { text_ = std::move(text); }
+  // As a combo box: its edit field shows `text`, whether an item or not.
+  void SetText(const std::string& text) override { text_ = text; }
   const std::vector<std::string>& items() const { return items_; }
 
  private:

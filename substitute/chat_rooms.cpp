@@ -26,7 +26,12 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
       core_.Make("RICHCNTL", "", window, [this, window](Hwnd h, UINT m, WPARAM w, LPARAM l) {
         return InputHandler(window, h, m, w, l);
       });
-  room.people = core_.Make("_AOL_Listbox", "", window, nullptr, "ListBox");
+  room.people = core_.Make(
+      "_AOL_Listbox", "", window,
+      [this, window](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+        return PeopleHandler(window, h, m, w, l);
+      },
+      "ListBox");
   for (int i = 0; i < kRoomIcons; ++i) core_.AddIcon(window);
   core_.Make("_AOL_Static", "People Here", window);
   core_.Make("_AOL_Static", "", window);
@@ -53,6 +58,52 @@ LRESULT ChatRooms::InputHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wp
     host.SetText(hwnd, host.Text(hwnd) + static_cast<char>(wparam));
   }
   return 0;
+}
+
+// The client's own list: a double click opens the selected entry, wherever it lands.
+LRESULT ChatRooms::PeopleHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam,
+                                 LPARAM lparam) {
+  if (msg != WM_LBUTTONDBLCLK) return core_.Pass(hwnd, msg, wparam, lparam);
+  const LRESULT selected = core_.host().SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+  auto it = rooms_.find(room_window);
+  if (it == rooms_.end() || selected < 0 ||
+      static_cast<std::size_t>(selected) >= it->second.names.size() || !entry_opened_) {
+    return 0;
+  }
+  const std::string person = it->second.names[static_cast<std::size_t>(selected)];
+  entry_opened_(room_window, person);
+  return 0;
+}
+
+std::vector<Hwnd> ChatRooms::Windows() const {
+  std::vector<Hwnd> windows;
+  for (const auto& [window, room] : rooms_) windows.push_back(window);
+  return windows;
+}
+
+std::string ChatRooms::NameOf(Hwnd room_window) const {
+  auto it = rooms_.find(room_window);
+  return it == rooms_.end() ? std::string() : it->second.name;
+}
+
+std::vector<std::string> ChatRooms::PeopleOf(Hwnd room_window) const {
+  auto it = rooms_.find(room_window);
+  return it == rooms_.end() ? std::vector<std::string>() : it->second.names;
+}
+
+void ChatRooms::SetIgnored(Hwnd room_window, const std::string& person, bool ignored) {
+  auto it = rooms_.find(room_window);
+  if (it == rooms_.end()) return;
+  if (ignored) {
+    it->second.ignored.insert(ScreenNameKey(person));
+  } else {
+    it->second.ignored.erase(ScreenNameKey(person));
+  }
+}
+
+bool ChatRooms::Ignored(Hwnd room_window, const std::string& person) const {
+  auto it = rooms_.find(room_window);
+  return it != rooms_.end() && it->second.ignored.count(ScreenNameKey(person)) > 0;
 }
 
 void ChatRooms::Forget(Hwnd room_window) {
@@ -114,7 +165,12 @@ void ChatRooms::RemovePerson(const std::string& room_name, const std::string& na
 void ChatRooms::Say(const std::string& room_name, const std::string& sender,
                     const std::string& text) {
   const Hwnd window = Find(room_name);
-  if (window != 0) ReceiveLine(window, sender, text);
+  if (window == 0) return;
+  if (Ignored(window, sender)) {  // the room received it, but does not show it
+    core_.records().Add(ChatLineRecord{room_name, sender, text, core_.Now()});
+    return;
+  }
+  ReceiveLine(window, sender, text);
 }
 
 std::string ChatRooms::View(const std::string& room_name) const {

@@ -3,10 +3,14 @@
 // user's input box and the people list. Enter in the input box posts its line to that room;
 // the view shows every line the room received, one "NAME:<Tab>text" each, and every line is
 // recorded. Each entry of the people list leads to the person's name in the client's memory,
-// as the real client's records do.
+// as the real client's records do. A double click on the list opens its selected entry (the
+// family that shows members hears of it); another person's lines, when ignored in a room, are
+// recorded but no longer shown in its view.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +39,18 @@ class ChatRooms {
   // The text of the room's view ("" when there is no such room).
   std::string View(const std::string& room) const;
 
+  // The open rooms' windows, and a room's name and people by its window.
+  std::vector<Hwnd> Windows() const;
+  std::string NameOf(Hwnd room_window) const;
+  std::vector<std::string> PeopleOf(Hwnd room_window) const;
+
+  // Heard when the people list of a room is double-clicked with an entry selected.
+  using EntryAction = std::function<void(Hwnd room_window, const std::string& person)>;
+  void OnEntryOpened(EntryAction action) { entry_opened_ = std::move(action); }
+  // Whether the person's lines show in the room's view (names compare as screen names).
+  void SetIgnored(Hwnd room_window, const std::string& person, bool ignored);
+  bool Ignored(Hwnd room_window, const std::string& person) const;
+
  private:
   struct Room {
     std::string name;
@@ -43,10 +59,12 @@ class ChatRooms {
     Hwnd people = 0;
     std::vector<std::string> names;                               // the people list's entries
     std::vector<std::pair<std::uint32_t, std::uint32_t>> memory;  // each entry's record, block
+    std::set<std::string> ignored;                                // by screen name key
   };
 
   Room* FindRoom(const std::string& name);
   LRESULT InputHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  LRESULT PeopleHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void PostLine(Hwnd room_window);
   void ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text);
   void Forget(Hwnd room_window);
@@ -54,6 +72,7 @@ class ChatRooms {
   ClientCore& core_;
   const ClientFrame& frame_;
   std::map<Hwnd, Room> rooms_;  // by window
+  EntryAction entry_opened_;
 };
 
 }  // namespace idle

@@ -1,8 +1,9 @@
 #pragma once
 // The substitute client: an online-service client that shows the window tree the library
 // drives (frame "AOL Frame25", its toolbar with the keyword box, the MDI area with the
-// signed-on window, chat rooms, instant message windows, and its "America Online" dialogs) and
-// answers the messages sent to it as the real client would. It is written against the host
+// signed-on window, chat rooms, instant message windows, member windows, and its "America
+// Online" dialogs; room links enter the service's rooms) and answers the messages sent to it
+// as the real client would. It is written against the host
 // face only: it owns its windows, their handlers, its timers and its memory, and calls nothing
 // of the library.
 //
@@ -13,6 +14,7 @@
 // Each family of windows is a class of its own on the shared ClientCore; this class joins them
 // and is the one face that tests, scenarios and programs use.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +25,10 @@
 #include "substitute/dialogs.h"
 #include "substitute/frame.h"
 #include "substitute/instant_messages.h"
+#include "substitute/member_windows.h"
 #include "substitute/members.h"
 #include "substitute/records.h"
+#include "substitute/room_directory.h"
 
 namespace idle {
 
@@ -35,6 +39,9 @@ class SubstituteClient {
   static constexpr double kKeywordDelay = ClientFrame::kKeywordDelay;
   static constexpr double kAnswerDelay = InstantMessages::kAnswerDelay;
   static constexpr const char* kWaitText = InstantMessages::kWaitText;
+  // The delay between a double click on a room's people list and the member window.
+  static constexpr double kMemberWindowDelay = MemberWindows::kOpenDelay;
+  static constexpr std::size_t kRoomCapacity = RoomDirectory::kCapacity;
 
   // Starts the client: its frame, toolbar and MDI area, and the signed-on window.
   explicit SubstituteClient(Host& host, ClientSettings settings = {});
@@ -64,6 +71,22 @@ class SubstituteClient {
     rooms_.Say(room, sender, text);
   }
   std::string RoomView(const std::string& room) const { return rooms_.View(room); }
+  // Whether a person's lines are left out of a room's view (the member window's check box).
+  void IgnoreMember(const std::string& room, const std::string& name, bool ignored) {
+    rooms_.SetIgnored(rooms_.Find(room), name, ignored);
+  }
+  bool Ignores(const std::string& room, const std::string& name) const {
+    return rooms_.Ignored(rooms_.Find(room), name);
+  }
+
+  // The service's rooms, entered by room links: ListRoom lists one (or replaces its
+  // listing), RefuseRoomName makes the service refuse a name.
+  void ListRoom(const RoomListing& room) { directory_.Add(room); }
+  void RefuseRoomName(const std::string& name) { directory_.Refuse(name); }
+  const RoomListing* ListedRoom(const std::string& name) const { return directory_.Find(name); }
+
+  // Shows an "America Online" dialog, as the client does for news of its own.
+  Hwnd ShowDialog(const std::string& text) { return dialogs_.Show(text); }
 
   // Instant messages. ReceiveIm shows a member's message when the user's messages are on for
   // them, and gives whether it did.
@@ -82,6 +105,13 @@ class SubstituteClient {
   const std::vector<ReceivedImRecord>& received_ims() const { return records().received_ims(); }
   const std::vector<DialogRecord>& dialogs() const { return records().dialogs(); }
   const std::vector<KeywordRecord>& keywords() const { return records().keywords(); }
+  const std::vector<RoomEntryRecord>& room_entries() const { return records().room_entries(); }
+  const std::vector<MemberCheckboxRecord>& member_checkboxes() const {
+    return records().member_checkboxes();
+  }
+  const std::vector<DialogDismissedRecord>& dismissed_dialogs() const {
+    return records().dismissed_dialogs();
+  }
 
   // Observers hear of every record right after it is made, in order.
   using Observer = ClientRecord::Observer;
@@ -104,6 +134,8 @@ class SubstituteClient {
   Dialogs dialogs_{core_};
   ChatRooms rooms_{core_, frame_};
   InstantMessages ims_{core_, frame_, dialogs_};
+  MemberWindows member_windows_{core_, frame_, rooms_};
+  RoomDirectory directory_{core_, frame_, rooms_, dialogs_};
 };
 
 }  // namespace idle

@@ -5,9 +5,14 @@ namespace idle {
 Hwnd Dialogs::Show(const std::string& text) {
   const Hwnd dialog =
       core_.Make("#32770", "America Online", 0, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
-        // The button, pressed by a click or the space key, and Enter or Escape close it.
-        if (m == WM_COMMAND || (m == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE))) {
-          core_.host().DestroyWindow(h);
+        // The button, pressed by a click or the space key, Enter, Escape and WM_CLOSE close it.
+        const char* how = m == WM_COMMAND                     ? "button"
+                          : m == WM_KEYDOWN && w == VK_RETURN ? "Enter"
+                          : m == WM_KEYDOWN && w == VK_ESCAPE ? "Escape"
+                          : m == WM_CLOSE                     ? "close"
+                                                              : nullptr;
+        if (how != nullptr) {
+          Dismiss(h, how);
           return LRESULT{0};
         }
         return core_.Pass(h, m, w, l);
@@ -20,6 +25,13 @@ Hwnd Dialogs::Show(const std::string& text) {
   core_.WhenDestroyed(dialog, [this, dialog] { messages_.erase(dialog); });
   core_.records().Add(DialogRecord{text, core_.Now()});
   return dialog;
+}
+
+void Dialogs::Dismiss(Hwnd dialog, const char* how) {
+  auto it = messages_.find(dialog);
+  const std::string text = it == messages_.end() ? std::string() : core_.host().Text(it->second);
+  core_.host().DestroyWindow(dialog);
+  core_.records().Add(DialogDismissedRecord{text, how, core_.Now()});
 }
 
 bool Dialogs::ChangeText(Hwnd dialog, const std::string& text) {

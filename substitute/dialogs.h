@@ -1,7 +1,8 @@
 #pragma once
 // The client's "America Online" dialogs: a top-level "#32770" window with an "OK" button, an
-// icon and a message. The button (clicked, or pressed with the space key), Enter and Escape
-// close it. Every text a dialog shows is recorded: the first one, and each change.
+// icon and a message. The button (clicked, or pressed with the space key), Enter, Escape and
+// WM_CLOSE close it. Every text a dialog shows is recorded (the first one, and each change),
+// and so is each dialog closed, with how.
 
 #include <map>
 #include <string>
@@ -25,6 +26,8 @@ class Dialogs {
 
  private:
   static constexpr int kOkId = 1;
+
+  void Dismiss(Hwnd dialog, const char* how);
 
   ClientCore& core_;
   std::map<Hwnd, Hwnd> messages_;  // each open dialog's message Static

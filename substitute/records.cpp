@@ -31,6 +31,27 @@ void ClientRecord::Add(const KeywordRecord& record) {
   Notify(ClientEvent{ClientEvent::Kind::kKeyword, record.time, "", "", record.typed});
 }
 
+void ClientRecord::Add(const RoomEntryRecord& record) {
+  room_entries_.push_back(record);
+  ClientEvent event{ClientEvent::Kind::kRoomEntry, record.time, record.room, "", record.requested};
+  event.room_outcome = record.outcome;
+  event.how = record.prefix;
+  Notify(event);
+}
+
+void ClientRecord::Add(const MemberCheckboxRecord& record) {
+  member_checkboxes_.push_back(record);
+  Notify(ClientEvent{ClientEvent::Kind::kMemberCheckbox, record.time, record.room, record.member,
+                     record.checked ? "checked" : "unchecked"});
+}
+
+void ClientRecord::Add(const DialogDismissedRecord& record) {
+  dismissed_dialogs_.push_back(record);
+  ClientEvent event{ClientEvent::Kind::kDialogDismissed, record.time, "", "", record.text};
+  event.how = record.how;
+  Notify(event);
+}
+
 std::vector<ChatLineRecord> ClientRecord::LinesOf(const std::string& room) const {
   std::vector<ChatLineRecord> lines;
   for (const ChatLineRecord& line : chat_lines_) {

@@ -1,8 +1,9 @@
 #pragma once
 // What reached the client from outside, kept in one place: the lines its chat rooms received,
-// the instant messages it sent and showed, the texts its dialogs showed and what was typed in
-// its keyword box. Each family of windows adds its records here; observers hear of each record
-// right after it is added, in order. Times are the program's clock.
+// the instant messages it sent and showed, the texts its dialogs showed and how they were
+// closed, what was typed in its keyword box, the room links it opened and the clicks on its
+// member windows' check boxes. Each family of windows adds its records here; observers hear of each
+// record right after it is added, in order. Times are the program's clock.
 
 #include <functional>
 #include <map>
@@ -53,15 +54,61 @@ struct KeywordRecord {
   double time = 0;
 };
 
+// What a room link led to.
+enum class RoomEntryOutcome {
+  kEntered,  // a room the service has: its window opened (or came to the top)
+  kCreated,  // a name the service did not have: a new room of that name opened
+  kFull,     // the room is full: the client showed its dialog
+  kRefused,  // the service does not take that name: the client showed its dialog
+};
+
+// A room link ("aol://2719:" with a prefix such as "2-2-") that the client opened.
+struct RoomEntryRecord {
+  std::string prefix;     // "61-2-", "2-2-" or "21-2-"
+  std::string requested;  // the room name as the link gave it, trimmed
+  std::string room;       // the caption of the room that opened; "" when none did
+  RoomEntryOutcome outcome = RoomEntryOutcome::kEntered;
+  double time = 0;
+};
+
+// A click on a member window's "ignore" check box, with the state it left the box in.
+struct MemberCheckboxRecord {
+  std::string room;
+  std::string member;
+  bool checked = false;
+  double time = 0;
+};
+
+// An "America Online" dialog closed by the user or a program: how, and the text it showed.
+struct DialogDismissedRecord {
+  std::string text;
+  std::string how;  // "button" (clicked or the space key), "Enter", "Escape", "close"
+  double time = 0;
+};
+
 // One record, for observers.
 struct ClientEvent {
-  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword };
+  enum class Kind {
+    kChatLine,
+    kSentIm,
+    kReceivedIm,
+    kDialog,
+    kKeyword,
+    kRoomEntry,
+    kMemberCheckbox,
+    kDialogDismissed
+  };
   Kind kind = Kind::kChatLine;
   double time = 0;
-  std::string room;  // kChatLine
-  std::string who;   // sender of a line or a received message, recipient of a sent one
+  std::string room;  // kChatLine, kRoomEntry (the room that opened), kMemberCheckbox
+  // sender of a line or a received message, recipient of a sent one; the member of a check box
+  std::string who;
+  // kRoomEntry: the name requested; kMemberCheckbox: "checked" or "unchecked"; kDialogDismissed:
+  // the dialog's text
   std::string text;
-  ImOutcome outcome = ImOutcome::kDelivered;  // kSentIm
+  ImOutcome outcome = ImOutcome::kDelivered;                   // kSentIm
+  RoomEntryOutcome room_outcome = RoomEntryOutcome::kEntered;  // kRoomEntry
+  std::string how = {};  // kRoomEntry: the link's prefix; kDialogDismissed: how it was closed
 };
 
 class ClientRecord {
@@ -71,6 +118,9 @@ class ClientRecord {
   void Add(const ReceivedImRecord& record);
   void Add(const DialogRecord& record);
   void Add(const KeywordRecord& record);
+  void Add(const RoomEntryRecord& record);
+  void Add(const MemberCheckboxRecord& record);
+  void Add(const DialogDismissedRecord& record);
 
   // The records of each kind, in the order they were added.
   const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
@@ -79,6 +129,9 @@ class ClientRecord {
   const std::vector<ReceivedImRecord>& received_ims() const { return received_ims_; }
   const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
   const std::vector<KeywordRecord>& keywords() const { return keywords_; }
+  const std::vector<RoomEntryRecord>& room_entries() const { return room_entries_; }
+  const std::vector<MemberCheckboxRecord>& member_checkboxes() const { return member_checkboxes_; }
+  const std::vector<DialogDismissedRecord>& dismissed_dialogs() const { return dismissed_dialogs_; }
 
   // An observer may add or remove observers, itself included, while it hears: the change
   // holds from the next record on.
@@ -96,6 +149,9 @@ class ClientRecord {
   std::vector<ReceivedImRecord> received_ims_;
   std::vector<DialogRecord> dialogs_;
   std::vector<KeywordRecord> keywords_;
+  std::vector<RoomEntryRecord> room_entries_;
+  std::vector<MemberCheckboxRecord> member_checkboxes_;
+  std::vector<DialogDismissedRecord> dismissed_dialogs_;
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;

@@ -12,18 +12,22 @@ namespace {
 
 std::string Describe(const ClientEvent& e) {
   return std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.time) + " [" + e.room +
-         "] [" + e.who + "] [" + e.text + "] " + std::to_string(static_cast<int>(e.outcome));
+         "] [" + e.who + "] [" + e.text + "] " + std::to_string(static_cast<int>(e.outcome)) + " " +
+         std::to_string(static_cast<int>(e.room_outcome)) + " [" + e.how + "]";
 }
 
 // How many records of each kind, in the order of ClientEvent::Kind.
 std::vector<std::size_t> Counts(const ClientRecord& records) {
-  return {records.chat_lines().size(), records.sent_ims().size(), records.received_ims().size(),
-          records.dialogs().size(), records.keywords().size()};
+  return {records.chat_lines().size(),        records.sent_ims().size(),
+          records.received_ims().size(),      records.dialogs().size(),
+          records.keywords().size(),          records.room_entries().size(),
+          records.member_checkboxes().size(), records.dismissed_dialogs().size()};
 }
 
 TEST(ClientRecordTest, EachRecordIsKeptAndHeardAsItsEvent) {
   using AnyRecord =
-      std::variant<ChatLineRecord, SentImRecord, ReceivedImRecord, DialogRecord, KeywordRecord>;
+      std::variant<ChatLineRecord, SentImRecord, ReceivedImRecord, DialogRecord, KeywordRecord,
+                   RoomEntryRecord, MemberCheckboxRecord, DialogDismissedRecord>;
   struct Case {
     const char* name;
     AnyRecord record;
@@ -32,22 +36,31 @@ TEST(ClientRecordTest, EachRecordIsKeptAndHeardAsItsEvent) {
   };
   const Case cases[] = {
       {"chat line", ChatLineRecord{"Lobby", "Ann", "hi", 1.5}, ClientEvent::Kind::kChatLine,
-       "0 1.500000 [Lobby] [Ann] [hi] 0"},
+       "0 1.500000 [Lobby] [Ann] [hi] 0 0 []"},
       {"sent message", SentImRecord{"Bob", "yo", 2, ImOutcome::kRefused},
-       ClientEvent::Kind::kSentIm, "1 2.000000 [] [Bob] [yo] 3"},
+       ClientEvent::Kind::kSentIm, "1 2.000000 [] [Bob] [yo] 3 0 []"},
       {"received message", ReceivedImRecord{"Cy", "hey", 3}, ClientEvent::Kind::kReceivedIm,
-       "2 3.000000 [] [Cy] [hey] 0"},
+       "2 3.000000 [] [Cy] [hey] 0 0 []"},
       {"dialog text", DialogRecord{"Please wait...", 4}, ClientEvent::Kind::kDialog,
-       "3 4.000000 [] [] [Please wait...] 0"},
+       "3 4.000000 [] [] [Please wait...] 0 0 []"},
       {"keyword", KeywordRecord{"aol://9293:Ann ", 5}, ClientEvent::Kind::kKeyword,
-       "4 5.000000 [] [] [aol://9293:Ann ] 0"},
+       "4 5.000000 [] [] [aol://9293:Ann ] 0 0 []"},
+      {"room entry",
+       RoomEntryRecord{"2-2-", "town square", "Town Square", RoomEntryOutcome::kEntered, 6},
+       ClientEvent::Kind::kRoomEntry, "5 6.000000 [Town Square] [] [town square] 0 0 [2-2-]"},
+      {"full room", RoomEntryRecord{"61-2-", "Packed", "", RoomEntryOutcome::kFull, 6.5},
+       ClientEvent::Kind::kRoomEntry, "5 6.500000 [] [] [Packed] 0 2 [61-2-]"},
+      {"member check box", MemberCheckboxRecord{"Lobby", "Ann", true, 7},
+       ClientEvent::Kind::kMemberCheckbox, "6 7.000000 [Lobby] [Ann] [checked] 0 0 []"},
+      {"dialog dismissed", DialogDismissedRecord{"Sorry.", "button", 8},
+       ClientEvent::Kind::kDialogDismissed, "7 8.000000 [] [] [Sorry.] 0 0 [button]"},
   };
   for (const Case& c : cases) {
     ClientRecord records;
     std::vector<std::string> heard;
     records.AddObserver([&](const ClientEvent& e) { heard.push_back(Describe(e)); });
     std::visit([&](const auto& record) { records.Add(record); }, c.record);
-    std::vector<std::size_t> counts(5, 0);
+    std::vector<std::size_t> counts(8, 0);
     counts[static_cast<std::size_t>(c.kind)] = 1;
     EXPECT_EQ(Counts(records), counts) << c.name;
     EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << c.name;

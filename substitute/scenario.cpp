@@ -22,7 +22,28 @@ SimWorld::SimWorld(const Scenario& scenario)
   if (scenario.client_running) StartClient(scenario);
 }
 
-SimWorld::~SimWorld() { client_.reset(); }  // the client closes its windows on the desktop
+SimWorld::~SimWorld() { StopClient(); }  // the client closes its windows on the desktop
+
+void SimWorld::StopClient() {
+  if (read_listener_ != 0) desktop_->RemoveReadListener(read_listener_);
+  read_listener_ = 0;
+  room_changes_.clear();
+  client_.reset();
+}
+
+// The people come and go as the client's memory is read: the hook is the desktop's, since no
+// process learns when another reads its memory.
+void SimWorld::ChangeRooms(std::uint64_t reads) {
+  if (client_ == nullptr) return;
+  for (const RoomChange& change : room_changes_) {
+    if (change.after_reads != reads) continue;
+    if (change.joins) {
+      client_->AddPerson(change.room, change.person);
+    } else {
+      client_->RemovePerson(change.room, change.person);
+    }
+  }
+}
 
 void SimWorld::StartClient(const Scenario& scenario) {
   if (client_ != nullptr) return;
@@ -32,8 +53,21 @@ void SimWorld::StartClient(const Scenario& scenario) {
   settings.welcome_window = scenario.welcome_window;
   settings.ims_on = scenario.ims_on;
   // The client is a program of its own, with its own process and memory.
-  client_ = std::make_unique<SubstituteClient>(desktop_->NewProcess(), std::move(settings));
+  Host& process = desktop_->NewProcess();
+  client_process_id_ = process.ProcessId();
+  client_ = std::make_unique<SubstituteClient>(process, std::move(settings));
   for (const Member& member : scenario.members) client_->SetMember(member);
+  for (const std::vector<RoomSetup>* rooms : {&scenario.rooms, &scenario.room_directory}) {
+    for (const RoomSetup& room : *rooms) client_->ListRoom({room.name, room.people, room.full});
+  }
+  for (const std::string& name : scenario.refused_room_names) client_->RefuseRoomName(name);
+  if (!scenario.client_process_opens) desktop_->RefuseOpening(client_process_id_, true);
+  room_changes_ = scenario.room_changes;
+  if (!room_changes_.empty()) {
+    read_listener_ = desktop_->AddReadListener([this](DWORD process_id, std::uint64_t reads) {
+      if (process_id == client_process_id_) ChangeRooms(reads);
+    });
+  }
   if (!scenario.signed_on) return;
   // Each room opens on top of the ones before: open the lowest first.
   for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {

@@ -4,6 +4,7 @@
 // world installs its desktop (and host) for its lifetime. This is the one place beside the
 // program that joins the client to a concrete desktop; the client itself knows only the host.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,18 @@ namespace idle {
 struct RoomSetup {
   std::string name;
   std::vector<std::string> people = {};  // the user follows them in the list when signed on
+  bool full = false;                     // the service lets no one more in, whatever the count
+};
+
+// A person who joins or leaves an open room while a program reads the client's memory: right
+// after the client's memory has been read `after_reads` times (ReadProcessMemory calls since the
+// client started), as if between two of the reader's calls. A person who leaves takes their
+// entry and its records in the client's memory with them.
+struct RoomChange {
+  std::string room;
+  std::string person;
+  std::uint64_t after_reads = 0;
+  bool joins = false;  // otherwise leaves
 };
 
 struct Scenario {
@@ -28,6 +41,12 @@ struct Scenario {
   std::vector<RoomSetup> rooms = {};  // open rooms, topmost first, above the signed-on window
   std::vector<Member> members = {};   // the members the client knows, online or not
   bool ims_on = true;
+  // The service's rooms besides the open ones (which it has too), entered by room links, and
+  // the names it refuses. A room holding RoomDirectory::kCapacity people with the user is full.
+  std::vector<RoomSetup> room_directory = {};
+  std::vector<std::string> refused_room_names = {};
+  std::vector<RoomChange> room_changes = {};
+  bool client_process_opens = true;  // false: OpenProcess refuses the client's process
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
   // of them online and taking messages, one not taking them, one signed off.
@@ -47,13 +66,20 @@ class SimWorld {
   SubstituteClient& client() { return *client_; }
   // Starts the client (when it is not running) or stops it.
   void StartClient(const Scenario& scenario);
-  void StopClient() { client_.reset(); }
+  void StopClient();
+  // The process of the client started last (0 before any).
+  DWORD client_process_id() const { return client_process_id_; }
 
  private:
+  void ChangeRooms(std::uint64_t reads);
+
   std::unique_ptr<SimDesktop> desktop_;
   ScopedDesktop installed_desktop_;
   ScopedHost installed_host_;
   std::unique_ptr<SubstituteClient> client_;
+  DWORD client_process_id_ = 0;
+  std::vector<RoomChange> room_changes_;  // of the running client
+  int read_listener_ = 0;
 };
 
 }  // namespace idle

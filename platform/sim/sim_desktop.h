@@ -105,6 +105,20 @@ class SimDesktop : public Desktop, public Host {
   }
   void RemoveChangeListener(int id) { observer_.RemoveChangeListener(id); }
 
+  // The processes as the system sees them (sim_processes.h): the process handles open now,
+  // the reads of a process's memory with listeners that hear of each, and a process that
+  // refuses OpenProcess.
+  std::size_t OpenProcessHandles() const { return processes_.OpenHandles(); }
+  std::uint64_t MemoryReadsOf(DWORD process_id) const { return processes_.ReadsOf(process_id); }
+  using ReadListener = SimProcesses::ReadListener;
+  int AddReadListener(ReadListener listener) {
+    return processes_.AddReadListener(std::move(listener));
+  }
+  void RemoveReadListener(int id) { processes_.RemoveReadListener(id); }
+  void RefuseOpening(DWORD process_id, bool refuse) {
+    processes_.RefuseOpening(process_id, refuse);
+  }
+
   // Posted messages that wait for DoEvents.
   std::size_t PendingMessages() const { return queue_.Pending(); }
 

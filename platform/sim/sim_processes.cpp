@@ -63,7 +63,7 @@ void SimProcesses::FreeMemory(DWORD process_id, std::uint32_t address) {
 }
 
 HANDLE SimProcesses::OpenProcess(DWORD desired_access, BOOL inherit_handle, DWORD process_id) {
-  if (FindProcess(process_id) == nullptr) return 0;
+  if (FindProcess(process_id) == nullptr || refused_.count(process_id) > 0) return 0;
   const HANDLE handle = next_handle_;
   next_handle_ += 4;
   handles_[handle] = ProcessHandle{process_id, desired_access};
@@ -76,14 +76,45 @@ BOOL SimProcesses::ReadProcessMemory(HANDLE process, std::uintptr_t base_address
   auto handle = handles_.find(process);
   if (handle == handles_.end()) return 0;
   if ((handle->second.access & PROCESS_VM_READ) == 0) return 0;
-  Process* target = FindProcess(handle->second.process_id);
-  if (target == nullptr || (buffer == nullptr && size > 0)) return 0;
+  const DWORD process_id = handle->second.process_id;
+  Process* target = FindProcess(process_id);
+  if (target == nullptr) return 0;
+  const std::uint64_t reads = ++target->reads;
+  BOOL result = 0;
   std::size_t offset = 0;
-  const Region* region = FindRange(*target, base_address, size, &offset);
-  if (region == nullptr) return 0;  // the buffer stays as it was
-  if (size > 0) std::memcpy(buffer, region->bytes.data() + offset, size);
-  if (bytes_read != nullptr) *bytes_read = size;
-  return 1;
+  if (buffer != nullptr || size == 0) {
+    if (const Region* region = FindRange(*target, base_address, size, &offset)) {
+      if (size > 0) std::memcpy(buffer, region->bytes.data() + offset, size);
+      if (bytes_read != nullptr) *bytes_read = size;
+      result = 1;
+    }  // otherwise the buffer stays as it was
+  }
+  // The listeners may change the memory and the listeners: take them first, and touch no
+  // region after them.
+  const auto listeners = read_listeners_;
+  for (const auto& [id, listener] : listeners) listener(process_id, reads);
+  return result;
+}
+
+std::uint64_t SimProcesses::ReadsOf(DWORD process_id) const {
+  auto it = processes_.find(process_id);
+  return it == processes_.end() ? 0 : it->second.reads;
+}
+
+int SimProcesses::AddReadListener(ReadListener listener) {
+  const int id = next_listener_++;
+  read_listeners_[id] = std::move(listener);
+  return id;
+}
+
+void SimProcesses::RemoveReadListener(int id) { read_listeners_.erase(id); }
+
+void SimProcesses::RefuseOpening(DWORD process_id, bool refuse) {
+  if (refuse) {
+    refused_.insert(process_id);
+  } else {
+    refused_.erase(process_id);
+  }
 }
 
 BOOL SimProcesses::CloseHandle(HANDLE handle) { return handles_.erase(handle) > 0 ? 1 : 0; }

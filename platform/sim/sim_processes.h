@@ -3,10 +3,16 @@
 // and writes, and that others read through a handle from OpenProcess with ReadProcessMemory.
 // Addresses lie below 4 GiB and are never handed out again; an unmapped page follows each
 // region, so that a read past its end fails.
+//
+// The desktop's own side, which no process sees: the handles open now, the reads of each
+// process's memory so far with listeners that hear of each one after it, and processes that
+// refuse to be opened (as the system refuses a program without the rights).
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/api.h"
@@ -29,6 +35,20 @@ class SimProcesses {
                          std::size_t size, std::size_t* bytes_read);
   BOOL CloseHandle(HANDLE handle);
 
+  // The desktop's side.
+  std::size_t OpenHandles() const { return handles_.size(); }
+  // ReadProcessMemory calls through handles of this process that may read, whether the read
+  // succeeded or failed.
+  std::uint64_t ReadsOf(DWORD process_id) const;
+  // Heard after each of those calls, with the process read and its count of reads; a
+  // listener may change the process's memory (its owner's doing, between two of the reader's
+  // reads).
+  using ReadListener = std::function<void(DWORD process_id, std::uint64_t reads)>;
+  int AddReadListener(ReadListener listener);
+  void RemoveReadListener(int id);
+  // From now on OpenProcess gives 0 for this process (true), or opens it again (false).
+  void RefuseOpening(DWORD process_id, bool refuse);
+
  private:
   struct Region {
     std::vector<std::uint8_t> bytes;
@@ -36,6 +56,7 @@ class SimProcesses {
   struct Process {
     std::map<std::uint32_t, Region> regions;  // by base address
     std::uint64_t next_address = 0;
+    std::uint64_t reads = 0;
   };
   struct ProcessHandle {
     DWORD process_id = 0;
@@ -50,6 +71,9 @@ class SimProcesses {
   DWORD next_process_id_ = 0x1000;
   std::map<HANDLE, ProcessHandle> handles_;
   HANDLE next_handle_ = 0x100;
+  std::set<DWORD> refused_;
+  std::map<int, ReadListener> read_listeners_;
+  int next_listener_ = 1;
 };
 
 }  // namespace idle

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/api.h"
 #include "platform/sim/sim_desktop.h"
@@ -72,6 +73,43 @@ TEST_F(SimProcessesTest, ProcessMemoryReadsOnlyMappedRanges) {
   const HANDLE again = OpenProcess(PROCESS_VM_READ, 0, pid);
   EXPECT_FALSE(ReadProcessMemory(again, base + 6, buffer.data(), 4, nullptr)) << "freed";
   EXPECT_NE(desktop_.AllocateMemory(8), base) << "addresses are not handed out again";
+}
+
+TEST_F(SimProcessesTest, TheDesktopCountsOpenHandlesAndReadsAndMayRefuseAProcess) {
+  const DWORD pid = desktop_.ProcessId();
+  const std::uint32_t base = desktop_.AllocateMemory(8);
+  std::vector<std::uint64_t> heard;
+  const int listener = desktop_.AddReadListener([&](DWORD process_id, std::uint64_t reads) {
+    EXPECT_EQ(process_id, pid);
+    heard.push_back(reads);
+    if (reads == 2) desktop_.FreeMemory(base);  // the owner frees it between two reads
+  });
+  EXPECT_EQ(desktop_.OpenProcessHandles(), 0u);
+  const HANDLE process = OpenProcess(0xF0010, 0, pid);
+  const HANDLE second = OpenProcess(PROCESS_VM_READ, 0, pid);
+  EXPECT_EQ(desktop_.OpenProcessHandles(), 2u);
+  char bytes[4] = {};
+  EXPECT_TRUE(ReadProcessMemory(process, base, bytes, 4, nullptr));
+  EXPECT_TRUE(ReadProcessMemory(second, base, bytes, 4, nullptr));
+  EXPECT_FALSE(ReadProcessMemory(process, base, bytes, 4, nullptr)) << "freed after the 2nd";
+  EXPECT_FALSE(ReadProcessMemory(0x7777, base, bytes, 4, nullptr)) << "no handle: no read";
+  EXPECT_EQ(heard, (std::vector<std::uint64_t>{1, 2, 3}));
+  EXPECT_EQ(desktop_.MemoryReadsOf(pid), 3u);
+  desktop_.RemoveReadListener(listener);
+  ReadProcessMemory(process, base, bytes, 4, nullptr);
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(desktop_.MemoryReadsOf(pid), 4u);
+  CloseHandle(process);
+  CloseHandle(second);
+  EXPECT_EQ(desktop_.OpenProcessHandles(), 0u);
+
+  desktop_.RefuseOpening(pid, true);
+  EXPECT_EQ(OpenProcess(0xF0010, 0, pid), 0u);
+  EXPECT_EQ(desktop_.OpenProcessHandles(), 0u);
+  desktop_.RefuseOpening(pid, false);
+  const HANDLE again = OpenProcess(0xF0010, 0, pid);
+  EXPECT_NE(again, 0u);
+  CloseHandle(again);
 }
 
 }  // namespace

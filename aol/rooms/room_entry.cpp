@@ -1,0 +1,79 @@
+// Part 3.2 as its steps give it. What the Part leaves to the implementer, decided here: both
+// loops of WaitForRoom are WaitFor's, so they end at the process-wide bound, one budget for the
+// two. When the wait for the room or dialog runs out, WaitForRoom returns at once; when the
+// pressing runs out (a dialog whose OK button never closes it), it presses no more. Each pass
+// after the first waits the poll interval, as every wait does, instead of spinning.
+#include "aol/rooms/room_entry.h"
+
+#include "aol/core/chat.h"
+#include "aol/core/keyword.h"
+#include "aol/core/wait.h"
+#include "aol/core/window_ops.h"
+#include "aol/rooms/letter_case.h"
+#include "platform/api.h"
+#include "platform/event_pump.h"
+#include "text/text_utils.h"
+
+namespace idle {
+namespace {
+
+constexpr char kRoomLink[] = "aol://2719:";
+
+// A room name as WaitForRoom compares it: without any space (other blanks stay).
+std::string WithoutSpaces(const std::string& text) { return ReplaceText(text, " ", ""); }
+
+struct ClientDialog {
+  Hwnd dialog = 0;
+  Hwnd ok = 0;
+};
+
+ClientDialog FindClientDialog() {
+  ClientDialog found;
+  found.dialog = FindWindowA("#32770", "America Online");
+  found.ok = FindWindowExA(found.dialog, 0, "Button", "OK");
+  return found;
+}
+
+}  // namespace
+
+void EnterRoom61(const std::string& room_name) {
+  RunKeyword(std::string(kRoomLink) + "61-2-" + room_name);
+}
+
+void EnterRoom2(const std::string& room_name) {
+  RunKeyword(std::string(kRoomLink) + "2-2-" + room_name);
+}
+
+void EnterRoom21(const std::string& room_name) {
+  RunKeyword(std::string(kRoomLink) + "21-2-" + room_name);
+}
+
+void WaitForRoom(const std::string& room_name) {
+  ClientOperation operation;  // both loops draw on one bound
+  const std::string wanted = WithoutSpaces(room_name);
+
+  ClientDialog found;
+  if (!WaitFor([&] {
+        const std::string current = WithoutSpaces(GetWindowCaption(FindChatRoom()));
+        found = FindClientDialog();
+        return (found.dialog != 0 && found.ok != 0) || SameLowered(current, wanted);
+      })) {
+    return;
+  }
+  DoEvents();
+
+  if (found.dialog != 0) {
+    // Every pass presses the OK button it found, so a dialog that follows is dismissed too.
+    if (!WaitFor([&] {
+          PressSpace(found.ok);
+          PressSpace(found.ok);
+          found = FindClientDialog();
+          return found.ok == 0;
+        })) {
+      return;
+    }
+  }
+  DoEvents();
+}
+
+}  // namespace idle
