@@ -278,6 +278,9 @@ BOOL SimWindowTable::SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, in
   if ((flags & SWP_SHOWWINDOW) != 0) window->visible = true;
   if ((flags & SWP_HIDEWINDOW) != 0) window->visible = false;
   Changed();
+  // The window hears of the change once it is made, as Windows tells it.
+  WINDOWPOS changed{hwnd, insert_after, x, y, cx, cy, flags};
+  SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
   return 1;
 }
 
