@@ -134,10 +134,11 @@ void ChatRooms::PostLine(Hwnd room_window) {
 void ChatRooms::ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text) {
   auto it = rooms_.find(room_window);
   if (it == rooms_.end()) return;
-  const std::string line = sender + ":\t" + text;
-  const std::string view = core_.host().Text(it->second.view);
-  core_.host().SetText(it->second.view, view.empty() ? line : view + "\r\n" + line);
-  core_.records().Add(ChatLineRecord{it->second.name, sender, text, core_.Now()});
+  Room& room = it->second;
+  // Lines are added at the end of the view, each after a line end but the first.
+  core_.host().AppendText(room.view, (room.view_has_lines ? "\r\n" : "") + sender + ":\t" + text);
+  room.view_has_lines = true;
+  core_.records().Add(ChatLineRecord{room.name, sender, text, core_.Now()});
 }
 
 }  // namespace idle

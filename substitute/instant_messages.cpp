@@ -164,9 +164,7 @@ void InstantMessages::AppendToConversation(Hwnd window, const std::string& sende
   if (it == received_windows_.end()) return;
   std::string shown = text;
   std::replace(shown.begin(), shown.end(), '\t', ' ');
-  Host& host = core_.host();
-  host.SetText(it->second.conversation,
-               host.Text(it->second.conversation) + sender + ":\t " + shown + "\r");
+  core_.host().AppendText(it->second.conversation, sender + ":\t " + shown + "\r");
 }
 
 void InstantMessages::Reply(Hwnd window) {

@@ -348,6 +348,17 @@ TEST_F(SimDesktopTest, CursorStaysOnTheScreen) {
   EXPECT_FALSE(desktop_.GetCursorPos(nullptr));
 }
 
+TEST_F(SimDesktopTest, AppendedTextGoesAtTheEndAsOneChange) {
+  const Hwnd view = Make("RICHCNTL", "Ann:\thi");
+  const std::uint64_t count = desktop_.ChangeCount();
+  desktop_.AppendText(view, "\r\nBob:\t\xE9");
+  EXPECT_EQ(desktop_.ChangeCount(), count + 1);
+  EXPECT_EQ(desktop_.Text(view), "Ann:\thi\r\nBob:\t\xE9");
+  EXPECT_EQ(desktop_.View(view)->text, "Ann:\thi\r\nBob:\t\xC3\xA9") << "code page 1252";
+  desktop_.AppendText(view + 100, "gone");  // no such window: nothing
+  EXPECT_EQ(desktop_.ChangeCount(), count + 1);
+}
+
 TEST_F(SimDesktopTest, ObserverSeesTheTreeAndEveryChange) {
   int calls = 0;
   const int listener = desktop_.AddChangeListener([&] { ++calls; });

@@ -154,6 +154,13 @@ void SimWindowTable::SetText(Hwnd hwnd, std::string_view text) {
   SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
 }
 
+void SimWindowTable::AppendText(Hwnd hwnd, std::string_view text) {
+  SimWindow* window = Find(hwnd);
+  if (window == nullptr) return;
+  window->text += text;
+  Changed();
+}
+
 std::string SimWindowTable::Text(Hwnd hwnd) const {
   const SimWindow* window = Find(hwnd);
   return window == nullptr ? std::string() : window->text;

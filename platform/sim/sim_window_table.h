@@ -58,6 +58,7 @@ class SimWindowTable {
   BOOL DestroyWindow(Hwnd hwnd);
   LRESULT DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void SetText(Hwnd hwnd, std::string_view text);
+  void AppendText(Hwnd hwnd, std::string_view text);
   std::string Text(Hwnd hwnd) const;
   // Sends WM_COMMAND with the window's id and `code` to its parent, as a control tells of what
   // happened to it. Nothing for a top-level or gone window.
