@@ -27,6 +27,8 @@ int CodePointToAnsiByte(char32_t cp) {
   return -1;
 }
 
+std::size_t Utf8Size(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; }
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -89,6 +91,12 @@ std::string AnsiToUtf8(std::string_view ansi) {
   out.reserve(ansi.size());
   for (const char c : ansi) AppendUtf8(out, AnsiByteToCodePoint(static_cast<unsigned char>(c)));
   return out;
+}
+
+std::size_t Utf8LengthOfAnsi(std::string_view ansi) {
+  std::size_t length = 0;
+  for (const char c : ansi) length += Utf8Size(AnsiByteToCodePoint(static_cast<unsigned char>(c)));
+  return length;
 }
 
 }  // namespace idle
