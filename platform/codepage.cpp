@@ -89,7 +89,15 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 std::string AnsiToUtf8(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());
-  for (const char c : ansi) AppendUtf8(out, AnsiByteToCodePoint(static_cast<unsigned char>(c)));
+  for (std::size_t i = 0; i < ansi.size();) {
+    // Runs of ASCII, most of any text, go over whole.
+    std::size_t run = i;
+    while (run < ansi.size() && static_cast<unsigned char>(ansi[run]) < 0x80) ++run;
+    out.append(ansi, i, run - i);
+    if (run == ansi.size()) break;
+    AppendUtf8(out, AnsiByteToCodePoint(static_cast<unsigned char>(ansi[run])));
+    i = run + 1;
+  }
   return out;
 }
 
