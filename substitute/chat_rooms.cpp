@@ -6,7 +6,8 @@
 namespace idle {
 namespace {
 
-constexpr int kRoomIcons = 5;
+// The room's icons, in their order, by what they do.
+constexpr const char* kRoomIcons[] = {"Send IM", "Profile", "Ignore", "Options", "Notify"};
 
 void PutLittleEndian(std::uint32_t value, std::uint8_t* bytes) {
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -27,7 +28,7 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
         return InputHandler(window, h, m, w, l);
       });
   room.people = core_.Make("_AOL_Listbox", "", window, nullptr, "ListBox");
-  for (int i = 0; i < kRoomIcons; ++i) core_.AddIcon(window);
+  for (const char* tooltip : kRoomIcons) core_.AddIcon(window, tooltip);
   core_.Make("_AOL_Static", "People Here", window);
   core_.Make("_AOL_Static", "", window);
   core_.WhenDestroyed(window, [this, window] { Forget(window); });

@@ -99,6 +99,26 @@ TEST_F(ClientTest, WindowTreeAnswersTheLookups) {
   EXPECT_EQ(FindWindowA("AOL Frame25", nullptr), 0u);
 }
 
+// Each icon carries a tool tip that says what it does, outside its caption, so that lookups by
+// caption see the icons as before.
+TEST_F(ClientTest, EveryIconSaysWhatItDoesOutsideItsCaption) {
+  SimWorld world({.rooms = {{"Lobby", {"Ann"}}}});
+  const Hwnd send_window = OpenSendWindow("Ann");
+  std::vector<std::string> tooltips;
+  std::function<void(const SimWindowView&)> walk = [&](const SimWindowView& view) {
+    if (view.class_name == "_AOL_Icon") {
+      EXPECT_EQ(view.text, "") << view.tooltip;
+      EXPECT_NE(view.tooltip, "");
+      tooltips.push_back(view.tooltip);
+    }
+    for (const SimWindowView& child : view.children) walk(child);
+  };
+  for (const SimWindowView& window : world.desktop().Windows()) walk(window);
+  EXPECT_EQ(tooltips.size(), 6u + 3u + 5u + 10u) << "toolbar, signed-on window, room, message";
+  EXPECT_EQ(world.desktop().View(Nth(send_window, "_AOL_Icon", 9))->tooltip, "Send");
+  EXPECT_EQ(FindWindowExA(send_window, 0, "_AOL_Icon", ""), Nth(send_window, "_AOL_Icon", 1));
+}
+
 TEST_F(ClientTest, ScenarioOrdersRoomsTopmostFirst) {
   SimWorld world({.rooms = {{"Top", {}}, {"Middle", {}}, {"Bottom", {}}}, .members = {}});
   std::vector<std::string> captions;
@@ -459,17 +479,24 @@ TEST_F(ClientTest, ObserversHearEveryRecordInOrder) {
   std::vector<std::string> heard;
   client.AddObserver([&](const ClientEvent& e) {
     heard.push_back(std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.time) + " " +
-                    e.who + " " + e.text);
+                    e.who + " " + e.text + (e.window_class.empty() ? "" : " " + e.window_class));
   });
   const Hwnd input = Nth(FindWindowExA(Area(), 0, "AOL Child", "Lobby"), "RICHCNTL", 2);
   SetText(input, "hello");
   SendMessageA(input, WM_CHAR, 13, 0);
-  Click(Nth(OpenSendWindow("Gone", "psst"), "_AOL_Icon", 9));
+  const Hwnd send_window = OpenSendWindow("Gone", "psst");
+  Click(Nth(send_window, "_AOL_Icon", 9));
+  SendMessageA(Dialog(), WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageA(send_window, WM_CLOSE, 0, 0);
   EXPECT_EQ(heard, (std::vector<std::string>{
                        "0 0.000000 Zed hello",
                        "4 0.000000  aol://9293:Gone ",
+                       "5 0.300000  Send Instant Message AOL Child",
                        "1 0.300000 Gone psst",
+                       "5 0.300000  America Online #32770",
                        "3 0.300000  Gone is not currently signed on.",
+                       "6 0.300000  America Online #32770",
+                       "6 0.300000  Send Instant Message AOL Child",
                    }));
 }
 

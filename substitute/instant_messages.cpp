@@ -10,7 +10,11 @@
 namespace idle {
 namespace {
 
-constexpr int kWindowIcons = 10;
+// The icons of a message window, in their order, by what they do: the text's look, then the
+// send icon and the availability icon.
+constexpr const char* kWindowIcons[] = {"Text colour", "Background",   "Bold",        "Italic",
+                                        "Underline",   "Smaller text", "Normal text", "Larger text",
+                                        "Send",        "Available?"};
 constexpr int kSendIcon = 9;
 constexpr int kAvailabilityIcon = 10;
 
@@ -49,11 +53,12 @@ bool InstantMessages::AllowedFrom(const std::string& name) const {
 
 void InstantMessages::AddIcons(Hwnd window, std::function<void()> send,
                                std::function<void()> availability) {
-  for (int i = 1; i <= kWindowIcons; ++i) {
+  int i = 0;
+  for (const char* tooltip : kWindowIcons) {
     std::function<void()> action;
-    if (i == kSendIcon) action = std::move(send);
+    if (++i == kSendIcon) action = std::move(send);
     if (i == kAvailabilityIcon) action = std::move(availability);
-    core_.AddIcon(window, std::move(action));
+    core_.AddIcon(window, tooltip, std::move(action));
   }
 }
 

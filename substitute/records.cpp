@@ -31,6 +31,16 @@ void ClientRecord::Add(const KeywordRecord& record) {
   Notify(ClientEvent{ClientEvent::Kind::kKeyword, record.time, "", "", record.typed});
 }
 
+void ClientRecord::Add(const WindowRecord& record) {
+  windows_.push_back(record);
+  ClientEvent event;
+  event.kind = record.opened ? ClientEvent::Kind::kWindowOpened : ClientEvent::Kind::kWindowClosed;
+  event.time = record.time;
+  event.text = record.caption;
+  event.window_class = record.class_name;
+  Notify(event);
+}
+
 std::vector<ChatLineRecord> ClientRecord::LinesOf(const std::string& room) const {
   std::vector<ChatLineRecord> lines;
   for (const ChatLineRecord& line : chat_lines_) {

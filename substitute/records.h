@@ -1,8 +1,9 @@
 #pragma once
 // What reached the client from outside, kept in one place: the lines its chat rooms received,
-// the instant messages it sent and showed, the texts its dialogs showed and what was typed in
-// its keyword box. Each family of windows adds its records here; observers hear of each record
-// right after it is added, in order. Times are the program's clock.
+// the instant messages it sent and showed, the texts its dialogs showed, what was typed in its
+// keyword box, and its windows as they opened and closed. Each family of windows adds its records
+// here; observers hear of each record right after it is added, in order. Times are the program's
+// clock.
 
 #include <functional>
 #include <map>
@@ -53,15 +54,33 @@ struct KeywordRecord {
   double time = 0;
 };
 
+// A window of the client's own (the frame, a dialog, a window in its MDI area) that opened or
+// closed, with its class and its caption at that moment.
+struct WindowRecord {
+  bool opened = true;  // false: closed
+  std::string class_name;
+  std::string caption;
+  double time = 0;
+};
+
 // One record, for observers.
 struct ClientEvent {
-  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword };
+  enum class Kind {
+    kChatLine,
+    kSentIm,
+    kReceivedIm,
+    kDialog,
+    kKeyword,
+    kWindowOpened,
+    kWindowClosed
+  };
   Kind kind = Kind::kChatLine;
   double time = 0;
   std::string room;  // kChatLine
   std::string who;   // sender of a line or a received message, recipient of a sent one
-  std::string text;
+  std::string text;  // a window's caption for kWindowOpened and kWindowClosed
   ImOutcome outcome = ImOutcome::kDelivered;  // kSentIm
+  std::string window_class;                   // kWindowOpened, kWindowClosed
 };
 
 class ClientRecord {
@@ -71,6 +90,7 @@ class ClientRecord {
   void Add(const ReceivedImRecord& record);
   void Add(const DialogRecord& record);
   void Add(const KeywordRecord& record);
+  void Add(const WindowRecord& record);
 
   // The records of each kind, in the order they were added.
   const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
@@ -79,6 +99,7 @@ class ClientRecord {
   const std::vector<ReceivedImRecord>& received_ims() const { return received_ims_; }
   const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
   const std::vector<KeywordRecord>& keywords() const { return keywords_; }
+  const std::vector<WindowRecord>& windows() const { return windows_; }
 
   // An observer may add or remove observers, itself included, while it hears: the change
   // holds from the next record on.
@@ -96,6 +117,7 @@ class ClientRecord {
   std::vector<ReceivedImRecord> received_ims_;
   std::vector<DialogRecord> dialogs_;
   std::vector<KeywordRecord> keywords_;
+  std::vector<WindowRecord> windows_;
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;

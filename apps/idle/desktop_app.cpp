@@ -1,6 +1,8 @@
 #include "apps/idle/desktop_app.h"
 
 #include <QApplication>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +47,13 @@ int RunDesktopApp(int argc, char** argv) {
   DesktopViewer viewer(desktop);
   viewer.HideWindow(panel_window.hwnd());
   viewer.setWindowTitle("idle: the client");
-  viewer.resize(560, 560);
-  viewer.move(TwipsToPixelsX(panel.form().Left() + panel.form().Width()) + 24, 40);
+  // The client's records as they come, windows that are open for a moment only among them.
+  world.client().AddObserver(viewer.RecordObserver());
   viewer.show();
+  const Form2& form = panel.form();
+  viewer.PlaceBesideOnScreen(QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
+                                   TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())),
+                             QSize(560, 720), 24);
 
   panel.set_on_unload([](bool handlers_waiting) {
     // A handler still suspended under the exit (a running idle mode) ends with the program and

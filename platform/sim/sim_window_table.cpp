@@ -49,6 +49,7 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->hwnd = next_hwnd_++;
   window->class_name = spec.class_name;
   window->text = spec.caption;
+  window->tooltip = spec.tooltip;
   window->parent = spec.parent;
   window->visible = spec.visible;
   window->process_id = process_id;

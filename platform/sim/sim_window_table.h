@@ -28,6 +28,7 @@ struct SimWindow {
   Hwnd hwnd = 0;
   std::string class_name;
   std::string text;
+  std::string tooltip;
   Hwnd parent = 0;
   std::vector<Hwnd> children;  // topmost first
   bool visible = true;
