@@ -83,7 +83,7 @@ class DesktopViewer : public QWidget {
   std::set<Hwnd> hidden_;
   std::map<Hwnd, std::unique_ptr<Node>> nodes_;
   QVBoxLayout* root_layout_ = nullptr;
-  QPointer<QMdiArea> mdi_;  // the frame's MDI area, where dialogs open too
+  QPointer<QMdiArea> mdi_;             // the frame's MDI area, where dialogs open too
   QPlainTextEdit* records_ = nullptr;  // owned by the viewer
 };
 
