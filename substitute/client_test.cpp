@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -163,66 +162,36 @@ TEST_F(ClientTest, EnterInTheInputPostsTheLine) {
   EXPECT_EQ(client.RoomView("Lobby"), ControlText(view));
 }
 
-// The host face of a desktop that counts the bytes of text the client hands over or takes
-// back, the work it puts on the desktop for its texts.
-class CountingHost : public Host {
+// A desktop that counts the bytes of text its first process's host face hands over or gives
+// back: the work the client puts on the desktop for its texts.
+class CountingDesktop : public SimDesktop {
  public:
-  explicit CountingHost(SimDesktop& desktop) : desktop_(desktop) {}
   std::size_t bytes() const { return bytes_; }
 
-  Hwnd NewWindow(const WindowSpec& spec) override { return desktop_.NewWindow(spec); }
-  BOOL DestroyWindow(Hwnd hwnd) override { return desktop_.DestroyWindow(hwnd); }
-  LRESULT DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
-    return desktop_.DefaultHandler(hwnd, msg, wparam, lparam);
-  }
-  LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
-    return desktop_.SendMessageA(hwnd, msg, wparam, lparam);
-  }
-  BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
-    return desktop_.PostMessageA(hwnd, msg, wparam, lparam);
-  }
   void SetText(Hwnd hwnd, std::string_view text) override {
     bytes_ += text.size();
-    desktop_.SetText(hwnd, text);
+    SimDesktop::SetText(hwnd, text);
   }
   void AppendText(Hwnd hwnd, std::string_view text) override {
     bytes_ += text.size();
-    desktop_.AppendText(hwnd, text);
+    SimDesktop::AppendText(hwnd, text);
   }
   std::string Text(Hwnd hwnd) override {
-    std::string text = desktop_.Text(hwnd);
+    std::string text = SimDesktop::Text(hwnd);
     bytes_ += text.size();
     return text;
   }
-  BOOL IsWindow(Hwnd hwnd) override { return desktop_.IsWindow(hwnd); }
-  BOOL ShowWindow(Hwnd hwnd, int cmd_show) override { return desktop_.ShowWindow(hwnd, cmd_show); }
-  BOOL SetWindowPos(Hwnd hwnd, Hwnd after, int x, int y, int cx, int cy, UINT flags) override {
-    return desktop_.SetWindowPos(hwnd, after, x, y, cx, cy, flags);
-  }
-  DWORD ProcessId() override { return desktop_.ProcessId(); }
-  std::uint32_t AllocateMemory(std::size_t size) override { return desktop_.AllocateMemory(size); }
-  bool WriteMemory(std::uint32_t address, const void* data, std::size_t size) override {
-    return desktop_.WriteMemory(address, data, size);
-  }
-  void FreeMemory(std::uint32_t address) override { desktop_.FreeMemory(address); }
-  double Now() override { return desktop_.Now(); }
-  TimerId StartTimer(double delay, std::function<void()> callback, double interval) override {
-    return desktop_.StartTimer(delay, std::move(callback), interval);
-  }
-  void StopTimer(TimerId id) override { desktop_.StopTimer(id); }
 
  private:
-  SimDesktop& desktop_;
   std::size_t bytes_ = 0;
 };
 
 // A line added to a room's view, or a message to a conversation, costs the same however much
 // the view already holds: the client neither reads nor writes the lines before it.
 TEST_F(ClientTest, AddingALineCostsTheSameWhateverTheViewHolds) {
-  SimDesktop desktop;
+  CountingDesktop desktop;
   ScopedDesktop installed(&desktop);
-  CountingHost host(desktop);
-  SubstituteClient client(host, {.screen_name = "Zed"});
+  SubstituteClient client(desktop, {.screen_name = "Zed"});
   client.OpenRoom("Lobby", {"Ann"});
   const struct {
     const char* name;
@@ -234,9 +203,9 @@ TEST_F(ClientTest, AddingALineCostsTheSameWhateverTheViewHolds) {
   for (const auto& view : kViews) {
     std::vector<std::size_t> costs;
     for (int line = 1; line <= 1000; ++line) {
-      const std::size_t before = host.bytes();
+      const std::size_t before = desktop.bytes();
       view.add();
-      if (line == 2 || line == 1000) costs.push_back(host.bytes() - before);
+      if (line == 2 || line == 1000) costs.push_back(desktop.bytes() - before);
     }
     EXPECT_GT(costs[0], 0u) << view.name;
     EXPECT_EQ(costs[1], costs[0]) << view.name;
