@@ -113,8 +113,9 @@ class Form2 : public Form {
   void SetTop(Twips top) override;
   Colour BackColour() const { return kPanelRed; }
 
-  // The handle of the window that stands for the panel on the desktop, so that the window
-  // operations (SetOnTop, DragForm) reach it.
+  // The handle of the panel's window on the desktop, so that the window operations (SetOnTop,
+  // SetNotOnTop, DragForm) reach it: the toolkit's own window, or the one that stands for it
+  // (PanelWindow).
   void AttachWindow(Hwnd hwnd) { hwnd_ = hwnd; }
   // The toolkit reports where the user moved the window.
   void WindowMoved(Twips left, Twips top);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "aol/core/window_ops.h"
 #include "panel/headless_toolkit.h"
 #include "panel/panel_window.h"
 #include "platform/api.h"
@@ -163,6 +164,22 @@ TEST_F(PanelTest, LoadPutsThePanelOnTopThenShowsIt) {
   EXPECT_EQ(desktop.Windows().front().hwnd, form().hWnd());
   EXPECT_EQ(desktop.Windows().back().hwnd, client().frame());
   EXPECT_EQ(desktop.View(form().hWnd())->text, "dezere vivi");
+}
+
+TEST_F(PanelTest, OnTopAndNotOnTopReachTheToolkitsWindow) {
+  Start();
+  form().Load();
+  EXPECT_TRUE(toolkit_.on_top());
+  SetNotOnTop(form());
+  EXPECT_FALSE(toolkit_.on_top());
+  EXPECT_FALSE(world_->desktop().View(form().hWnd())->topmost);
+  SetOnTop(form());
+  EXPECT_TRUE(toolkit_.on_top());
+  // Other moves in the z-order leave it as it is; the bottom is below every window.
+  world_->desktop().BringToTop(form().hWnd());
+  EXPECT_TRUE(toolkit_.on_top());
+  SetWindowPos(form().hWnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(toolkit_.on_top());
 }
 
 TEST_F(PanelTest, TitleStripStartsTheMoveByTheMouse) {

@@ -34,6 +34,17 @@ LRESULT PanelWindow::Handle(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     toolkit_.MovePanelByMouse();
     return 0;
   }
+  // SetOnTop and SetNotOnTop put this window above the others or take it back among them; the
+  // toolkit's window follows. A move behind another window is not one the panel makes.
+  if (msg == WM_WINDOWPOSCHANGED && lparam != 0) {
+    const auto& changed = *reinterpret_cast<const WINDOWPOS*>(lparam);
+    if ((changed.flags & SWP_NOZORDER) == 0) {
+      if (changed.hwndInsertAfter == HWND_TOPMOST) toolkit_.SetPanelOnTop(true);
+      if (changed.hwndInsertAfter == HWND_NOTOPMOST || changed.hwndInsertAfter == HWND_BOTTOM) {
+        toolkit_.SetPanelOnTop(false);
+      }
+    }
+  }
   if (msg == WM_DESTROY) hwnd_ = 0;
   return host_.DefaultHandler(hwnd, msg, wparam, lparam);
 }

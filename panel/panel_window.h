@@ -1,8 +1,10 @@
 #pragma once
 // The panel's own top-level window on the desktop, made through the host face, so that the
-// window operations reach it: SetOnTop lands on it as on any window, and the system's move
-// (WM_SYSCOMMAND SC_MOVE) makes the toolkit move the panel by the mouse. The window carries the
-// form's caption and place (in pixels at 15 twips a pixel) and is destroyed with this object.
+// window operations reach it, and through it the toolkit's window: SetOnTop and SetNotOnTop
+// land on it as on any window and make the toolkit keep the panel on top or not
+// (SetPanelOnTop), and the system's move (WM_SYSCOMMAND SC_MOVE) makes the toolkit move the
+// panel by the mouse. The window carries the form's caption and place (in pixels at 15 twips a
+// pixel) and is destroyed with this object.
 
 #include "panel/form2.h"
 #include "panel/toolkit.h"

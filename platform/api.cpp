@@ -24,6 +24,7 @@ std::string MessageName(UINT msg) {
     IDLE_MESSAGE(WM_GETTEXT)
     IDLE_MESSAGE(WM_GETTEXTLENGTH)
     IDLE_MESSAGE(WM_CLOSE)
+    IDLE_MESSAGE(WM_WINDOWPOSCHANGED)
     IDLE_MESSAGE(WM_KEYDOWN)
     IDLE_MESSAGE(WM_KEYUP)
     IDLE_MESSAGE(WM_CHAR)
@@ -82,12 +83,16 @@ int CopyOut(const std::string& utf8, char* buffer, long long size) {
   return static_cast<int>(n);
 }
 
-std::string ControlTextUtf8(Desktop* d, Hwnd hwnd) {
-  return AnsiToUtf8(FetchAnsi([&] { return d->SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0); },
-                              [&](char* b, int n) {
-                                return d->SendMessageA(hwnd, WM_GETTEXT, n,
-                                                       reinterpret_cast<LPARAM>(b));
-                              }));
+std::string ControlTextAnsi(Desktop* d, Hwnd hwnd) {
+  return FetchAnsi([&] { return d->SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0); },
+                   [&](char* b, int n) {
+                     return d->SendMessageA(hwnd, WM_GETTEXT, n, reinterpret_cast<LPARAM>(b));
+                   });
+}
+
+std::string WindowTextAnsi(Desktop* d, Hwnd hwnd) {
+  return FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
+                   [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); });
 }
 
 // The UTF-8 text of list item `index`, or false when the backend answers LB_ERR.
@@ -114,14 +119,14 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
       return d->SendMessageA(hwnd, msg, wparam, reinterpret_cast<LPARAM>(ansi.c_str()));
     }
     case WM_GETTEXT: {
-      const std::string text = ControlTextUtf8(d, hwnd);
+      const std::string text = AnsiToUtf8(ControlTextAnsi(d, hwnd));
       const int copied =
           CopyOut(text, reinterpret_cast<char*>(lparam), static_cast<long long>(wparam));
       if (shown != nullptr) *shown = TraceText(text.substr(0, copied));
       return copied;
     }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(ControlTextUtf8(d, hwnd).size());
+    case WM_GETTEXTLENGTH:  // the length of the text once converted, without converting it
+      return static_cast<LRESULT>(Utf8LengthOfAnsi(ControlTextAnsi(d, hwnd)));
     case LB_GETTEXTLEN: {
       std::string item;
       return ListItemUtf8(d, hwnd, wparam, &item) ? static_cast<LRESULT>(item.size()) : LB_ERR;
@@ -216,8 +221,7 @@ int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
   Desktop* d = Installed<Desktop>::Get();
   std::string text;
   if (d != nullptr) {
-    text = AnsiToUtf8(FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
-                                [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }));
+    text = AnsiToUtf8(WindowTextAnsi(d, hwnd));
   }
   const int copied = CopyOut(text, buffer, max_count);
   if (TraceActive()) {
@@ -231,10 +235,7 @@ int GetWindowTextLengthA(Hwnd hwnd) {
   Desktop* d = Installed<Desktop>::Get();
   int result = 0;
   if (d != nullptr) {
-    result = static_cast<int>(
-        AnsiToUtf8(FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
-                             [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }))
-            .size());
+    result = static_cast<int>(Utf8LengthOfAnsi(WindowTextAnsi(d, hwnd)));
   }
   if (TraceActive()) TraceCall("GetWindowTextLengthA", TraceHandle(hwnd), Number(result));
   return result;

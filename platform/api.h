@@ -32,6 +32,7 @@ constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;  // lParam: the WINDOWPOS of the change
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -117,6 +118,17 @@ constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+// What SetWindowPos changed, as WM_WINDOWPOSCHANGED tells the window: the arguments of the call.
+struct WINDOWPOS {
+  Hwnd hwnd = 0;
+  Hwnd hwndInsertAfter = 0;
+  int x = 0;
+  int y = 0;
+  int cx = 0;
+  int cy = 0;
+  UINT flags = 0;
+};
 
 // System commands.
 constexpr WPARAM SC_MOVE = 0xF010;

@@ -27,6 +27,8 @@ int CodePointToAnsiByte(char32_t cp) {
   return -1;
 }
 
+std::size_t Utf8Size(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; }
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -87,8 +89,22 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 std::string AnsiToUtf8(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());
-  for (const char c : ansi) AppendUtf8(out, AnsiByteToCodePoint(static_cast<unsigned char>(c)));
+  for (std::size_t i = 0; i < ansi.size();) {
+    // Runs of ASCII, most of any text, go over whole.
+    std::size_t run = i;
+    while (run < ansi.size() && static_cast<unsigned char>(ansi[run]) < 0x80) ++run;
+    out.append(ansi, i, run - i);
+    if (run == ansi.size()) break;
+    AppendUtf8(out, AnsiByteToCodePoint(static_cast<unsigned char>(ansi[run])));
+    i = run + 1;
+  }
   return out;
+}
+
+std::size_t Utf8LengthOfAnsi(std::string_view ansi) {
+  std::size_t length = 0;
+  for (const char c : ansi) length += Utf8Size(AnsiByteToCodePoint(static_cast<unsigned char>(c)));
+  return length;
 }
 
 }  // namespace idle

@@ -4,6 +4,7 @@
 // what meets the client's own text, which is kept in the code page: the simulated desktop's
 // views, the viewer, the rehearsal's transcript and tests.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // Code page 1252 to UTF-8. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) map to the C1 controls of the same number, as Windows does.
 std::string AnsiToUtf8(std::string_view ansi);
+
+// The length in bytes of AnsiToUtf8(ansi), counted without making it.
+std::size_t Utf8LengthOfAnsi(std::string_view ansi);
 
 }  // namespace idle

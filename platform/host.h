@@ -47,7 +47,10 @@ constexpr WPARAM MakeCommandWparam(int id, WPARAM code) {
 struct WindowSpec {
   std::string class_name;  // its class, as FindWindowA sees it
   std::string caption;     // its caption or text
-  Hwnd parent = 0;         // 0: a top-level window
+  // A short text saying what the window does, as a tool tip beside an icon shows it (a Win32
+  // host makes a tool tip of it). It is no part of the caption: lookups do not see it.
+  std::string tooltip;
+  Hwnd parent = 0;  // 0: a top-level window
   // Its procedure; none: the default behaviour only.
   WindowHandler handler;
   // The standard control whose default behaviour DefaultHandler gives the window (a superclass
@@ -81,6 +84,10 @@ class Host {
   virtual BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) = 0;
   // Sets the window's caption or text with WM_SETTEXT, as SetWindowText does.
   virtual void SetText(Hwnd hwnd, std::string_view text) = 0;
+  // Adds `text` at the end of the window's text, as the owner of an edit control adds a line to
+  // it (EM_SETSEL to the end, then EM_REPLACESEL): what the text already holds is neither read
+  // nor copied, so that the cost stays that of `text`.
+  virtual void AppendText(Hwnd hwnd, std::string_view text) = 0;
   // The window's caption or text as stored (empty for a gone window).
   virtual std::string Text(Hwnd hwnd) = 0;
   virtual BOOL IsWindow(Hwnd hwnd) = 0;

@@ -29,6 +29,17 @@ TEST(CodePage, ConvertsTheDecorationCharacters) {
   }
 }
 
+TEST(CodePage, CountsTheLengthOfTheConversionWithoutMakingIt) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8LengthOfAnsi(one), AnsiToUtf8(one).size()) << b;
+    all += one;
+  }
+  EXPECT_EQ(Utf8LengthOfAnsi(all + all), 2 * AnsiToUtf8(all).size());
+  EXPECT_EQ(Utf8LengthOfAnsi(""), 0u);
+}
+
 TEST(CodePage, WhatItCannotHoldBecomesAQuestionMark) {
   EXPECT_EQ(Utf8ToAnsi("a\u4E2Db\U0001F600c"), "a?b?c");
   EXPECT_EQ(Utf8ToAnsi("x\xC3(y\xE2\x82"), "x?(y??");  // broken sequences, one "?" a byte

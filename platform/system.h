@@ -22,7 +22,8 @@ class System {
   virtual BOOL SetFileAttributesA(const char* file_name, DWORD attributes) = 0;
   // The file's bytes as they stand.
   virtual BOOL ReadWholeFileA(const char* file_name, std::string* contents) = 0;
-  // Writes the bytes beside the file and puts them in place when whole (see system_api.h).
+  // Writes the bytes beside the file and puts them in place when whole, or in place where that
+  // cannot be done (see system_api.h).
   virtual BOOL ReplaceWholeFileA(const char* file_name, std::string_view contents) = 0;
   virtual DWORD GetPrivateProfileStringA(const char* app_name, const char* key_name,
                                          const char* default_value, char* returned, DWORD size,

@@ -57,7 +57,12 @@ BOOL ReadWholeFileA(const char* file_name, std::string* contents);
 
 // Writes `contents`, converted to the ANSI code page, to a new file beside `file_name` and puts
 // it in place of the old one only when it is whole: a failure part-way leaves the former file as
-// it was. A read-only file is left alone (FALSE). A file saved over keeps its attributes.
+// it was. A read-only file is left alone (FALSE). A file saved over keeps its attributes. Where
+// the new file cannot be made (the folder refuses it) or cannot take the old one's place without
+// changing its owner (a shared file that the user may write but does not own), the file is
+// written in place instead, created or emptied first, as the platform's own save does. The new
+// file is named by SaveFileName (save_names.h); a save removes what killed saves of the same
+// file left.
 BOOL ReplaceWholeFileA(const char* file_name, std::string_view contents);
 
 // kernel32: profile (INI) files. Sections and keys are found without regard to case.

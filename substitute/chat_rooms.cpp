@@ -6,7 +6,8 @@
 namespace idle {
 namespace {
 
-constexpr int kRoomIcons = 5;
+// The room's icons, in their order, by what they do.
+constexpr const char* kRoomIcons[] = {"Send IM", "Profile", "Ignore", "Options", "Notify"};
 
 void PutLittleEndian(std::uint32_t value, std::uint8_t* bytes) {
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -32,7 +33,7 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
         return PeopleHandler(window, h, m, w, l);
       },
       "ListBox");
-  for (int i = 0; i < kRoomIcons; ++i) core_.AddIcon(window);
+  for (const char* tooltip : kRoomIcons) core_.AddIcon(window, tooltip);
   core_.Make("_AOL_Static", "People Here", window);
   core_.Make("_AOL_Static", "", window);
   core_.WhenDestroyed(window, [this, window] { Forget(window); });
@@ -190,10 +191,11 @@ void ChatRooms::PostLine(Hwnd room_window) {
 void ChatRooms::ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text) {
   auto it = rooms_.find(room_window);
   if (it == rooms_.end()) return;
-  const std::string line = sender + ":\t" + text;
-  const std::string view = core_.host().Text(it->second.view);
-  core_.host().SetText(it->second.view, view.empty() ? line : view + "\r\n" + line);
-  core_.records().Add(ChatLineRecord{it->second.name, sender, text, core_.Now()});
+  Room& room = it->second;
+  // Lines are added at the end of the view, each after a line end but the first.
+  core_.host().AppendText(room.view, (room.view_has_lines ? "\r\n" : "") + sender + ":\t" + text);
+  room.view_has_lines = true;
+  core_.records().Add(ChatLineRecord{room.name, sender, text, core_.Now()});
 }
 
 }  // namespace idle

@@ -57,6 +57,7 @@ class ChatRooms {
     Hwnd view = 0;
     Hwnd input = 0;
     Hwnd people = 0;
+    bool view_has_lines = false;
     std::vector<std::string> names;                               // the people list's entries
     std::vector<std::pair<std::uint32_t, std::uint32_t>> memory;  // each entry's record, block
     std::set<std::string> ignored;                                // by screen name key

@@ -24,17 +24,31 @@ Hwnd ClientCore::Make(const char* class_name, const std::string& caption, Hwnd p
   spec.parent = parent;
   spec.base_class = base_class;
   spec.id = id;
-  spec.handler = handler ? std::move(handler)
-                         : [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return Pass(h, m, w, l); };
+  spec.handler = std::move(handler);
+  return MakeWindow(std::move(spec));
+}
+
+Hwnd ClientCore::MakeWindow(WindowSpec spec) {
+  if (!spec.handler) {
+    spec.handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return Pass(h, m, w, l); };
+  }
   const Hwnd hwnd = host_.NewWindow(spec);
-  if (hwnd != 0 && parent == 0) top_level_.insert(hwnd);
+  if (hwnd == 0) return 0;
+  if (spec.parent == 0) top_level_.insert(hwnd);
+  if (spec.parent == 0 || (spec.parent == window_area_ && window_area_ != 0)) {
+    own_windows_[hwnd] = spec.class_name;
+    records_.Add(WindowRecord{true, spec.class_name, spec.caption, Now()});
+  }
   return hwnd;
 }
 
-Hwnd ClientCore::AddIcon(Hwnd parent, std::function<void()> action) {
-  const Hwnd icon = Make("_AOL_Icon", "", parent, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
-    return IconHandler(h, m, w, l);
-  });
+Hwnd ClientCore::AddIcon(Hwnd parent, const std::string& tooltip, std::function<void()> action) {
+  WindowSpec spec;
+  spec.class_name = "_AOL_Icon";
+  spec.tooltip = tooltip;
+  spec.parent = parent;
+  spec.handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return IconHandler(h, m, w, l); };
+  const Hwnd icon = MakeWindow(std::move(spec));
   if (icon != 0 && action) icon_actions_[icon] = std::move(action);
   return icon;
 }
@@ -74,6 +88,11 @@ void ClientCore::Forget(Hwnd hwnd) {
   icon_actions_.erase(hwnd);
   pressed_icons_.erase(hwnd);
   top_level_.erase(hwnd);
+  auto own = own_windows_.find(hwnd);
+  if (own != own_windows_.end()) {
+    records_.Add(WindowRecord{false, own->second, host_.Text(hwnd), Now()});
+    own_windows_.erase(own);
+  }
 }
 
 void ClientCore::After(double delay, std::function<void()> action) {

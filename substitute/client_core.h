@@ -44,11 +44,16 @@ class ClientCore {
   const ClientRecord& records() const { return records_; }
 
   // A new window of the client (0 when the parent is gone). Its handler must end in Pass for
-  // the messages it does not answer itself; without one, the window has Pass alone.
+  // the messages it does not answer itself; without one, the window has Pass alone. Opening
+  // and closing are recorded for the client's own windows: the top-level ones and those in
+  // an area named by RecordWindowsIn.
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
-  // An icon that runs `action` when the button pressed on it is let go over it.
-  Hwnd AddIcon(Hwnd parent, std::function<void()> action = nullptr);
+  // An icon, with a tool tip that says what it does, that runs `action` when the button
+  // pressed on it is let go over it.
+  Hwnd AddIcon(Hwnd parent, const std::string& tooltip, std::function<void()> action = nullptr);
+  // The windows made in `area` (the MDI area) are windows of the client's own.
+  void RecordWindowsIn(Hwnd area) { window_area_ = area; }
   // The end of every handler of the client: the window's default behaviour, and on
   // WM_DESTROY the client forgets the window.
   LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -61,6 +66,7 @@ class ClientCore {
   void Close();
 
  private:
+  Hwnd MakeWindow(WindowSpec spec);
   LRESULT IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void Forget(Hwnd hwnd);
 
@@ -69,6 +75,8 @@ class ClientCore {
   Members members_;
   ClientRecord records_;
   std::set<Hwnd> top_level_;
+  Hwnd window_area_ = 0;
+  std::map<Hwnd, std::string> own_windows_;  // by handle: the class, for the record of closing
   std::multimap<Hwnd, std::function<void()>> forgetters_;
   std::map<Hwnd, std::function<void()>> icon_actions_;
   std::set<Hwnd> pressed_icons_;

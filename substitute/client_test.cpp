@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/api.h"
@@ -93,6 +95,26 @@ TEST_F(ClientTest, WindowTreeAnswersTheLookups) {
   EXPECT_EQ(FindWindowA("AOL Frame25", nullptr), 0u);
 }
 
+// Each icon carries a tool tip that says what it does, outside its caption, so that lookups by
+// caption see the icons as before.
+TEST_F(ClientTest, EveryIconSaysWhatItDoesOutsideItsCaption) {
+  SimWorld world({.rooms = {{"Lobby", {"Ann"}}}});
+  const Hwnd send_window = OpenSendWindow("Ann");
+  std::vector<std::string> tooltips;
+  std::function<void(const SimWindowView&)> walk = [&](const SimWindowView& view) {
+    if (view.class_name == "_AOL_Icon") {
+      EXPECT_EQ(view.text, "") << view.tooltip;
+      EXPECT_NE(view.tooltip, "");
+      tooltips.push_back(view.tooltip);
+    }
+    for (const SimWindowView& child : view.children) walk(child);
+  };
+  for (const SimWindowView& window : world.desktop().Windows()) walk(window);
+  EXPECT_EQ(tooltips.size(), 6u + 3u + 5u + 10u) << "toolbar, signed-on window, room, message";
+  EXPECT_EQ(world.desktop().View(Nth(send_window, "_AOL_Icon", 9))->tooltip, "Send");
+  EXPECT_EQ(FindWindowExA(send_window, 0, "_AOL_Icon", ""), Nth(send_window, "_AOL_Icon", 1));
+}
+
 TEST_F(ClientTest, ScenarioOrdersRoomsTopmostFirst) {
   SimWorld world({.rooms = {{"Top", {}}, {"Middle", {}}, {"Bottom", {}}}, .members = {}});
   std::vector<std::string> captions;
@@ -135,6 +157,58 @@ TEST_F(ClientTest, EnterInTheInputPostsTheLine) {
   EXPECT_DOUBLE_EQ(lines[1].time, 2.5);
   EXPECT_DOUBLE_EQ(lines[2].time, 3.5);
   EXPECT_EQ(client.RoomView("Lobby"), ControlText(view));
+}
+
+// A desktop that counts the bytes of text its first process's host face hands over or gives
+// back: the work the client puts on the desktop for its texts.
+class CountingDesktop : public SimDesktop {
+ public:
+  std::size_t bytes() const { return bytes_; }
+
+  void SetText(Hwnd hwnd, std::string_view text) override {
+    bytes_ += text.size();
+    SimDesktop::SetText(hwnd, text);
+  }
+  void AppendText(Hwnd hwnd, std::string_view text) override {
+    bytes_ += text.size();
+    SimDesktop::AppendText(hwnd, text);
+  }
+  std::string Text(Hwnd hwnd) override {
+    std::string text = SimDesktop::Text(hwnd);
+    bytes_ += text.size();
+    return text;
+  }
+
+ private:
+  std::size_t bytes_ = 0;
+};
+
+// A line added to a room's view, or a message to a conversation, costs the same however much
+// the view already holds: the client neither reads nor writes the lines before it.
+TEST_F(ClientTest, AddingALineCostsTheSameWhateverTheViewHolds) {
+  CountingDesktop desktop;
+  ScopedDesktop installed(&desktop);
+  SubstituteClient client(desktop, {.screen_name = "Zed"});
+  client.OpenRoom("Lobby", {"Ann"});
+  const struct {
+    const char* name;
+    std::function<void()> add;
+  } kViews[] = {
+      {"room view", [&] { client.Say("Lobby", "Ann", "a line of some forty characters or so"); }},
+      {"conversation", [&] { client.ReceiveIm("Ann", "a message of some forty characters"); }},
+  };
+  for (const auto& view : kViews) {
+    std::vector<std::size_t> costs;
+    for (int line = 1; line <= 1000; ++line) {
+      const std::size_t before = desktop.bytes();
+      view.add();
+      if (line == 2 || line == 1000) costs.push_back(desktop.bytes() - before);
+    }
+    EXPECT_GT(costs[0], 0u) << view.name;
+    EXPECT_EQ(costs[1], costs[0]) << view.name;
+  }
+  const std::string line = "Ann:\ta line of some forty characters or so";
+  EXPECT_EQ(client.RoomView("Lobby").size(), 1000 * (line.size() + 2) - 2);
 }
 
 TEST_F(ClientTest, LinesGoToTheRoomWhoseInputGotThem) {
@@ -371,17 +445,25 @@ TEST_F(ClientTest, ObserversHearEveryRecordInOrder) {
   std::vector<std::string> heard;
   client.AddObserver([&](const ClientEvent& e) {
     heard.push_back(std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.time) + " " +
-                    e.who + " " + e.text);
+                    e.who + " " + e.text + (e.window_class.empty() ? "" : " " + e.window_class));
   });
   const Hwnd input = Nth(FindWindowExA(Area(), 0, "AOL Child", "Lobby"), "RICHCNTL", 2);
   SetText(input, "hello");
   SendMessageA(input, WM_CHAR, 13, 0);
-  Click(Nth(OpenSendWindow("Gone", "psst"), "_AOL_Icon", 9));
+  const Hwnd send_window = OpenSendWindow("Gone", "psst");
+  Click(Nth(send_window, "_AOL_Icon", 9));
+  SendMessageA(Dialog(), WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageA(send_window, WM_CLOSE, 0, 0);
   EXPECT_EQ(heard, (std::vector<std::string>{
                        "0 0.000000 Zed hello",
                        "4 0.000000   aol://9293:Gone",
+                       "8 0.300000  Send Instant Message AOL Child",
                        "1 0.300000 Gone psst",
+                       "8 0.300000  America Online #32770",
                        "3 0.300000  Gone is not currently signed on.",
+                       "9 0.300000  America Online #32770",
+                       "7 0.300000  Gone is not currently signed on.",
+                       "9 0.300000  Send Instant Message AOL Child",
                    }));
 }
 

@@ -3,24 +3,33 @@
 #include "platform/ascii.h"
 
 namespace idle {
+namespace {
+
+// The icons of the toolbar and of the signed-on window, in their order, by what they do.
+constexpr const char* kToolbarIcons[] = {"Read mail", "Write mail", "Chat",
+                                         "People",    "Favourites", "Sign off"};
+constexpr const char* kWelcomeIcons[] = {"New mail", "News", "Find a chat"};
+
+}  // namespace
 
 ClientFrame::ClientFrame(ClientCore& core) : core_(core) {
   Keep(frame_, core_.Make("AOL Frame25", "America Online", 0));
   core_.host().SetWindowPos(frame_, HWND_TOP, 0, 0, 800, 600, SWP_NOZORDER);
   const Hwnd bar = core_.Make("AOL Toolbar", "", frame_);
   const Hwnd tools = core_.Make("_AOL_Toolbar", "", bar);
-  for (int i = 0; i < kToolbarIcons; ++i) core_.AddIcon(tools);
+  for (const char* tooltip : kToolbarIcons) core_.AddIcon(tools, tooltip);
   const Hwnd combo = core_.Make("_AOL_Combobox", "", tools);
   const auto keyword_handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
     return KeywordHandler(h, m, w, l);
   };
   Keep(keyword_box_, core_.Make("Edit", "", combo, keyword_handler, "Edit"));
   Keep(mdi_, core_.Make("MDIClient", "", frame_));
+  core_.RecordWindowsIn(mdi_);
   const ClientSettings& settings = core_.settings();
   if (settings.signed_on && settings.welcome_window) {
     Keep(welcome_, core_.Make("AOL Child", "Welcome, " + settings.screen_name + "!", mdi_));
     core_.Make("_AOL_Static", "You have mail.", welcome_);
-    for (int i = 0; i < kWelcomeIcons; ++i) core_.AddIcon(welcome_);
+    for (const char* tooltip : kWelcomeIcons) core_.AddIcon(welcome_, tooltip);
   }
 }
 

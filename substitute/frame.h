@@ -36,9 +36,6 @@ class ClientFrame {
   Hwnd welcome_window() const { return welcome_; }
 
  private:
-  static constexpr int kToolbarIcons = 6;
-  static constexpr int kWelcomeIcons = 3;
-
   // Keeps `window` in `slot` until it is destroyed.
   void Keep(Hwnd& slot, Hwnd window);
   LRESULT KeywordHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

@@ -10,7 +10,11 @@
 namespace idle {
 namespace {
 
-constexpr int kWindowIcons = 10;
+// The icons of a message window, in their order, by what they do: the text's look, then the
+// send icon and the availability icon.
+constexpr const char* kWindowIcons[] = {"Text colour", "Background",   "Bold",        "Italic",
+                                        "Underline",   "Smaller text", "Normal text", "Larger text",
+                                        "Send",        "Available?"};
 constexpr int kSendIcon = 9;
 constexpr int kAvailabilityIcon = 10;
 
@@ -49,11 +53,12 @@ bool InstantMessages::AllowedFrom(const std::string& name) const {
 
 void InstantMessages::AddIcons(Hwnd window, std::function<void()> send,
                                std::function<void()> availability) {
-  for (int i = 1; i <= kWindowIcons; ++i) {
+  int i = 0;
+  for (const char* tooltip : kWindowIcons) {
     std::function<void()> action;
-    if (i == kSendIcon) action = std::move(send);
+    if (++i == kSendIcon) action = std::move(send);
     if (i == kAvailabilityIcon) action = std::move(availability);
-    core_.AddIcon(window, std::move(action));
+    core_.AddIcon(window, tooltip, std::move(action));
   }
 }
 
@@ -164,9 +169,7 @@ void InstantMessages::AppendToConversation(Hwnd window, const std::string& sende
   if (it == received_windows_.end()) return;
   std::string shown = text;
   std::replace(shown.begin(), shown.end(), '\t', ' ');
-  Host& host = core_.host();
-  host.SetText(it->second.conversation,
-               host.Text(it->second.conversation) + sender + ":\t " + shown + "\r");
+  core_.host().AppendText(it->second.conversation, sender + ":\t " + shown + "\r");
 }
 
 void InstantMessages::Reply(Hwnd window) {

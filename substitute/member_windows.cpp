@@ -44,7 +44,7 @@ Hwnd MemberWindows::Open(Hwnd room_window, const std::string& member) {
                     rooms_.Ignored(room_window, member) ? BST_CHECKED : BST_UNCHECKED, 0);
   core_.Make("_AOL_Static", member, window);
   core_.Make("_AOL_Glyph", "", window);
-  for (int i = 0; i < kIcons; ++i) core_.AddIcon(window);
+  for (const char* tooltip : kIcons) core_.AddIcon(window, tooltip);
   windows_[window] = Window{room_window, member, checkbox};
   core_.WhenDestroyed(window, [this, window] { windows_.erase(window); });
   return window;

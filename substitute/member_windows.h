@@ -22,7 +22,8 @@ class MemberWindows {
  public:
   // The delay between the double click and the window, as the client asks the service.
   static constexpr double kOpenDelay = 0.2;
-  static constexpr int kIcons = 3;
+  // The window's icons, by their tooltips.
+  static constexpr const char* kIcons[] = {"Send IM", "Profile", "Locate"};
 
   // Hears the rooms' double clicks.
   MemberWindows(ClientCore& core, const ClientFrame& frame, ChatRooms& rooms);

@@ -52,6 +52,16 @@ void ClientRecord::Add(const DialogDismissedRecord& record) {
   Notify(event);
 }
 
+void ClientRecord::Add(const WindowRecord& record) {
+  windows_.push_back(record);
+  ClientEvent event;
+  event.kind = record.opened ? ClientEvent::Kind::kWindowOpened : ClientEvent::Kind::kWindowClosed;
+  event.time = record.time;
+  event.text = record.caption;
+  event.window_class = record.class_name;
+  Notify(event);
+}
+
 std::vector<ChatLineRecord> ClientRecord::LinesOf(const std::string& room) const {
   std::vector<ChatLineRecord> lines;
   for (const ChatLineRecord& line : chat_lines_) {

@@ -1,9 +1,10 @@
 #pragma once
 // What reached the client from outside, kept in one place: the lines its chat rooms received,
 // the instant messages it sent and showed, the texts its dialogs showed and how they were
-// closed, what was typed in its keyword box, the room links it opened and the clicks on its
-// member windows' check boxes. Each family of windows adds its records here; observers hear of each
-// record right after it is added, in order. Times are the program's clock.
+// closed, what was typed in its keyword box, the room links it opened, the clicks on its
+// member windows' check boxes, and its windows as they opened and closed. Each family of
+// windows adds its records here; observers hear of each record right after it is added, in
+// order. Times are the program's clock.
 
 #include <functional>
 #include <map>
@@ -86,6 +87,15 @@ struct DialogDismissedRecord {
   double time = 0;
 };
 
+// A window of the client's own (the frame, a dialog, a window in its MDI area) that opened or
+// closed, with its class and its caption at that moment.
+struct WindowRecord {
+  bool opened = true;  // false: closed
+  std::string class_name;
+  std::string caption;
+  double time = 0;
+};
+
 // One record, for observers.
 struct ClientEvent {
   enum class Kind {
@@ -96,7 +106,9 @@ struct ClientEvent {
     kKeyword,
     kRoomEntry,
     kMemberCheckbox,
-    kDialogDismissed
+    kDialogDismissed,
+    kWindowOpened,
+    kWindowClosed
   };
   Kind kind = Kind::kChatLine;
   double time = 0;
@@ -104,11 +116,12 @@ struct ClientEvent {
   // sender of a line or a received message, recipient of a sent one; the member of a check box
   std::string who;
   // kRoomEntry: the name requested; kMemberCheckbox: "checked" or "unchecked"; kDialogDismissed:
-  // the dialog's text
+  // the dialog's text; kWindowOpened, kWindowClosed: the window's caption
   std::string text;
   ImOutcome outcome = ImOutcome::kDelivered;                   // kSentIm
   RoomEntryOutcome room_outcome = RoomEntryOutcome::kEntered;  // kRoomEntry
   std::string how = {};  // kRoomEntry: the link's prefix; kDialogDismissed: how it was closed
+  std::string window_class = {};  // kWindowOpened, kWindowClosed
 };
 
 class ClientRecord {
@@ -121,6 +134,7 @@ class ClientRecord {
   void Add(const RoomEntryRecord& record);
   void Add(const MemberCheckboxRecord& record);
   void Add(const DialogDismissedRecord& record);
+  void Add(const WindowRecord& record);
 
   // The records of each kind, in the order they were added.
   const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
@@ -132,6 +146,7 @@ class ClientRecord {
   const std::vector<RoomEntryRecord>& room_entries() const { return room_entries_; }
   const std::vector<MemberCheckboxRecord>& member_checkboxes() const { return member_checkboxes_; }
   const std::vector<DialogDismissedRecord>& dismissed_dialogs() const { return dismissed_dialogs_; }
+  const std::vector<WindowRecord>& windows() const { return windows_; }
 
   // An observer may add or remove observers, itself included, while it hears: the change
   // holds from the next record on.
@@ -152,6 +167,7 @@ class ClientRecord {
   std::vector<RoomEntryRecord> room_entries_;
   std::vector<MemberCheckboxRecord> member_checkboxes_;
   std::vector<DialogDismissedRecord> dismissed_dialogs_;
+  std::vector<WindowRecord> windows_;
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;

@@ -4,7 +4,9 @@
 // call. A step that fails is skipped and nothing is reported. Every save writes a new file
 // beside the old one and puts it in place only when it is whole, so that a failure leaves the
 // former file as it was; a read-only file is not saved over, and a file saved over keeps its
-// attributes.
+// attributes. Where a new file cannot take the old one's place (the folder refuses new files,
+// or the file is shared and not the user's own), the file is written in place, as the
+// platform's own save writes it (ReplaceWholeFileA).
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +24,9 @@ using posix::testing::DosAttrib;
 using posix::testing::FileMode;
 using posix::testing::FolderNames;
 using posix::testing::ReadBytes;
+using posix::testing::RunAsUnprivilegedUser;
 using posix::testing::SetDosAttrib;
+using posix::testing::UnprivilegedUser;
 using posix::testing::WriteBytes;
 
 using Items = std::vector<std::string>;
@@ -276,6 +280,101 @@ TEST_F(FilesTest, ASaveThatFailsPartWayLeavesTheFormerFileWhole) {
   }
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(FolderNames(folder_.path()), Items{"list.txt"}) << "no half-written file is left";
+}
+
+// The four kinds of save, each of a file that holds "old" before.
+const struct {
+  const char* name;
+  std::function<void(const std::string& path)> save;
+} kSaves[] = {
+    {"text", [](const std::string& path) { SaveTextControl(MemoryTextControl("new"), path); }},
+    {"list",
+     [](const std::string& path) {
+       SaveList(path, MemoryListControl({"a", "b"}));
+     }},
+    {"pair",
+     [](const std::string& path) {
+       SaveListPair(path, MemoryListControl({"a"}), MemoryListControl({"1"}));
+     }},
+    {"ini", [](const std::string& path) { WriteIni("Section", "Key", "value", path); }},
+};
+
+// Where a save cannot put a new file in place of the old one without harm, it writes the file
+// in place, as the platform's own save does: the user's own file in a folder that refuses new
+// files, and a shared file that the user may write but does not own (a new file put in its
+// place would be the user's). Run as a user without privilege, whose permissions hold.
+TEST_F(FilesTest, SavesThatCannotReplaceTheFileWriteItInPlace) {
+  const posix::testing::TestUser user = UnprivilegedUser();
+  const uid_t someone_else = getuid();  // root, where the user is another
+  chmod(folder_.path().c_str(), 0755);  // the user may pass through
+  const struct {
+    const char* name;
+    mode_t folder_mode;
+    uid_t file_owner;
+    mode_t file_mode;
+  } kPlaces[] = {
+      {"own file, folder refuses new files", 0555, user.uid, 0644},
+      {"shared file, folder open to all", 0777, someone_else, 0666},
+      {"shared file, folder open to all with the sticky bit", 01777, someone_else, 0666},
+  };
+  int n = 0;
+  bool left_out = false;
+  for (const auto& place : kPlaces) {
+    if (place.file_owner == someone_else && !user.other_than_caller) {
+      left_out = true;  // only root makes a file of someone else's
+      continue;
+    }
+    for (const auto& save : kSaves) {
+      const std::string label = std::string(place.name) + ", " + save.name;
+      // What the save writes where nothing is in its way.
+      const std::string reference = Make("reference" + std::to_string(n), "old\r\n");
+      save.save(reference);
+      const std::string expected = ReadBytes(reference);
+      ASSERT_NE(expected, "old\r\n") << label;
+
+      const std::string folder = folder_ / ("shared" + std::to_string(n++));
+      std::filesystem::create_directory(folder);
+      const std::string path = folder + "/f.txt";
+      WriteBytes(path, "old\r\n");
+      ASSERT_EQ(chown(path.c_str(), place.file_owner, user.gid), 0) << label;
+      chmod(path.c_str(), place.file_mode);
+      chmod(folder.c_str(), place.folder_mode);
+
+      EXPECT_TRUE(RunAsUnprivilegedUser([&] {
+        save.save(path);
+        return true;
+      })) << label;
+      EXPECT_EQ(ReadBytes(path), expected) << label;
+      struct stat st;
+      ASSERT_EQ(stat(path.c_str(), &st), 0) << label;
+      EXPECT_EQ(st.st_uid, place.file_owner) << label << ": the owner stays";
+      EXPECT_EQ(st.st_mode & 07777, place.file_mode) << label;
+      EXPECT_EQ(FolderNames(folder), Items{"f.txt"}) << label;
+    }
+  }
+  if (left_out) GTEST_SKIP() << "the shared files need the tests to run as root";
+}
+
+// Where the folder takes new files and the file is the user's, the save still goes by a new
+// file put in place: a failure part-way leaves the former file whole.
+TEST_F(FilesTest, TheUsersOwnFileInTheUsersFolderIsStillReplacedWhole) {
+  const posix::testing::TestUser user = UnprivilegedUser();
+  chmod(folder_.path().c_str(), 0755);
+  const std::string folder = folder_ / "own";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(chown(folder.c_str(), user.uid, user.gid), 0);
+  for (const auto& save : kSaves) {
+    const std::string path = folder + "/" + save.name + ".txt";
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(chown(path.c_str(), user.uid, user.gid), 0);
+    EXPECT_TRUE(RunAsUnprivilegedUser([&] {
+      posix::testing::FileSizeLimit disk_full(2);
+      save.save(path);
+      return true;
+    })) << save.name;
+    EXPECT_EQ(ReadBytes(path), "old\r\n") << save.name;
+  }
+  EXPECT_EQ(FolderNames(folder), (Items{"ini.txt", "list.txt", "pair.txt", "text.txt"}));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace idle {
 
 // Stores `value` under `key` in `section` of `file` (the file as given to the platform). The
-// file is written beside and put in place when whole; a read-only file is left as it is.
+// file is written beside and put in place when whole (or in place where that cannot be done, as
+// files.h says); a read-only file is left as it is.
 void WriteIni(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);
 

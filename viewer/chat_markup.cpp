@@ -76,18 +76,25 @@ QString MarkupToHtml(const QString& text) {
 
 }  // namespace
 
+QStringList ChatViewLines(const QString& view) {
+  static const QRegularExpression kLineEnd("\r\n|\r|\n");
+  return view.split(kLineEnd);
+}
+
+QString ChatLineToHtml(const QString& line) {
+  if (line.isEmpty()) return {};
+  const int tab = line.indexOf(QLatin1Char('\t'));
+  const QString sender = tab < 0 ? QString() : line.left(tab);
+  const QString text = tab < 0 ? line : line.mid(tab + 1);
+  return "<p style=\"margin:0\">" +
+         (sender.isEmpty() ? QString() : "<b>" + sender.toHtmlEscaped() + "</b>&nbsp; ") +
+         MarkupToHtml(text) + "</p>";
+}
+
 QString ChatViewToHtml(const QString& view) {
-  QStringList lines;
-  for (const QString& line : view.split(QRegularExpression("\r\n|\r|\n"))) {
-    if (line.isEmpty()) continue;
-    const int tab = line.indexOf(QLatin1Char('\t'));
-    const QString sender = tab < 0 ? QString() : line.left(tab);
-    const QString text = tab < 0 ? line : line.mid(tab + 1);
-    lines << "<p style=\"margin:0\">" +
-                 (sender.isEmpty() ? QString() : "<b>" + sender.toHtmlEscaped() + "</b>&nbsp; ") +
-                 MarkupToHtml(text) + "</p>";
-  }
-  return lines.join(QString());
+  QString html;
+  for (const QString& line : ChatViewLines(view)) html += ChatLineToHtml(line);
+  return html;
 }
 
 }  // namespace idle

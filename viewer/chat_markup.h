@@ -6,10 +6,18 @@
 // they stand for, where known. Anything else that looks like a tag is shown as typed.
 
 #include <QString>
+#include <QStringList>
 
 namespace idle {
 
-// `view` is the view's text, lines separated by CR LF (or CR, or LF). Gives rich text (HTML).
+// `view` is the view's text, lines separated by CR LF (or CR, or LF). Gives rich text (HTML):
+// one paragraph a line, empty lines left out.
 QString ChatViewToHtml(const QString& view);
+
+// One line of the view, without its line end, as its paragraph; "" for an empty line.
+QString ChatLineToHtml(const QString& line);
+
+// The view's text cut into its lines, at CR LF, CR or LF.
+QStringList ChatViewLines(const QString& view);
 
 }  // namespace idle

@@ -7,12 +7,17 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -57,7 +62,113 @@ QString Title(const SimWindowView& view) {
                            : QString::fromStdString(view.text);
 }
 
+// What a widget's own tool tip says of its window: what it does, where the window says so, and
+// its class and handle.
+QString ToolTip(const SimWindowView& view) {
+  const QString name = QString("%1 0x%2")
+                           .arg(QString::fromStdString(view.class_name))
+                           .arg(view.hwnd, 8, 16, QLatin1Char('0'));
+  return view.tooltip.empty() ? name : QString::fromStdString(view.tooltip) + "\n" + name;
+}
+
+// True when `now` is `before` with whole lines added: `before` ends at a line's end, or what
+// follows it starts a new line.
+bool GrewByLines(const std::string& before, const std::string& now) {
+  if (now.size() <= before.size() || now.compare(0, before.size(), before) != 0) return false;
+  if (before.empty()) return true;
+  const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+  return line_end(before.back()) || line_end(now[before.size()]);
+}
+
+// A text of the client's code page on one line.
+QString OneLine(const std::string& ansi) {
+  QString text = QString::fromStdString(AnsiToUtf8(ansi));
+  for (QChar& c : text) {
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+      c = QLatin1Char(' ');
+    }
+  }
+  return text;
+}
+
+QString OutcomeText(ImOutcome outcome) {
+  switch (outcome) {
+    case ImOutcome::kDelivered:
+      return "delivered";
+    case ImOutcome::kImsOn:
+      return "messages on";
+    case ImOutcome::kImsOff:
+      return "messages off";
+    case ImOutcome::kRefused:
+      return "refused";
+  }
+  return {};
+}
+
 }  // namespace
+
+QString RecordLine(const ClientEvent& event) {
+  using Kind = ClientEvent::Kind;
+  QString what;
+  switch (event.kind) {
+    case Kind::kChatLine:
+      what = QString("chat in %1  %2: %3")
+                 .arg(OneLine(event.room), OneLine(event.who), OneLine(event.text));
+      break;
+    case Kind::kSentIm:
+      what = QString("message to %1: %2 (%3)")
+                 .arg(OneLine(event.who), OneLine(event.text), OutcomeText(event.outcome));
+      break;
+    case Kind::kReceivedIm:
+      what = QString("message from %1: %2").arg(OneLine(event.who), OneLine(event.text));
+      break;
+    case Kind::kDialog:
+      what = QString("dialog: %1").arg(OneLine(event.text));
+      break;
+    case Kind::kKeyword:
+      what = QString("keyword: %1").arg(OneLine(event.text));
+      break;
+    case Kind::kRoomEntry:
+      what = QString("room link %1%2: %3")
+                 .arg(OneLine(event.how), OneLine(event.text),
+                      event.room.empty() ? QString("no room") : OneLine(event.room));
+      break;
+    case Kind::kMemberCheckbox:
+      what = QString("check box of %1 in %2: %3")
+                 .arg(OneLine(event.who), OneLine(event.room), OneLine(event.text));
+      break;
+    case Kind::kDialogDismissed:
+      what = QString("dialog closed (%1): %2").arg(OneLine(event.how), OneLine(event.text));
+      break;
+    case Kind::kWindowOpened:
+    case Kind::kWindowClosed:
+      what = QString("%1 \"%2\" (%3)")
+                 .arg(event.kind == Kind::kWindowOpened ? "opened" : "closed", OneLine(event.text),
+                      OneLine(event.window_class));
+      break;
+  }
+  return QString::asprintf("%.1f  ", event.time) + what;
+}
+
+QRect PlaceBeside(const QRect& available, const QRect& avoid, const QSize& wanted, int gap) {
+  const int height = std::min(wanted.height(), available.height());
+  const int right_room = available.right() - avoid.right() - gap;
+  const int left_room = avoid.left() - gap - available.left();
+  int width = wanted.width();
+  int x;
+  if (right_room >= width) {
+    x = avoid.right() + 1 + gap;
+  } else if (left_room >= width) {
+    x = avoid.left() - gap - width;
+  } else if (std::max(right_room, left_room) >= kMinViewerWidth) {
+    width = std::max(right_room, left_room);
+    x = right_room >= left_room ? avoid.right() + 1 + gap : available.left();
+  } else {
+    width = std::min(width, available.width());
+    x = available.left();
+  }
+  return QRect(x, available.top() + (available.height() - height) / 2, width, height);
+}
 
 struct DesktopViewer::Node {
   Hwnd hwnd = 0;
@@ -70,22 +181,65 @@ struct DesktopViewer::Node {
   QVBoxLayout* left = nullptr;     // texts, views and inputs, in z-order
   QHBoxLayout* buttons = nullptr;  // the icons, in a row under them
   QVBoxLayout* right = nullptr;    // lists, beside them
+  std::string text;                // a view's text as it is shown
 };
 
 DesktopViewer::DesktopViewer(SimDesktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop) {
   setWindowTitle("America Online (substitute client)");
-  root_layout_ = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panes = new QSplitter(Qt::Vertical, this);
+  outer->addWidget(panes);
+  // The client's windows scroll where the screen is too small for them.
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* windows = new QWidget;
+  root_layout_ = new QVBoxLayout(windows);
   root_layout_->setContentsMargins(4, 4, 4, 4);
-  auto* empty = new QLabel("No client is running.", this);
+  scroll->setWidget(windows);
+  panes->addWidget(scroll);
+  auto* empty = new QLabel("No client is running.", windows);
   empty->setObjectName("no client");
   root_layout_->addWidget(empty);
+  records_ = new QPlainTextEdit;
+  records_->setObjectName("records");
+  records_->setReadOnly(true);
+  records_->setMaximumBlockCount(5000);
+  records_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  records_->setPlaceholderText("What the client receives, and its windows as they open and close");
+  panes->addWidget(records_);
+  panes->setStretchFactor(0, 3);
+  panes->setStretchFactor(1, 1);
+  panes->setSizes({540, 140});
   listener_ = desktop_.AddChangeListener([this] { ScheduleRefresh(); });
   resize(640, 520);
   Refresh();
 }
 
 DesktopViewer::~DesktopViewer() { desktop_.RemoveChangeListener(listener_); }
+
+ClientRecord::Observer DesktopViewer::RecordObserver() {
+  QPointer<QPlainTextEdit> pane = records_;
+  return [pane](const ClientEvent& event) {
+    if (pane != nullptr) pane->appendPlainText(RecordLine(event));
+  };
+}
+
+void DesktopViewer::PlaceBesideOnScreen(const QRect& avoid, const QSize& wanted, int gap) {
+  const QScreen* shown_on = screen();
+  if (shown_on == nullptr) return;
+  // The frame around the window, where the window manager has given it one.
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  const QRect outside =
+      PlaceBeside(shown_on->availableGeometry(), avoid, wanted.grownBy(margins), gap);
+  resize(outside.size().shrunkBy(margins));
+  move(outside.topLeft());  // a window's position is that of its frame
+}
 
 void DesktopViewer::HideWindow(Hwnd hwnd) {
   hidden_.insert(hwnd);
@@ -222,7 +376,10 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
     }
     case Kind::kMdi: {
       auto* area = new QMdiArea;
-      area->setMinimumSize(400, 320);
+      area->setMinimumSize(320, 240);
+      // The client's windows keep their sizes; the area scrolls to what lies beyond its edges.
+      area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       mdi_ = area;
       widget = area;
       break;
@@ -249,8 +406,10 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
       widget->setMinimumWidth(120);
       break;
     case Kind::kButton: {
-      auto* button = new QPushButton;
-      QObject::connect(button, &QPushButton::clicked, button, [this, hwnd] { Click(hwnd); });
+      // As small as its text, as a toolbar's buttons are.
+      auto* button = new QToolButton;
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      QObject::connect(button, &QToolButton::clicked, button, [this, hwnd] { Click(hwnd); });
       widget = button;
       break;
     }
@@ -263,9 +422,7 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
     }
   }
   widget->setObjectName(QString::fromStdString(view.class_name));
-  widget->setToolTip(QString("%1 0x%2")
-                         .arg(QString::fromStdString(view.class_name))
-                         .arg(view.hwnd, 8, 16, QLatin1Char('0')));
+  widget->setToolTip(ToolTip(view));
   node->widget = widget;
 
   if (node->kind != Kind::kChild) {
@@ -286,7 +443,8 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
 }
 
 void DesktopViewer::Update(Node& node, const SimWindowView& view) {
-  const QString text = Shown(view.text);
+  // A view's text, which may be long, is made into a QString only when it is shown afresh.
+  const QString text = node.kind == Kind::kView ? QString() : Shown(view.text);
   switch (node.kind) {
     case Kind::kFrame:
     case Kind::kContainer:
@@ -298,13 +456,19 @@ void DesktopViewer::Update(Node& node, const SimWindowView& view) {
     case Kind::kMdi:
       break;
     case Kind::kView: {
+      if (view.text == node.text) break;
       auto* edit = static_cast<QTextEdit*>(node.widget.data());
-      const QString html = ChatViewToHtml(text);
-      if (edit->property("source").toString() != html) {
-        edit->setProperty("source", html);
-        edit->setHtml(html);
-        edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+      // Lines added at the end are added to what is shown; any other change is shown afresh.
+      if (GrewByLines(node.text, view.text)) {
+        const QString added = QString::fromStdString(view.text.substr(node.text.size()));
+        for (const QString& line : ChatViewLines(added)) {
+          if (!line.isEmpty()) edit->append(ChatLineToHtml(line));
+        }
+      } else {
+        edit->setHtml(ChatViewToHtml(Shown(view.text)));
       }
+      node.text = view.text;
+      edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
       break;
     }
     case Kind::kInput: {
@@ -324,10 +488,14 @@ void DesktopViewer::Update(Node& node, const SimWindowView& view) {
       }
       break;
     }
-    case Kind::kButton:
-      static_cast<QPushButton*>(node.widget.data())
-          ->setText(view.text.empty() ? QString::fromStdString(view.class_name) : text);
+    case Kind::kButton: {
+      // An icon shows what it does; a button its caption.
+      const std::string& shown = !view.tooltip.empty() ? view.tooltip
+                                 : !view.text.empty()  ? view.text
+                                                       : view.class_name;
+      static_cast<QToolButton*>(node.widget.data())->setText(QString::fromStdString(shown));
       break;
+    }
     case Kind::kStatic:
       static_cast<QLabel*>(node.widget.data())->setText(text);
       break;

@@ -5,12 +5,20 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "aol/core/chat.h"
+#include "aol/core/instant_message.h"
 #include "aol/core/keyword.h"
 #include "platform/api.h"
 #include "platform/clock.h"
@@ -77,6 +85,121 @@ TEST_F(DesktopViewerTest, ShowsTheRoomsLinesAsTheyGoOut) {
   EXPECT_TRUE(view->toPlainText().contains("a line from the panel"));
   EXPECT_EQ(view->toPlainText().count('\n'),
             QString::fromStdString(world_.client().RoomView("Lobby")).count('\n'));
+}
+
+// The view adds a new line to what it shows, rather than show every line afresh, and shows
+// the same as it would afresh.
+TEST_F(DesktopViewerTest, ARoomsNewLineIsAddedToWhatTheViewShows) {
+  world_.client().Say("Lobby", "Ann", "<b>first</b>");
+  Pump();
+  auto* view = qobject_cast<QTextEdit*>(viewer_.WidgetFor(RoomChild(1)));
+  ASSERT_NE(view, nullptr);
+  const int kShownBefore = 42;
+  view->document()->firstBlock().setUserState(kShownBefore);
+  world_.client().Say("Lobby", "Bob", "<font face=\"wingdings\">J</font> two");
+  ChatSend("<i>three</i>");
+  Pump();
+  EXPECT_EQ(view->document()->firstBlock().userState(), kShownBefore) << "shown afresh";
+
+  QTextDocument fresh;
+  fresh.setHtml(ChatViewToHtml(QString::fromStdString(world_.client().RoomView("Lobby"))));
+  ASSERT_EQ(view->toPlainText(), fresh.toPlainText());
+  for (int at = 0; at < fresh.characterCount() - 1; ++at) {
+    QTextCursor shown(view->document());
+    QTextCursor expected(&fresh);
+    shown.setPosition(at + 1);
+    expected.setPosition(at + 1);
+    EXPECT_EQ(shown.charFormat().fontWeight(), expected.charFormat().fontWeight()) << at;
+    EXPECT_EQ(shown.charFormat().fontItalic(), expected.charFormat().fontItalic()) << at;
+  }
+}
+
+// Each icon shows what it does, as its tool tip says, not its class.
+TEST_F(DesktopViewerTest, IconsShowWhatTheyDo) {
+  Pump();
+  const Hwnd room = world_.client().Room("Lobby");
+  std::vector<std::string> shown;
+  for (Hwnd icon = FindWindowExA(room, 0, "_AOL_Icon", nullptr); icon != 0;
+       icon = FindWindowExA(room, icon, "_AOL_Icon", nullptr)) {
+    auto* button = qobject_cast<QToolButton*>(viewer_.WidgetFor(icon));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().toStdString(), world_.desktop().View(icon)->tooltip);
+    EXPECT_TRUE(button->toolTip().contains("_AOL_Icon"));
+    shown.push_back(button->text().toStdString());
+  }
+  EXPECT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown.front(), "Send IM");
+}
+
+// A window that opens and closes within a moment, before the view could show it, is seen in
+// the records pane, with what the client received.
+TEST_F(DesktopViewerTest, TheRecordsPaneShowsWhatCameAndWindowsOpenForAMoment) {
+  world_.client().AddObserver(viewer_.RecordObserver());
+  ImsOff();
+  ChatSend("back soon");
+  Pump();
+  const QStringList lines = viewer_.records_pane()->toPlainText().split('\n');
+  const auto has = [&lines](const char* text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [text](const QString& line) { return line.contains(text); });
+  };
+  EXPECT_TRUE(has("keyword:  aol://9293:$IM_OFF")) << "as it stood in the box, the space in front";
+  EXPECT_TRUE(has("opened \"Send Instant Message\" (AOL Child)"));
+  EXPECT_TRUE(has("message to $IM_OFF"));
+  EXPECT_TRUE(has("closed \"Send Instant Message\" (AOL Child)"));
+  EXPECT_TRUE(has("chat in Lobby  Guest: back soon"));
+  EXPECT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+}
+
+TEST(RecordLine, OneLineWithTheTimeAndWhatCame) {
+  ClientEvent dialog;
+  dialog.kind = ClientEvent::Kind::kDialog;
+  dialog.time = 12.34;
+  dialog.text = "Ann is not\r\ncurrently signed on.";
+  EXPECT_EQ(RecordLine(dialog).toStdString(), "12.3  dialog: Ann is not  currently signed on.");
+  ClientEvent chat;
+  chat.room = "Lobby";
+  chat.who = "Ren\xE9";
+  chat.text = "100% %1 sure";
+  EXPECT_EQ(RecordLine(chat).toStdString(), "0.0  chat in Lobby  Ren\xC3\xA9: 100% %1 sure");
+  ClientEvent refused;
+  refused.kind = ClientEvent::Kind::kRoomEntry;
+  refused.how = "2-2-";
+  refused.text = "Full House";
+  EXPECT_EQ(RecordLine(refused).toStdString(), "0.0  room link 2-2-Full House: no room");
+}
+
+TEST(PlaceBeside, KeepsTheViewerOnTheScreenAndOffThePanelWhereItCan) {
+  const QRect panel(431, 373, 203, 73);  // the panel's place at 96 dots an inch
+  const QSize wanted(560, 720);
+  const struct {
+    const char* name;
+    QRect screen;
+    QRect avoid;
+    QRect expected;
+  } kCases[] = {
+      {"room on the right", QRect(0, 0, 1920, 1080), panel, QRect(658, 180, 560, 720)},
+      {"room on the left only", QRect(0, 0, 1280, 1024), QRect(900, 373, 203, 73),
+       QRect(316, 152, 560, 720)},
+      {"room on neither side: the wider one", QRect(0, 0, 1024, 768), panel,
+       QRect(0, 24, 407, 720)},
+      {"a short screen", QRect(0, 0, 1920, 600), panel, QRect(658, 0, 560, 600)},
+      {"a screen too narrow for either side", QRect(0, 0, 640, 480), QRect(220, 200, 203, 73),
+       QRect(0, 0, 560, 480)},
+      {"a screen with a bar at the top", QRect(0, 30, 1024, 738), panel, QRect(0, 39, 407, 720)},
+  };
+  for (const auto& c : kCases) {
+    const QRect place = PlaceBeside(c.screen, c.avoid, wanted, 24);
+    EXPECT_EQ(place, c.expected) << c.name;
+    EXPECT_TRUE(c.screen.contains(place)) << c.name;
+  }
+}
+
+TEST_F(DesktopViewerTest, ThePlacedViewerFitsItsScreen) {
+  const QRect screen = viewer_.screen()->availableGeometry();
+  viewer_.PlaceBesideOnScreen(QRect(screen.center(), QSize(203, 73)), QSize(4000, 3000), 24);
+  EXPECT_TRUE(screen.contains(viewer_.frameGeometry())) << screen.width() << "x" << screen.height();
+  EXPECT_GE(viewer_.width(), kMinViewerWidth);
 }
 
 TEST(ChatMarkup, RendersThePanelsLinesAsTheClientWould) {

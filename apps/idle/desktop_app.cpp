@@ -1,6 +1,8 @@
 #include "apps/idle/desktop_app.h"
 
 #include <QApplication>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include "panel/panel_window.h"
@@ -51,9 +53,12 @@ DesktopApp::DesktopApp(Clock& clock) : parts_(std::make_unique<Parts>(clock)) {
   const Form2& form = parts_->panel.form();
   viewer.HideWindow(parts_->panel_window.hwnd());
   viewer.setWindowTitle("idle: the client");
-  viewer.resize(560, 560);
-  viewer.move(TwipsToPixelsX(form.Left() + form.Width()) + 24, 40);
+  // The client's records as they come, windows that are open for a moment only among them.
+  parts_->world.client().AddObserver(viewer.RecordObserver());
   viewer.show();
+  viewer.PlaceBesideOnScreen(QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
+                                   TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())),
+                             QSize(560, 720), 24);
   // The panel is the program: its unload ends it, whatever handlers still wait under the exit.
   parts_->panel.set_on_unload([](bool) { EndProgram(); });
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "aol/core/window_ops.h"
 #include "panel/form2.h"
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
@@ -119,6 +120,17 @@ TEST_F(QtPanelTest, PlacedAndSizedFromTwipsBorderlessOnTopWithoutTaskBarButton) 
     EXPECT_FALSE(panel_.text_box(name)->isVisible()) << name;
   }
   EXPECT_TRUE(panel_.text_box("Text3")->isVisible());
+}
+
+TEST_F(QtPanelTest, NotOnTopAndOnTopChangeThePanelsOwnWindow) {
+  panel_.form().Load();
+  QWidget* window = panel_.window();
+  SetNotOnTop(panel_.form());
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window->isVisible()) << "still shown";
+  SetOnTop(panel_.form());
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(QtPanelTest, TheReasonBoxAndTheFormKeepTheSameText) {

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "platform/posix/posix_system.h"
+#include "platform/save_names.h"
 
 namespace idle::posix {
 namespace {
@@ -93,12 +97,19 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Gives the new file the old one's owner, mode and user extended attributes (among them the
-// DOS attributes), so that a file saved over looks as it did.
-void CopyMetadata(const std::string& from, int to_fd, const struct stat& st) {
-  if (fchown(to_fd, st.st_uid, st.st_gid) != 0) {
-    // Without privilege only the user's own groups can be kept; the rest still follows.
+// Gives the new file the old one's owner and group, and true when it has them: where it cannot
+// (the old file belongs to someone else), putting the new file in its place would change them.
+bool TakeOwner(int fd, const struct stat& st) {
+  if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    // Without privilege only the user's own files and groups can be kept; the check below says.
   }
+  struct stat now;
+  return fstat(fd, &now) == 0 && now.st_uid == st.st_uid && now.st_gid == st.st_gid;
+}
+
+// Gives the new file the old one's mode and user extended attributes (among them the DOS
+// attributes), so that a file saved over looks as it did.
+void CopyMetadata(const std::string& from, int to_fd, const struct stat& st) {
   ssize_t size = listxattr(from.c_str(), nullptr, 0);
   if (size > 0) {
     std::vector<char> names(static_cast<std::size_t>(size));
@@ -115,6 +126,68 @@ void CopyMetadata(const std::string& from, int to_fd, const struct stat& st) {
     }
   }
   fchmod(to_fd, st.st_mode & 07777);  // last: fchown may clear set-id bits
+}
+
+std::uint32_t RandomPart() {
+  std::uint32_t value = 0;
+  if (getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
+    return value;
+  }
+  // Without the kernel's randomness any varying value will do: the file is made exclusively.
+  static std::uint32_t counter = 0;
+  return static_cast<std::uint32_t>(getpid()) * 2654435761u ^ ++counter ^
+         static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&value));
+}
+
+// A new, empty file beside the target, named by SaveFileName. It is locked (flock) for as long
+// as it is open: a save that still runs holds the lock, and the lock of a killed save is gone.
+// Gives the descriptor, or -1 with errno set.
+int MakeNewFile(const std::string& folder, const std::string& target_name, std::string* path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    *path = folder + "/" + SaveFileName(target_name, RandomPart());
+    const int fd = open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      flock(fd, LOCK_EX);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Removes the new files that earlier saves of the target left when they were killed: each one
+// whose name SaveFileName gave for this target and that no running save holds locked.
+void RemoveLeftNewFiles(const std::string& folder, const std::string& target_name) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> left;
+  while (dirent* entry = readdir(dir)) {
+    if (IsSaveFileName(target_name, entry->d_name)) left.push_back(folder + "/" + entry->d_name);
+  }
+  closedir(dir);
+  for (const std::string& path : left) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held;
+    struct stat named;
+    // Still the same file under that name once the lock is ours.
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      unlink(path.c_str());
+    }
+    close(fd);
+  }
+}
+
+// The platform's own save: creates the file, or empties it when it exists, and writes it.
+BOOL WriteInPlace(const std::string& target, bool exists, std::string_view contents) {
+  const int flags = O_WRONLY | O_CLOEXEC | (exists ? O_TRUNC : O_CREAT | O_EXCL);
+  const int fd = open(target.c_str(), flags, 0666);
+  if (fd < 0) return 0;
+  bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  return ok ? 1 : 0;
 }
 
 }  // namespace
@@ -252,7 +325,10 @@ BOOL PosixSystem::ReadWholeFileA(const char* file_name, std::string* contents) {
 
 // Writes a new file beside the old one and renames it over the old one only when it is whole
 // and on disk: a failure at any step (a full disk, a size limit, the program killed) leaves the
-// former file as it was.
+// former file as it was. Where that cannot be done, the file is written in place, as the
+// platform's own save writes it: when the folder refuses new files (a file of the user's in a
+// folder of someone else's), and when the new file could not have the old one's owner and group
+// (a shared file that the user may write but does not own), which the rename would change.
 BOOL PosixSystem::ReplaceWholeFileA(const char* file_name, std::string_view contents) {
   if (file_name == nullptr || *file_name == '\0') return 0;
   std::string target = ResolveTarget(file_name);
@@ -265,9 +341,20 @@ BOOL PosixSystem::ReplaceWholeFileA(const char* file_name, std::string_view cont
   } else if (errno != ENOENT) {
     return 0;
   }
-  std::string temp = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return 0;
+  const std::string folder = DirectoryOf(target);
+  const std::string name = BaseOf(target);
+  RemoveLeftNewFiles(folder, name);
+  std::string temp;
+  int fd = MakeNewFile(folder, name, &temp);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM) return WriteInPlace(target, exists, contents);
+    return 0;
+  }
+  if (exists && !TakeOwner(fd, st)) {
+    unlink(temp.c_str());
+    close(fd);
+    return WriteInPlace(target, exists, contents);
+  }
   bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
   if (ok) {
     if (exists) {
@@ -276,13 +363,13 @@ BOOL PosixSystem::ReplaceWholeFileA(const char* file_name, std::string_view cont
       fchmod(fd, NewFileMode());
     }
   }
-  ok = close(fd) == 0 && ok;
+  // Renamed while still open, so that the lock holds until the new file is in place; its bytes
+  // are on disk already.
   if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return 0;
-  }
-  int dir_fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!ok) unlink(temp.c_str());
+  close(fd);
+  if (!ok) return 0;
+  int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     fsync(dir_fd);
     close(dir_fd);

@@ -1,14 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/posix/posix_system.h"
 #include "platform/posix/test_support.h"
+#include "platform/save_names.h"
 #include "platform/system.h"
 #include "platform/trace.h"
 
@@ -236,6 +240,51 @@ TEST_F(FileSystemTest, ReplaceThatFailsPartWayLeavesTheOldFileWhole) {
   // Room again: the same save goes through.
   EXPECT_EQ(system_.ReplaceWholeFileA(path.c_str(), new_contents), 1);
   EXPECT_EQ(ReadBytes(path), new_contents);
+}
+
+// A save killed part-way leaves its new file beside the target; the next save of the same
+// target removes it, and nothing else: not what a killed save of another file left, not the
+// user's files that look alike, not the new file of a save that still runs.
+TEST_F(FileSystemTest, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
+  const std::string list = Make("list.txt", "old list");
+  const std::string other = Make("other.txt", "old other");
+  const std::string big(100000, 'n');
+  for (const std::string& path : {list, list, other}) {
+    EXPECT_TRUE(
+        testing::KilledWhileWriting([&] { system_.ReplaceWholeFileA(path.c_str(), big); }, 4096));
+  }
+  EXPECT_EQ(ReadBytes(list), "old list");
+  std::vector<std::string> left = FolderNames(folder_.path());
+  // The second killed save of list.txt cleared what the first left, and left its own.
+  ASSERT_EQ(left.size(), 4u);
+
+  const std::vector<std::string> alike = {
+      ".list.txt.idle-save-0123456789abcdef",  // the form, without the check
+      ".list.txt.Ab12Cd",                      // the form of other programs' saves
+      SaveFileName("list.txt", 7).substr(1),   // not hidden
+      "list.txt~",
+  };
+  for (const std::string& name : alike) Make(name, "the user's");
+  // The new file of a save of list.txt that runs in another process: it holds the lock.
+  const std::string running_name = SaveFileName("list.txt", 1234);
+  const std::string running = Make(running_name, "running");
+  const int held = open(running.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  ASSERT_EQ(system_.ReplaceWholeFileA(list.c_str(), "new list"), 1);
+  EXPECT_EQ(ReadBytes(list), "new list");
+  std::vector<std::string> expected = {"list.txt", "other.txt", running_name};
+  for (const std::string& name : left) {
+    if (name.find(".other.txt.") == 0) expected.push_back(name);
+  }
+  expected.insert(expected.end(), alike.begin(), alike.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderNames(folder_.path()), expected);
+
+  close(held);  // that save was killed too: the next save clears its file
+  ASSERT_EQ(system_.ReplaceWholeFileA(list.c_str(), "newer"), 1);
+  EXPECT_FALSE(std::filesystem::exists(running));
+  for (const std::string& name : alike) EXPECT_TRUE(std::filesystem::exists(folder_ / name));
 }
 
 TEST_F(FileSystemTest, CallLayerConvertsTextsAndPathsToCodePage1252) {

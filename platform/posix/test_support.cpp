@@ -1,14 +1,20 @@
 #include "platform/posix/test_support.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +155,57 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = previous_soft_;
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, previous_handler_);
+}
+
+TestUser UnprivilegedUser() {
+  if (geteuid() != 0) return {getuid(), getgid(), false};
+  if (const passwd* nobody = getpwnam("nobody")) return {nobody->pw_uid, nobody->pw_gid, true};
+  return {65534, 65534, true};
+}
+
+namespace {
+
+// Forks; the child runs `child` and ends with the status it gives. Gives the child's wait status,
+// or -1 when there is no child.
+int RunInChild(const std::function<int()>& child) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) _exit(child());
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+}  // namespace
+
+bool RunAsUnprivilegedUser(const std::function<bool()>& body) {
+  const TestUser user = UnprivilegedUser();
+  const int status = RunInChild([&] {
+    if (user.other_than_caller &&
+        (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) {
+      return 3;
+    }
+    return body() ? 0 : 1;
+  });
+  return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool KilledWhileWriting(const std::function<void()>& body, unsigned long bytes) {
+  const int status = RunInChild([&] {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    body();
+    return 0;
+  });
+  return status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {

@@ -2,6 +2,9 @@
 // Test support: sound files made on the spot, a temporary folder, and the SDL disk audio driver
 // that writes what is played to a file, so that a test can tell whether sound came out.
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,24 @@ class FileSizeLimit {
   unsigned long previous_soft_;
   void (*previous_handler_)(int);
 };
+
+// The user that code runs as where a test needs one without privilege: "nobody" when the tests
+// run as root (as CI runs them, and root's writes no permission stops), otherwise the user who
+// runs them.
+struct TestUser {
+  uid_t uid;
+  gid_t gid;
+  bool other_than_caller;  // true when it is not the user running the tests
+};
+TestUser UnprivilegedUser();
+
+// Runs `body` in a child process that has become UnprivilegedUser(), and gives its result:
+// false as well when the child could not become that user or did not end by itself.
+bool RunAsUnprivilegedUser(const std::function<bool()>& body);
+
+// Runs `body` in a child process that is killed (SIGXFSZ) when a file it writes grows past
+// `bytes`, as a program killed part-way through a write. True when the child was killed so.
+bool KilledWhileWriting(const std::function<void()>& body, unsigned long bytes);
 
 // The names in a folder, sorted.
 std::vector<std::string> FolderNames(const std::string& folder);

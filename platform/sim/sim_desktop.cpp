@@ -22,6 +22,7 @@ class SimDesktop::ProcessHost : public Host {
     return desktop_.PostMessageA(hwnd, msg, wparam, lparam);
   }
   void SetText(Hwnd hwnd, std::string_view text) override { desktop_.SetText(hwnd, text); }
+  void AppendText(Hwnd hwnd, std::string_view text) override { desktop_.AppendText(hwnd, text); }
   std::string Text(Hwnd hwnd) override { return desktop_.Text(hwnd); }
   BOOL IsWindow(Hwnd hwnd) override { return desktop_.IsWindow(hwnd); }
   BOOL ShowWindow(Hwnd hwnd, int cmd_show) override { return desktop_.ShowWindow(hwnd, cmd_show); }
@@ -130,6 +131,7 @@ LRESULT SimDesktop::DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
   return windows_.DefaultHandler(hwnd, msg, wparam, lparam);
 }
 void SimDesktop::SetText(Hwnd hwnd, std::string_view text) { windows_.SetText(hwnd, text); }
+void SimDesktop::AppendText(Hwnd hwnd, std::string_view text) { windows_.AppendText(hwnd, text); }
 std::string SimDesktop::Text(Hwnd hwnd) { return windows_.Text(hwnd); }
 
 DWORD SimDesktop::ProcessId() { return first_process_id_; }

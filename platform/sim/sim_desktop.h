@@ -78,6 +78,7 @@ class SimDesktop : public Desktop, public Host {
   BOOL DestroyWindow(Hwnd hwnd) override;
   LRESULT DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
   void SetText(Hwnd hwnd, std::string_view text) override;
+  void AppendText(Hwnd hwnd, std::string_view text) override;
   std::string Text(Hwnd hwnd) override;
   DWORD ProcessId() override;
   std::uint32_t AllocateMemory(std::size_t size) override;

@@ -137,6 +137,31 @@ TEST_F(SimDesktopTest, TopLevelZOrderKeepsTopmostWindowsAbove) {
   EXPECT_EQ(Chain(0, nullptr, 3), (std::vector<Hwnd>{dialog, panel, frame}));
 }
 
+TEST_F(SimDesktopTest, AWindowHearsOfItsChangedPlaceAfterTheChange) {
+  struct Heard {
+    WINDOWPOS pos;
+    bool topmost_then;
+  };
+  std::vector<Heard> heard;
+  const Hwnd panel = Make("ThunderForm", "dezere vivi", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_WINDOWPOSCHANGED) {
+      heard.push_back({*reinterpret_cast<const WINDOWPOS*>(l), desktop_.View(h)->topmost});
+    }
+    return desktop_.DefaultHandler(h, m, w, l);
+  });
+  ASSERT_TRUE(SetWindowPos(panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  ASSERT_TRUE(SetWindowPos(panel, HWND_TOP, 5, 6, 70, 80, SWP_NOZORDER));
+  ASSERT_FALSE(SetWindowPos(panel + 100, HWND_TOPMOST, 0, 0, 0, 0, 0)) << "no such window";
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].pos.hwnd, panel);
+  EXPECT_EQ(heard[0].pos.hwndInsertAfter, HWND_TOPMOST);
+  EXPECT_EQ(heard[0].pos.flags, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(heard[0].topmost_then);
+  EXPECT_EQ(heard[1].pos.x, 5);
+  EXPECT_EQ(heard[1].pos.cy, 80);
+  EXPECT_EQ(heard[1].pos.flags, SWP_NOZORDER);
+}
+
 TEST_F(SimDesktopTest, ClassAndCaptionIgnoreLetterCaseCaptionMustMatchWhole) {
   const Hwnd frame = Make("AOL Frame25", "America Online");
   const Hwnd area = Make("MDIClient", "", frame);
@@ -368,6 +393,17 @@ TEST_F(SimDesktopTest, CursorStaysOnTheScreen) {
   EXPECT_EQ(point.x, 799);
   EXPECT_EQ(point.y, 0);
   EXPECT_FALSE(desktop_.GetCursorPos(nullptr));
+}
+
+TEST_F(SimDesktopTest, AppendedTextGoesAtTheEndAsOneChange) {
+  const Hwnd view = Make("RICHCNTL", "Ann:\thi");
+  const std::uint64_t count = desktop_.ChangeCount();
+  desktop_.AppendText(view, "\r\nBob:\t\xE9");
+  EXPECT_EQ(desktop_.ChangeCount(), count + 1);
+  EXPECT_EQ(desktop_.Text(view), "Ann:\thi\r\nBob:\t\xE9");
+  EXPECT_EQ(desktop_.View(view)->text, "Ann:\thi\r\nBob:\t\xC3\xA9") << "code page 1252";
+  desktop_.AppendText(view + 100, "gone");  // no such window: nothing
+  EXPECT_EQ(desktop_.ChangeCount(), count + 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ SimWindowView SimObserver::ViewOf(Hwnd hwnd) const {
   view.hwnd = window.hwnd;
   view.class_name = AnsiToUtf8(window.class_name);
   view.text = AnsiToUtf8(window.text);
+  view.tooltip = AnsiToUtf8(window.tooltip);
   view.visible = window.visible;
   view.topmost = window.topmost;
   view.process_id = window.process_id;

@@ -23,6 +23,7 @@ struct SimWindowView {
   Hwnd hwnd = 0;
   std::string class_name;
   std::string text;
+  std::string tooltip;   // what the window does, in a word or two ("" for none)
   bool visible = false;  // its own flag; IsWindowVisible also asks its ancestors
   bool topmost = false;
   DWORD process_id = 0;

@@ -51,6 +51,7 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->class_name = spec.class_name;
   window->text = spec.caption;
   window->name = spec.caption;
+  window->tooltip = spec.tooltip;
   window->parent = spec.parent;
   window->visible = spec.visible;
   window->process_id = process_id;
@@ -154,6 +155,16 @@ void SimWindowTable::NotifyParent(Hwnd hwnd, WPARAM code) {
 void SimWindowTable::SetText(Hwnd hwnd, std::string_view text) {
   const std::string copy(text);
   SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+}
+
+void SimWindowTable::AppendText(Hwnd hwnd, std::string_view text) {
+  SimWindow* window = Find(hwnd);
+  if (window == nullptr) return;
+  window->text += text;
+  // A plain window's name follows its text, as after WM_SETTEXT; a control that keeps its own
+  // text (an edit box) keeps the name it was made with.
+  if (window->control == nullptr) window->name += text;
+  Changed();
 }
 
 std::string SimWindowTable::Text(Hwnd hwnd) const {
@@ -295,6 +306,9 @@ BOOL SimWindowTable::SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, in
   if ((flags & SWP_SHOWWINDOW) != 0) window->visible = true;
   if ((flags & SWP_HIDEWINDOW) != 0) window->visible = false;
   Changed();
+  // The window hears of the change once it is made, as Windows tells it.
+  WINDOWPOS changed{hwnd, insert_after, x, y, cx, cy, flags};
+  SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
   return 1;
 }
 

@@ -33,6 +33,7 @@ struct SimWindow {
   // process's GetWindowTextA reads it without a message. A control that keeps its text itself
   // (an edit box) leaves it as it was made.
   std::string name;
+  std::string tooltip;
   Hwnd parent = 0;
   std::vector<Hwnd> children;  // topmost first
   bool visible = true;
@@ -64,6 +65,7 @@ class SimWindowTable {
   BOOL DestroyWindow(Hwnd hwnd);
   LRESULT DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void SetText(Hwnd hwnd, std::string_view text);
+  void AppendText(Hwnd hwnd, std::string_view text);
   std::string Text(Hwnd hwnd) const;
   // Sends WM_COMMAND with the window's id and `code` to its parent, as a control tells of what
   // happened to it. Nothing for a top-level or gone window.
