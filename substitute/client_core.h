@@ -49,6 +49,8 @@ class ClientCore {
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
   // An icon that runs `action` when the button pressed on it is let go over it.
   Hwnd AddIcon(Hwnd parent, std::function<void()> action = nullptr);
+  // Gives an icon made by AddIcon the action it runs from now on.
+  void SetIconAction(Hwnd icon, std::function<void()> action);
   // The end of every handler of the client: the window's default behaviour, and on
   // WM_DESTROY the client forgets the window.
   LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

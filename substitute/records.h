@@ -1,8 +1,8 @@
 #pragma once
 // What reached the client from outside, kept in one place: the lines its chat rooms received,
-// the instant messages it sent and showed, the texts its dialogs showed and what was typed in
-// its keyword box. Each family of windows adds its records here; observers hear of each record
-// right after it is added, in order. Times are the program's clock.
+// the instant messages it sent and showed, the texts its dialogs showed, what was typed in its
+// keyword box, and the mail it sent and removed. Each family of windows adds its records here;
+// observers hear of each record right after it is added, in order. Times are the program's clock.
 
 #include <functional>
 #include <map>
@@ -53,15 +53,38 @@ struct KeywordRecord {
   double time = 0;
 };
 
+enum class MailOutcome {
+  kDelivered,  // every address was taken: the mail went out and its window closed
+  kRefused,    // the service refused an address: the client showed its "Error" report
+};
+
+// A mail that the client sent, or tried to send, from a compose window.
+struct SentMailRecord {
+  std::string to;  // the address line as it stood in the window
+  std::string subject;
+  std::string text;
+  double time = 0;
+  MailOutcome outcome = MailOutcome::kDelivered;
+};
+
+// A mail that the client removed from one of its mail lists.
+struct RemovedMailRecord {
+  std::string list;  // "New Mail", "Incoming/Saved Mail", ...
+  std::string line;  // the item as the list showed it
+  double time = 0;
+};
+
 // One record, for observers.
 struct ClientEvent {
-  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword };
+  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword, kSentMail, kRemovedMail };
   Kind kind = Kind::kChatLine;
   double time = 0;
-  std::string room;  // kChatLine
+  std::string room;  // kChatLine; the list of kRemovedMail
   std::string who;   // sender of a line or a received message, recipient of a sent one
   std::string text;
-  ImOutcome outcome = ImOutcome::kDelivered;  // kSentIm
+  ImOutcome outcome = ImOutcome::kDelivered;           // kSentIm
+  std::string subject = "";                            // kSentMail
+  MailOutcome mail_outcome = MailOutcome::kDelivered;  // kSentMail
 };
 
 class ClientRecord {
@@ -71,6 +94,8 @@ class ClientRecord {
   void Add(const ReceivedImRecord& record);
   void Add(const DialogRecord& record);
   void Add(const KeywordRecord& record);
+  void Add(const SentMailRecord& record);
+  void Add(const RemovedMailRecord& record);
 
   // The records of each kind, in the order they were added.
   const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
@@ -79,6 +104,8 @@ class ClientRecord {
   const std::vector<ReceivedImRecord>& received_ims() const { return received_ims_; }
   const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
   const std::vector<KeywordRecord>& keywords() const { return keywords_; }
+  const std::vector<SentMailRecord>& sent_mail() const { return sent_mail_; }
+  const std::vector<RemovedMailRecord>& removed_mail() const { return removed_mail_; }
 
   // An observer may add or remove observers, itself included, while it hears: the change
   // holds from the next record on.
@@ -96,6 +123,8 @@ class ClientRecord {
   std::vector<ReceivedImRecord> received_ims_;
   std::vector<DialogRecord> dialogs_;
   std::vector<KeywordRecord> keywords_;
+  std::vector<SentMailRecord> sent_mail_;
+  std::vector<RemovedMailRecord> removed_mail_;
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;

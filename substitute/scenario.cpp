@@ -4,6 +4,23 @@
 
 namespace idle {
 
+namespace {
+
+void SetUpMail(SubstituteClient& client, const MailSetup& mail) {
+  const std::vector<MailItem>* pages[] = {&mail.new_mail, &mail.old_mail, &mail.sent_mail};
+  for (int page = 1; page <= 3; ++page) {
+    for (const MailItem& item : *pages[page - 1]) client.AddMail(page, item);
+  }
+  for (const MailItem& item : mail.saved_mail) client.AddSavedMail(item);
+  client.SetMailAnswers(mail.answers);
+  client.SetMailRemovalDelay(mail.removal_delay);
+  for (const MailRefusal& refusal : mail.refusals) client.RefuseMail(refusal);
+  if (mail.mailbox_open) client.OpenMailbox();
+  if (mail.saved_mail_open) client.OpenSavedMail();
+}
+
+}  // namespace
+
 Scenario Scenario::Lobby(const std::string& screen_name) {
   Scenario scenario;
   scenario.screen_name = screen_name;
@@ -34,6 +51,7 @@ void SimWorld::StartClient(const Scenario& scenario) {
   // The client is a program of its own, with its own process and memory.
   client_ = std::make_unique<SubstituteClient>(desktop_->NewProcess(), std::move(settings));
   for (const Member& member : scenario.members) client_->SetMember(member);
+  SetUpMail(*client_, scenario.mail);
   if (!scenario.signed_on) return;
   // Each room opens on top of the ones before: open the lowest first.
   for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {
