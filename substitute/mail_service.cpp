@@ -34,7 +34,7 @@ std::string SubjectOf(const MailItem& mail) {
 }
 
 void MailService::Refuse(const MailRefusal& refusal) {
-  refusals_[ScreenNameKey(refusal.name)] = refusal.reason;
+  refusals_[ScreenNameKey(refusal.name)] = refusal;
 }
 
 std::vector<std::string> MailService::Names(const std::string& addresses) {
@@ -57,7 +57,7 @@ std::vector<MailRefusal> MailService::Refused(const std::string& addresses) cons
     if (name == "*") {
       refused.push_back({name, kNoSuchName});
     } else if (auto it = refusals_.find(key); it != refusals_.end()) {
-      refused.push_back({name, it->second});
+      refused.push_back(it->second);  // a member the service knows, named its own way
     } else if (key != ScreenNameKey(core_.settings().screen_name) &&
                core_.members().Find(name) == nullptr) {
       refused.push_back({name, kUnknown});

@@ -54,8 +54,9 @@ class MailService {
   // The service refuses mail to `name`, though it may know the member.
   void Refuse(const MailRefusal& refusal);
   // The addresses of an address line (screen names separated by commas) that the service
-  // refuses, in order: "*", those refused by name, and those it does not know (the user and the
-  // members the client knows are known). Empty names are passed over.
+  // refuses, in order: "*", those refused by name (named as the refusal spells them), and those
+  // it does not know (the user and the members the client knows are known), named as typed.
+  // Empty names are passed over.
   std::vector<MailRefusal> Refused(const std::string& addresses) const;
   // The addresses of the line, trimmed, without the empty ones.
   static std::vector<std::string> Names(const std::string& addresses);
@@ -68,7 +69,7 @@ class MailService {
   ClientCore& core_;
   bool answers_ = true;
   double removal_delay_ = 0;
-  std::map<std::string, std::string> refusals_;  // by ScreenNameKey
+  std::map<std::string, MailRefusal> refusals_;  // by ScreenNameKey
   std::string today_ = "06/01/99";
 };
 

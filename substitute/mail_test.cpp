@@ -185,7 +185,8 @@ TEST_F(MailClientTest, RefusedAddressesOpenTheErrorReportAndKeepTheWindow) {
             "The following addresses were refused:\r\n"
             "* - Not a valid screen name\r\n"
             "Nobody - Not a known member\r\n"
-            "bob - Mailbox is full");
+            "Bob - Mailbox is full")
+      << "a member refused by name is named as the service spells the name";
   ASSERT_EQ(world.client().sent_mail().size(), 1u);
   EXPECT_EQ(world.client().sent_mail()[0].outcome, MailOutcome::kRefused);
 
