@@ -29,6 +29,10 @@ Scenario Scenario::Lobby(const std::string& screen_name) {
                       {"TechGuy42", true, true},
                       {"Moonbeam", true, false},
                       {"Sleepyhead", false, true}};
+  scenario.mail.new_mail = {
+      MailOf("05/03/99", "SunnyDay", "Picnic on Saturday?", "Bring snacks!"),
+      MailOf("05/04/99", "TechGuy42", "Your modem question", "Try the other port.")};
+  scenario.mail.old_mail = {MailOf("04/28/99", "Moonbeam", "Welcome back", "Good to see you.")};
   return scenario;
 }
 

@@ -44,7 +44,8 @@ struct Scenario {
   MailSetup mail = {};
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
-  // of them online and taking messages, one not taking them, one signed off.
+  // of them online and taking messages, one not taking them, one signed off, and a little mail
+  // in the mailbox, which the toolbar's first icon opens.
   static Scenario Lobby(const std::string& screen_name = "Guest");
 };
 
