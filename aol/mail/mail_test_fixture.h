@@ -57,12 +57,12 @@ inline int Presses(const TraceCapture& trace, Hwnd icon) {
 class MailTest : public ::testing::Test {
  protected:
   // Starts a new world of this scenario in place of the one before.
-  SubstituteClient& Start(const Scenario& scenario) {
+  void Start(const Scenario& scenario) {
     world_.reset();
     world_ = std::make_unique<SimWorld>(scenario);
-    return world_->client();
   }
   SimWorld& world() { return *world_; }
+  // The client; only while it runs.
   SubstituteClient& client() { return world_->client(); }
 
   // Lets the program's clock run for `seconds`, with events running.
