@@ -18,11 +18,12 @@ namespace {
 using from_outside::Caption;
 using from_outside::Click;
 using from_outside::ControlText;
+using from_outside::MdiArea;
 using from_outside::Nth;
+using from_outside::RunFor;
 using from_outside::SetText;
 
-Hwnd Area() { return FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "MDIClient", nullptr); }
-Hwnd Child(const char* caption) { return FindWindowExA(Area(), 0, "AOL Child", caption); }
+Hwnd Child(const char* caption) { return FindWindowExA(MdiArea(), 0, "AOL Child", caption); }
 Hwnd ToolbarIcon(int n) {
   const Hwnd bar = FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "AOL Toolbar", nullptr);
   return Nth(FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr), "_AOL_Icon", n);
@@ -37,14 +38,6 @@ std::vector<std::string> Lines(const std::vector<MailItem>& items) {
 
 class MailClientTest : public ::testing::Test {
  protected:
-  void RunFor(double seconds) {
-    const double until = clock_.Now() + seconds;
-    while (clock_.Now() < until) {
-      DoEvents();
-      WaitUntil(until);
-    }
-    DoEvents();
-  }
   // Presses the toolbar's second icon and gives the "Write Mail" window it opens, filled in.
   Hwnd WriteMail(const std::string& to, const std::string& subject, const std::string& text) {
     Click(ToolbarIcon(2));
@@ -97,7 +90,7 @@ TEST_F(MailClientTest, TheMailboxShowsItsPagesAndOpensAndRemovesMail) {
   RunFor(1);
   const Hwnd mail = Child("Lunch");
   ASSERT_NE(mail, 0u);
-  EXPECT_EQ(FindWindowExA(Area(), mail, "AOL Child", "Lunch"), 0u) << "one window";
+  EXPECT_EQ(FindWindowExA(MdiArea(), mail, "AOL Child", "Lunch"), 0u) << "one window";
   EXPECT_EQ(ControlText(Nth(mail, "RICHCNTL", 1)), "From: Ann\r\nSubject: Lunch\r\n\r\nAt noon?");
   EXPECT_EQ(Nth(mail, "RICHCNTL", 2), 0u);
   EXPECT_EQ(FindWindowExA(mail, 0, "_AOL_Combobox", nullptr), 0u);

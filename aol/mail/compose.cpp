@@ -144,26 +144,16 @@ void WriteMail(const std::string& address, const std::string& subject, const std
   WriteMailFrom(address, subject, message);
 }
 
-Hwnd FindSendNowWindow() {
-  const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
-    if (HasSendNowStatic(child)) return child;
-  }
-  return 0;
-}
+Hwnd FindSendNowWindow() { return FindClientWindow(HasSendNowStatic); }
 
 Hwnd FindOpenMail() {
-  const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  return FindClientWindow([](Hwnd child) {
     const Hwnd rich = FindWindowExA(child, 0, "RICHCNTL", nullptr);
     const Hwnd second = FindWindowExA(child, rich, "RICHCNTL", nullptr);
     const Hwnd combo = FindWindowExA(child, 0, "_AOL_Combobox", nullptr);
     const Hwnd font = FindWindowExA(child, 0, "_AOL_FontCombo", nullptr);
-    if (rich != 0 && second == 0 && combo == 0 && font == 0) return child;
-  }
-  return 0;
+    return rich != 0 && second == 0 && combo == 0 && font == 0;
+  });
 }
 
 void SendFromOpenMail(const std::string& address, const std::string& message,

@@ -16,6 +16,7 @@
 #include "platform/trace.h"
 #include "platform/types.h"
 #include "substitute/scenario.h"
+#include "substitute/test_support.h"
 
 namespace idle {
 
@@ -66,14 +67,7 @@ class MailTest : public ::testing::Test {
   SubstituteClient& client() { return world_->client(); }
 
   // Lets the program's clock run for `seconds`, with events running.
-  void Settle(double seconds = 2) {
-    const double end = clock_.Now() + seconds;
-    while (clock_.Now() < end) {
-      DoEvents();
-      WaitUntil(end);
-    }
-    DoEvents();
-  }
+  void Settle(double seconds = 2) { from_outside::RunFor(seconds); }
 
   EventPump pump_;
   ScopedPump scoped_pump_{&pump_};

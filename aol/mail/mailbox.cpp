@@ -39,14 +39,11 @@ const MailList& Page3() {
 }  // namespace
 
 Hwnd FindMailbox() {
-  const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  return FindClientWindow([](Hwnd child) {
     const Hwnd tab = FindWindowExA(child, 0, "_AOL_TabControl", nullptr);
     const Hwnd page = FindWindowExA(tab, 0, "_AOL_TabPage", nullptr);
-    if (tab != 0 && page != 0) return child;
-  }
-  return 0;
+    return tab != 0 && page != 0;
+  });
 }
 
 int CountMailPage1() { return Page1().Count(); }
