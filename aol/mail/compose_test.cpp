@@ -10,6 +10,7 @@
 #include "aol/core/window_ops.h"
 #include "aol/mail/mail_test_fixture.h"
 #include "platform/api.h"
+#include "platform/codepage.h"
 #include "platform/trace.h"
 #include "substitute/scenario.h"
 
@@ -297,6 +298,54 @@ TEST_F(ComposeTest, CloseMailWindowsEndsAtTheBoundWhenAWindowStays) {
   CloseMailWindows();
   EXPECT_NEAR(clock_.Now() - start, 3, 1e-6);
   EXPECT_TRUE(IsWindow(stubborn));
+}
+
+// An open mail built by hand, whose seventh icon opens a "Send Now" window with the subject
+// given: the flag drops characters, not bytes, and leaves a shorter subject empty.
+TEST_F(ComposeTest, SendFromOpenMailDropsTheFirstFiveCharactersOfTheSubject) {
+  struct Case {
+    const char* name;
+    const char* subject;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"eight characters", "Fwd: abc", "abc"},
+      {"characters of two bytes", "Ré: Café", "afé"},
+      {"fewer than five", "Hi", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start({});
+    SimDesktop& desktop = world().desktop();
+    const Hwnd area = client().mdi_client();
+    Hwnd subject = 0;
+    const auto open_send_now = [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+      if (m == WM_LBUTTONUP) {
+        const Hwnd send_now = desktop.NewWindow(Spec("AOL Child", area, "Send Now"));
+        desktop.BringToTop(send_now);
+        desktop.NewWindow(Spec("_AOL_Static", send_now, "Send Now"));
+        desktop.NewWindow(Spec("_AOL_Edit", send_now));
+        desktop.NewWindow(Spec("_AOL_Edit", send_now));
+        subject = desktop.NewWindow(Spec("_AOL_Edit", send_now, Utf8ToAnsi(c.subject).c_str()));
+        for (const char* cls : {"RICHCNTL", "_AOL_Combobox", "_AOL_Fontcombo"}) {
+          desktop.NewWindow(Spec(cls, send_now));
+        }
+        for (int i = 0; i < 14; ++i) desktop.NewWindow(Spec("_AOL_Icon", send_now));
+      }
+      return desktop.DefaultHandler(h, m, w, l);
+    };
+    const Hwnd mail = desktop.NewWindow(Spec("AOL Child", area, "A mail"));
+    desktop.BringToTop(mail);
+    desktop.NewWindow(Spec("RICHCNTL", mail));
+    for (int i = 1; i <= 7; ++i) {
+      desktop.NewWindow(
+          Spec("_AOL_Icon", mail, "", i == 7 ? WindowHandler(open_send_now) : nullptr));
+    }
+    SetWaitLimit(3);  // this Send Now window never goes: the passes end at the bound
+    SendFromOpenMail("Ann", "see below", true);
+    ASSERT_NE(subject, 0u);
+    EXPECT_EQ(GetControlText(subject), c.sent);
+  }
 }
 
 }  // namespace
