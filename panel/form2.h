@@ -104,7 +104,9 @@ class Form2 : public Form {
   // Form: the panel's own top-level window on the desktop and its place in twips. SetLeft and
   // SetTop move the toolkit's window.
   Hwnd hWnd() const override { return hwnd_; }
-  std::string Caption() const override { return "dezere vivi"; }
+  std::string Caption() const override { return caption_; }
+  // The caption is the form's own: the borderless panel shows none.
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
   Twips Left() const override { return left_; }
   Twips Top() const override { return top_; }
   Twips Width() const override { return 3045; }
@@ -162,6 +164,7 @@ class Form2 : public Form {
 
   PanelToolkit& toolkit_;
   Hwnd hwnd_ = 0;
+  std::string caption_ = "dezere vivi";
   Twips left_ = 6465;
   Twips top_ = 5595;
   bool unloaded_ = false;

@@ -50,6 +50,7 @@ class Form {
   virtual ~Form() = default;
   virtual Hwnd hWnd() const = 0;
   virtual std::string Caption() const = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
   virtual Twips Left() const = 0;
   virtual Twips Top() const = 0;
   virtual Twips Width() const = 0;
@@ -99,6 +100,7 @@ class MemoryForm : public Form {
         height_(height) {}
   Hwnd hWnd() const override { return hwnd_; }
   std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
   Twips Left() const override { return left_; }
   Twips Top() const override { return top_; }
   Twips Width() const override { return width_; }

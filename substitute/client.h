@@ -1,9 +1,10 @@
 #pragma once
 // The substitute client: an online-service client that shows the window tree the library
 // drives (frame "AOL Frame25", its toolbar with the keyword box, the MDI area with the
-// signed-on window, chat rooms, instant message windows, member windows, and its "America
-// Online" dialogs; room links enter the service's rooms) and answers the messages sent to it
-// as the real client would. It is written against the host
+// signed-on window, chat rooms, instant message windows, member windows, the mailbox, saved
+// mail, open mail, compose windows and their error reports, and its "America Online" dialogs;
+// room links enter the service's rooms) and answers the messages sent to it as the real client
+// would. It is written against the host
 // face only: it owns its windows, their handlers, its timers and its memory, and calls nothing
 // of the library.
 //
@@ -22,13 +23,20 @@
 #include "platform/host.h"
 #include "substitute/chat_rooms.h"
 #include "substitute/client_core.h"
+#include "substitute/compose.h"
 #include "substitute/dialogs.h"
 #include "substitute/frame.h"
 #include "substitute/instant_messages.h"
+#include "substitute/mail_errors.h"
+#include "substitute/mail_folder.h"
+#include "substitute/mail_reader.h"
+#include "substitute/mail_service.h"
+#include "substitute/mailbox.h"
 #include "substitute/member_windows.h"
 #include "substitute/members.h"
 #include "substitute/records.h"
 #include "substitute/room_directory.h"
+#include "substitute/saved_mail.h"
 
 namespace idle {
 
@@ -96,6 +104,31 @@ class SubstituteClient {
   bool ims_on() const { return ims_.ims_on(); }
   bool ImsAllowedFrom(const std::string& name) const { return ims_.AllowedFrom(name); }
 
+  // Mail. The mailbox's pages 1, 2 and 3 hold the new, old and sent mail, "Incoming/Saved
+  // Mail" the saved mail, each in its list's order; a page outside 1 to 3 holds nothing.
+  void AddMail(int page, const MailItem& mail) {
+    if (page >= 1 && page <= Mailbox::kPages) mailbox_.page(page).Add(mail);
+  }
+  std::vector<MailItem> MailOnPage(int page) const {
+    return page >= 1 && page <= Mailbox::kPages ? mailbox_.page(page).items()
+                                                : std::vector<MailItem>{};
+  }
+  void AddSavedMail(const MailItem& mail) { saved_mail_.folder().Add(mail); }
+  std::vector<MailItem> saved_mail() const { return saved_mail_.folder().items(); }
+  // The mail windows, opened at once, on top; each gives its window (0 when it cannot open).
+  Hwnd OpenMailbox() { return mailbox_.Open(); }
+  Hwnd OpenSavedMail() { return saved_mail_.Open(); }
+  Hwnd OpenWriteMail() { return compose_.OpenWriteMail(); }
+  Hwnd OpenMail(const MailItem& mail) { return mail_reader_.Open(mail); }
+  Hwnd mailbox() const { return mailbox_.window(); }
+  Hwnd saved_mail_window() const { return saved_mail_.window(); }
+  // The service: whether it answers at all, how long a removal takes, the addresses it refuses
+  // beside "*" and the names it does not know, and the date of mail sent.
+  void SetMailAnswers(bool answers) { mail_service_.SetAnswers(answers); }
+  void SetMailRemovalDelay(double seconds) { mail_service_.SetRemovalDelay(seconds); }
+  void RefuseMail(const MailRefusal& refusal) { mail_service_.Refuse(refusal); }
+  void SetMailDate(std::string today) { mail_service_.SetToday(std::move(today)); }
+
   // The records, in the order they were made.
   const std::vector<ChatLineRecord>& chat_lines() const { return records().chat_lines(); }
   std::vector<ChatLineRecord> LinesOf(const std::string& room) const {
@@ -112,6 +145,8 @@ class SubstituteClient {
   const std::vector<DialogDismissedRecord>& dismissed_dialogs() const {
     return records().dismissed_dialogs();
   }
+  const std::vector<SentMailRecord>& sent_mail() const { return records().sent_mail(); }
+  const std::vector<RemovedMailRecord>& removed_mail() const { return records().removed_mail(); }
 
   // Observers hear of every record right after it is made, in order.
   using Observer = ClientRecord::Observer;
@@ -136,6 +171,13 @@ class SubstituteClient {
   InstantMessages ims_{core_, frame_, dialogs_};
   MemberWindows member_windows_{core_, frame_, rooms_};
   RoomDirectory directory_{core_, frame_, rooms_, dialogs_};
+  // Mail: the lists open the mail windows of the reader, which the compose windows follow.
+  MailService mail_service_{core_};
+  MailErrors mail_errors_{core_, frame_};
+  Mailbox mailbox_{core_, frame_, mail_service_, [this](const MailItem& m) { OpenMail(m); }};
+  SavedMail saved_mail_{core_, frame_, mail_service_, [this](const MailItem& m) { OpenMail(m); }};
+  Compose compose_{core_, frame_, dialogs_, mail_errors_, mail_service_, mailbox_};
+  MailReader mail_reader_{core_, frame_, compose_};
 };
 
 }  // namespace idle

@@ -53,6 +53,10 @@ Hwnd ClientCore::AddIcon(Hwnd parent, const std::string& tooltip, std::function<
   return icon;
 }
 
+void ClientCore::SetIconAction(Hwnd icon, std::function<void()> action) {
+  if (icon != 0 && host_.IsWindow(icon)) icon_actions_[icon] = std::move(action);
+}
+
 LRESULT ClientCore::IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_LBUTTONDOWN) {
     pressed_icons_.insert(hwnd);

@@ -54,6 +54,8 @@ class ClientCore {
   Hwnd AddIcon(Hwnd parent, const std::string& tooltip, std::function<void()> action = nullptr);
   // The windows made in `area` (the MDI area) are windows of the client's own.
   void RecordWindowsIn(Hwnd area) { window_area_ = area; }
+  // Gives an icon made by AddIcon the action it runs from now on.
+  void SetIconAction(Hwnd icon, std::function<void()> action);
   // The end of every handler of the client: the window's default behaviour, and on
   // WM_DESTROY the client forgets the window.
   LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

@@ -1,25 +1,20 @@
 #include "substitute/dialogs.h"
 
+#include <optional>
+#include <utility>
+
 namespace idle {
 
-Hwnd Dialogs::Show(const std::string& text) {
-  const Hwnd dialog =
-      core_.Make("#32770", "America Online", 0, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
-        // The button, pressed by a click or the space key, Enter, Escape and WM_CLOSE close it.
-        const char* how = m == WM_COMMAND                     ? "button"
-                          : m == WM_KEYDOWN && w == VK_RETURN ? "Enter"
-                          : m == WM_KEYDOWN && w == VK_ESCAPE ? "Escape"
-                          : m == WM_CLOSE                     ? "close"
-                                                              : nullptr;
-        if (how != nullptr) {
-          Dismiss(h, how);
-          return LRESULT{0};
-        }
-        return core_.Pass(h, m, w, l);
-      });
-  const Hwnd ok = core_.Make("Button", "OK", dialog, nullptr, "Button", kOkId);
-  // A button of the usual size, so that a click lands on it.
-  core_.host().SetWindowPos(ok, HWND_TOP, 0, 0, 75, 23, SWP_NOMOVE | SWP_NOZORDER);
+Hwnd Dialogs::Open(const std::string& text, WindowHandler handler,
+                   const std::vector<std::pair<const char*, int>>& buttons) {
+  const Hwnd dialog = core_.Make("#32770", "America Online", 0, std::move(handler));
+  int x = 0;
+  for (const auto& [caption, id] : buttons) {
+    const Hwnd button = core_.Make("Button", caption, dialog, nullptr, "Button", id);
+    // A button of the usual size, so that a click lands on it.
+    core_.host().SetWindowPos(button, HWND_TOP, x, 0, 75, 23, SWP_NOZORDER);
+    x += 81;
+  }
   core_.Make("Static", "", dialog);  // the icon
   messages_[dialog] = core_.Make("Static", text, dialog);
   core_.WhenDestroyed(dialog, [this, dialog] { messages_.erase(dialog); });
@@ -32,6 +27,41 @@ void Dialogs::Dismiss(Hwnd dialog, const char* how) {
   const std::string text = it == messages_.end() ? std::string() : core_.host().Text(it->second);
   core_.host().DestroyWindow(dialog);
   core_.records().Add(DialogDismissedRecord{text, how, core_.Now()});
+}
+
+Hwnd Dialogs::Show(const std::string& text) {
+  return Open(text,
+              [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+                // The button, pressed by a click or the space key, Enter, Escape and WM_CLOSE
+                // close it.
+                const char* how = m == WM_COMMAND                     ? "button"
+                                  : m == WM_KEYDOWN && w == VK_RETURN ? "Enter"
+                                  : m == WM_KEYDOWN && w == VK_ESCAPE ? "Escape"
+                                  : m == WM_CLOSE                     ? "close"
+                                                                      : nullptr;
+                if (how == nullptr) return core_.Pass(h, m, w, l);
+                Dismiss(h, how);
+                return LRESULT{0};
+              },
+              {{"OK", kOkId}});
+}
+
+Hwnd Dialogs::Ask(const std::string& text, std::function<void(Answer)> answered) {
+  const auto handler = [this, answered = std::move(answered)](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    std::optional<Answer> answer;
+    if (m == WM_COMMAND) answer = static_cast<Answer>(w & 0xFFFF);  // the button's id
+    if (m == WM_KEYDOWN && w == VK_RETURN) answer = Answer::kYes;
+    if (m == WM_KEYDOWN && w == VK_ESCAPE) answer = Answer::kCancel;
+    if (!answer) return core_.Pass(h, m, w, l);
+    const auto heard = answered;  // the dialog, and this handler with it, goes first
+    Dismiss(h, m == WM_COMMAND ? "button" : w == VK_RETURN ? "Enter" : "Escape");
+    if (heard) heard(*answer);
+    return LRESULT{0};
+  };
+  return Open(text, handler,
+              {{"&Yes", static_cast<int>(Answer::kYes)},
+               {"&No", static_cast<int>(Answer::kNo)},
+               {"Cancel", static_cast<int>(Answer::kCancel)}});
 }
 
 bool Dialogs::ChangeText(Hwnd dialog, const std::string& text) {

@@ -1,11 +1,16 @@
 #pragma once
 // The client's "America Online" dialogs: a top-level "#32770" window with an "OK" button, an
 // icon and a message. The button (clicked, or pressed with the space key), Enter, Escape and
-// WM_CLOSE close it. Every text a dialog shows is recorded (the first one, and each change),
-// and so is each dialog closed, with how.
+// WM_CLOSE close it. The client's questions are the same dialog with the buttons "&Yes", "&No"
+// and "Cancel" in place of "OK". Every text a dialog shows is recorded (the first one, and each
+// change), and so is each dialog closed, with how.
 
+
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/host.h"
 #include "substitute/client_core.h"
@@ -24,10 +29,20 @@ class Dialogs {
   // the dialog is closed.
   bool ChangeText(Hwnd dialog, const std::string& text);
 
+  // The answers to a question, as the ids of its buttons.
+  enum class Answer { kYes = 6, kNo = 7, kCancel = 2 };
+  // Opens a question showing `text` and gives its window. A button (clicked, or pressed with
+  // the space key) closes it and then `answered` hears which; Enter answers yes, Escape
+  // cancels. A question closed otherwise has no answer.
+  Hwnd Ask(const std::string& text, std::function<void(Answer)> answered);
+
  private:
   static constexpr int kOkId = 1;
 
   void Dismiss(Hwnd dialog, const char* how);
+  // A dialog of the client's: the window, its buttons, the icon and the message.
+  Hwnd Open(const std::string& text, WindowHandler handler,
+            const std::vector<std::pair<const char*, int>>& buttons);
 
   ClientCore& core_;
   std::map<Hwnd, Hwnd> messages_;  // each open dialog's message Static

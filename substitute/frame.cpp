@@ -17,7 +17,7 @@ ClientFrame::ClientFrame(ClientCore& core) : core_(core) {
   core_.host().SetWindowPos(frame_, HWND_TOP, 0, 0, 800, 600, SWP_NOZORDER);
   const Hwnd bar = core_.Make("AOL Toolbar", "", frame_);
   const Hwnd tools = core_.Make("_AOL_Toolbar", "", bar);
-  for (const char* tooltip : kToolbarIcons) core_.AddIcon(tools, tooltip);
+  for (const char* tooltip : kToolbarIcons) toolbar_icons_.push_back(core_.AddIcon(tools, tooltip));
   const Hwnd combo = core_.Make("_AOL_Combobox", "", tools);
   const auto keyword_handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
     return KeywordHandler(h, m, w, l);
@@ -40,6 +40,12 @@ void ClientFrame::Keep(Hwnd& slot, Hwnd window) {
 
 void ClientFrame::AddKeyword(std::string prefix, KeywordAction open) {
   keywords_.emplace_back(std::move(prefix), std::move(open));
+}
+
+void ClientFrame::SetToolbarAction(int n, std::function<void()> action) {
+  if (n >= 1 && n <= static_cast<int>(toolbar_icons_.size())) {
+    core_.SetIconAction(toolbar_icons_[n - 1], std::move(action));
+  }
 }
 
 LRESULT ClientFrame::KeywordHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -28,6 +28,8 @@ class ClientFrame {
   // while signed on. The first added prefix that matches wins; other keywords open nothing.
   using KeywordAction = std::function<void(const std::string& rest)>;
   void AddKeyword(std::string prefix, KeywordAction open);
+  // The toolbar's `n`-th icon (from 1) runs `action` when pressed.
+  void SetToolbarAction(int n, std::function<void()> action);
 
   // The windows; 0 once destroyed (or, for the signed-on window, when it never opened).
   Hwnd frame() const { return frame_; }
@@ -46,6 +48,7 @@ class ClientFrame {
   Hwnd keyword_box_ = 0;
   Hwnd mdi_ = 0;
   Hwnd welcome_ = 0;
+  std::vector<Hwnd> toolbar_icons_;
   std::vector<std::pair<std::string, KeywordAction>> keywords_;
 };
 

@@ -62,6 +62,19 @@ void ClientRecord::Add(const WindowRecord& record) {
   Notify(event);
 }
 
+void ClientRecord::Add(const SentMailRecord& record) {
+  sent_mail_.push_back(record);
+  ClientEvent event{ClientEvent::Kind::kSentMail, record.time, "", record.to, record.text};
+  event.subject = record.subject;
+  event.mail_outcome = record.outcome;
+  Notify(event);
+}
+
+void ClientRecord::Add(const RemovedMailRecord& record) {
+  removed_mail_.push_back(record);
+  Notify(ClientEvent{ClientEvent::Kind::kRemovedMail, record.time, record.list, "", record.line});
+}
+
 std::vector<ChatLineRecord> ClientRecord::LinesOf(const std::string& room) const {
   std::vector<ChatLineRecord> lines;
   for (const ChatLineRecord& line : chat_lines_) {

@@ -2,9 +2,9 @@
 // What reached the client from outside, kept in one place: the lines its chat rooms received,
 // the instant messages it sent and showed, the texts its dialogs showed and how they were
 // closed, what was typed in its keyword box, the room links it opened, the clicks on its
-// member windows' check boxes, and its windows as they opened and closed. Each family of
-// windows adds its records here; observers hear of each record right after it is added, in
-// order. Times are the program's clock.
+// member windows' check boxes, its windows as they opened and closed, and the mail it sent
+// and removed. Each family of windows adds its records here; observers hear of each record
+// right after it is added, in order. Times are the program's clock.
 
 #include <functional>
 #include <map>
@@ -96,6 +96,27 @@ struct WindowRecord {
   double time = 0;
 };
 
+enum class MailOutcome {
+  kDelivered,  // every address was taken: the mail went out and its window closed
+  kRefused,    // the service refused an address: the client showed its "Error" report
+};
+
+// A mail that the client sent, or tried to send, from a compose window.
+struct SentMailRecord {
+  std::string to;  // the address line as it stood in the window
+  std::string subject;
+  std::string text;
+  double time = 0;
+  MailOutcome outcome = MailOutcome::kDelivered;
+};
+
+// A mail that the client removed from one of its mail lists.
+struct RemovedMailRecord {
+  std::string list;  // "New Mail", "Incoming/Saved Mail", ...
+  std::string line;  // the item as the list showed it
+  double time = 0;
+};
+
 // One record, for observers.
 struct ClientEvent {
   enum class Kind {
@@ -108,11 +129,14 @@ struct ClientEvent {
     kMemberCheckbox,
     kDialogDismissed,
     kWindowOpened,
-    kWindowClosed
+    kWindowClosed,
+    kSentMail,
+    kRemovedMail
   };
   Kind kind = Kind::kChatLine;
   double time = 0;
-  std::string room;  // kChatLine, kRoomEntry (the room that opened), kMemberCheckbox
+  // kChatLine, kRoomEntry (the room that opened), kMemberCheckbox; the list of kRemovedMail
+  std::string room;
   // sender of a line or a received message, recipient of a sent one; the member of a check box
   std::string who;
   // kRoomEntry: the name requested; kMemberCheckbox: "checked" or "unchecked"; kDialogDismissed:
@@ -121,7 +145,9 @@ struct ClientEvent {
   ImOutcome outcome = ImOutcome::kDelivered;                   // kSentIm
   RoomEntryOutcome room_outcome = RoomEntryOutcome::kEntered;  // kRoomEntry
   std::string how = {};  // kRoomEntry: the link's prefix; kDialogDismissed: how it was closed
-  std::string window_class = {};  // kWindowOpened, kWindowClosed
+  std::string window_class = {};                       // kWindowOpened, kWindowClosed
+  std::string subject = {};                            // kSentMail
+  MailOutcome mail_outcome = MailOutcome::kDelivered;  // kSentMail
 };
 
 class ClientRecord {
@@ -135,6 +161,8 @@ class ClientRecord {
   void Add(const MemberCheckboxRecord& record);
   void Add(const DialogDismissedRecord& record);
   void Add(const WindowRecord& record);
+  void Add(const SentMailRecord& record);
+  void Add(const RemovedMailRecord& record);
 
   // The records of each kind, in the order they were added.
   const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
@@ -147,6 +175,8 @@ class ClientRecord {
   const std::vector<MemberCheckboxRecord>& member_checkboxes() const { return member_checkboxes_; }
   const std::vector<DialogDismissedRecord>& dismissed_dialogs() const { return dismissed_dialogs_; }
   const std::vector<WindowRecord>& windows() const { return windows_; }
+  const std::vector<SentMailRecord>& sent_mail() const { return sent_mail_; }
+  const std::vector<RemovedMailRecord>& removed_mail() const { return removed_mail_; }
 
   // An observer may add or remove observers, itself included, while it hears: the change
   // holds from the next record on.
@@ -168,6 +198,8 @@ class ClientRecord {
   std::vector<MemberCheckboxRecord> member_checkboxes_;
   std::vector<DialogDismissedRecord> dismissed_dialogs_;
   std::vector<WindowRecord> windows_;
+  std::vector<SentMailRecord> sent_mail_;
+  std::vector<RemovedMailRecord> removed_mail_;
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;

@@ -4,6 +4,23 @@
 
 namespace idle {
 
+namespace {
+
+void SetUpMail(SubstituteClient& client, const MailSetup& mail) {
+  const std::vector<MailItem>* pages[] = {&mail.new_mail, &mail.old_mail, &mail.sent_mail};
+  for (int page = 1; page <= 3; ++page) {
+    for (const MailItem& item : *pages[page - 1]) client.AddMail(page, item);
+  }
+  for (const MailItem& item : mail.saved_mail) client.AddSavedMail(item);
+  client.SetMailAnswers(mail.answers);
+  client.SetMailRemovalDelay(mail.removal_delay);
+  for (const MailRefusal& refusal : mail.refusals) client.RefuseMail(refusal);
+  if (mail.mailbox_open) client.OpenMailbox();
+  if (mail.saved_mail_open) client.OpenSavedMail();
+}
+
+}  // namespace
+
 Scenario Scenario::Lobby(const std::string& screen_name) {
   Scenario scenario;
   scenario.screen_name = screen_name;
@@ -12,6 +29,10 @@ Scenario Scenario::Lobby(const std::string& screen_name) {
                       {"TechGuy42", true, true},
                       {"Moonbeam", true, false},
                       {"Sleepyhead", false, true}};
+  scenario.mail.new_mail = {
+      MailOf("05/03/99", "SunnyDay", "Picnic on Saturday?", "Bring snacks!"),
+      MailOf("05/04/99", "TechGuy42", "Your modem question", "Try the other port.")};
+  scenario.mail.old_mail = {MailOf("04/28/99", "Moonbeam", "Welcome back", "Good to see you.")};
   return scenario;
 }
 
@@ -68,6 +89,7 @@ void SimWorld::StartClient(const Scenario& scenario) {
       if (process_id == client_process_id_) ChangeRooms(reads);
     });
   }
+  SetUpMail(*client_, scenario.mail);
   if (!scenario.signed_on) return;
   // Each room opens on top of the ones before: open the lowest first.
   for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {

@@ -33,6 +33,19 @@ struct RoomChange {
   bool joins = false;  // otherwise leaves
 };
 
+// The client's mail. The windows open only while signed on, the saved mail's at any time.
+struct MailSetup {
+  std::vector<MailItem> new_mail = {};    // the mailbox's page 1
+  std::vector<MailItem> old_mail = {};    // page 2
+  std::vector<MailItem> sent_mail = {};   // page 3
+  std::vector<MailItem> saved_mail = {};  // "Incoming/Saved Mail"
+  bool mailbox_open = false;
+  bool saved_mail_open = false;            // above the mailbox when both are open
+  bool answers = true;                     // false: the service answers no removal and no mail sent
+  double removal_delay = 0;                // seconds the service takes to make a removal
+  std::vector<MailRefusal> refusals = {};  // addresses refused beside "*" and unknown names
+};
+
 struct Scenario {
   bool client_running = true;
   bool signed_on = true;
@@ -47,9 +60,11 @@ struct Scenario {
   std::vector<std::string> refused_room_names = {};
   std::vector<RoomChange> room_changes = {};
   bool client_process_opens = true;  // false: OpenProcess refuses the client's process
+  MailSetup mail = {};
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
-  // of them online and taking messages, one not taking them, one signed off.
+  // of them online and taking messages, one not taking them, one signed off, and a little mail
+  // in the mailbox, which the toolbar's first icon opens.
   static Scenario Lobby(const std::string& screen_name = "Guest");
 };
 

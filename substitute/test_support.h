@@ -1,11 +1,13 @@
 #pragma once
 // For the client's tests: a window driven from outside through the platform calls, as the
-// library drives it (the installed desktop answers them).
+// library drives it (the installed desktop answers them), and time let pass as a person waits.
 
 #include <cstddef>
 #include <string>
 
 #include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
 
 namespace idle::from_outside {
 
@@ -35,6 +37,23 @@ inline std::string Caption(Hwnd hwnd) {
 
 inline void SetText(Hwnd hwnd, const std::string& text) {
   SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The client's MDI area, or 0.
+inline Hwnd MdiArea() {
+  return FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "MDIClient", nullptr);
+}
+
+// Lets the program's clock run for `seconds`, with the events (the client's timers and posted
+// messages) running.
+inline void RunFor(double seconds) {
+  Clock& clock = ProgramClock();
+  const double until = clock.Now() + seconds;
+  while (clock.Now() < until) {
+    DoEvents();
+    WaitUntil(until);
+  }
+  DoEvents();
 }
 
 // The left button pressed and let go over the window.

@@ -28,16 +28,6 @@ Chars Decode(std::string_view text) {
   return chars;
 }
 
-std::vector<std::uint32_t> LoweredValues(std::string_view text) {
-  std::vector<std::uint32_t> values;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const utf8::Char c = utf8::DecodeAt(text, pos);
-    values.push_back(utf8::LowerChar(c.value));
-    pos += c.size;
-  }
-  return values;
-}
-
 bool MatchesAt(const std::vector<std::uint32_t>& text, std::size_t at,
                const std::vector<std::uint32_t>& sought) {
   if (sought.empty() || text.size() - at < sought.size()) return false;
@@ -48,7 +38,7 @@ bool MatchesAt(const std::vector<std::uint32_t>& text, std::size_t at,
 
 std::string ReplaceText(std::string_view text, std::string_view sought,
                         std::string_view replacement) {
-  const std::vector<std::uint32_t> pattern = LoweredValues(sought);
+  const std::vector<std::uint32_t> pattern = utf8::LoweredChars(sought);
   if (pattern.empty()) return std::string(text);
   const std::size_t m = pattern.size();
 

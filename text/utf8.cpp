@@ -78,4 +78,14 @@ std::uint32_t LowerChar(std::uint32_t c) {
   return c;
 }
 
+std::vector<std::uint32_t> LoweredChars(std::string_view text) {
+  std::vector<std::uint32_t> values;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Char c = DecodeAt(text, pos);
+    values.push_back(LowerChar(c.value));
+    pos += c.size;
+  }
+  return values;
+}
+
 }  // namespace idle::utf8

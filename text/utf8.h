@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace idle::utf8 {
 
@@ -34,5 +35,9 @@ std::size_t ByteOffsetOfChar(std::string_view text, std::size_t n);
 // Latin, Latin-1, Latin Extended-A, Greek and Cyrillic; every other character, and every invalid
 // byte, is its own lower case. One character always gives one character.
 std::uint32_t LowerChar(std::uint32_t value);
+
+// The lower case (LowerChar) of each character of `text`, in order: two texts that differ only in
+// letter case give the same values.
+std::vector<std::uint32_t> LoweredChars(std::string_view text);
 
 }  // namespace idle::utf8

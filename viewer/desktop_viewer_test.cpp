@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -266,6 +267,37 @@ TEST_F(DesktopViewerTest, ClientWindowsOpenAndCloseInTheView) {
   Pump();
   EXPECT_EQ(viewer_.WidgetFor(send), nullptr);
   EXPECT_EQ(viewer_.findChildren<QMdiSubWindow*>().size(), before);
+}
+
+// The mail windows show as the rest do: the mailbox's lists with their lines, and the mail
+// that goes out joins the sent mail's list.
+TEST_F(DesktopViewerTest, ShowsTheMailboxsListsAsTheyChange) {
+  const Hwnd mailbox = world_.client().OpenMailbox();
+  Pump();
+  const Hwnd tabs = FindWindowExA(mailbox, 0, "_AOL_TabControl", nullptr);
+  const auto tree = [&](int page) {
+    Hwnd tab_page = 0;
+    for (int i = 0; i < page; ++i)
+      tab_page = FindWindowExA(tabs, tab_page, "_AOL_TabPage", nullptr);
+    return qobject_cast<QListWidget*>(
+        viewer_.WidgetFor(FindWindowExA(tab_page, 0, "_AOL_Tree", nullptr)));
+  };
+  ASSERT_NE(tree(1), nullptr);
+  ASSERT_EQ(tree(1)->count(), 2);
+  EXPECT_EQ(tree(1)->item(0)->text(), "05/03/99\tSunnyDay\tPicnic on Saturday?");
+  ASSERT_NE(tree(3), nullptr);
+  EXPECT_EQ(tree(3)->count(), 0);
+
+  const Hwnd write_mail = world_.client().OpenWriteMail();
+  Hwnd edit = FindWindowExA(write_mail, 0, "_AOL_Edit", nullptr);
+  SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("SunnyDay"));
+  Hwnd send = 0;
+  for (int i = 0; i < 14; ++i) send = FindWindowExA(write_mail, send, "_AOL_Icon", nullptr);
+  SendMessageA(send, WM_LBUTTONDOWN, 0, 0);
+  SendMessageA(send, WM_LBUTTONUP, 0, 0);
+  clock_.Advance(1);
+  Pump();
+  EXPECT_EQ(tree(3)->count(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "aol/core/client_tree.h"
 #include "aol/core/window_ops.h"
 #include "platform/api.h"
+#include "text/text_utils.h"
+#include "text/utf8.h"
 
 namespace idle {
 
@@ -26,6 +28,26 @@ void ChatSend(const std::string& line) {
   const Hwnd input = FindWindowExA(room, view, "RICHCNTL", nullptr);
   SendMessageA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()));
   SendMessageA(input, WM_CHAR, 13, 0);
+}
+
+void ChatSendLines(const std::string& text) {
+  if (FindChatRoom() == 0 || text.empty()) return;
+  constexpr std::size_t kShortest = 4;  // characters: shorter lines are not worth a post
+  constexpr std::size_t kLongest = 92;
+  const std::int32_t n = CountLines(text);
+  int counter = 1;
+  for (std::int32_t j = 1; j <= n; ++j) {
+    std::string line = GetLine(text, j);
+    if (utf8::CharCount(line) >= kShortest) {
+      line.resize(utf8::ByteOffsetOfChar(line, kLongest));
+      ChatSend(line);
+      Pause(1);
+    }
+    if (++counter > 4) {
+      counter = 1;
+      Pause(0);
+    }
+  }
 }
 
 std::string GetUserScreenName() {

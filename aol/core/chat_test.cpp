@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,100 @@ TEST_F(HandBuiltClient, ReadersConvertFromTheCodePage) {
   SendMessageA(people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Zo\u00EB"));
   SendMessageA(people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Al"));
   EXPECT_EQ(GetFirstListItemText(people), "Zo\u00EB");
+}
+
+class ChatSendLinesTest : public ::testing::Test {
+ protected:
+  struct Posted {
+    double time;
+    std::string text;
+    bool operator==(const Posted&) const = default;
+  };
+  std::vector<Posted> Posts() {
+    std::vector<Posted> posts;
+    for (const auto& line : world_.client().chat_lines()) {
+      posts.push_back({line.time, AnsiToUtf8(line.text)});
+    }
+    return posts;
+  }
+
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
+  VirtualClock clock_{10};
+  ScopedClock scoped_clock_{&clock_};
+  SimWorld world_{{.screen_name = "Tovi", .rooms = {{"Lobby", {"Ann"}}}}};
+};
+
+TEST_F(ChatSendLinesTest, PostsTheLongerLinesCutWithAPauseAfterEach) {
+  const std::string hundred(100, 'x');
+  // Another person speaks during the first pause: events run there.
+  StartTimer(10.5, [&] { world_.client().Say("Lobby", "Ann", "hi"); });
+  ChatSendLines("ab\rhello\rabc\r" + hundred);
+  EXPECT_EQ(Posts(),
+            (std::vector<Posted>{{10, "hello"}, {10.5, "hi"}, {11, hundred.substr(0, 92)}}));
+  EXPECT_DOUBLE_EQ(clock_.Now(), 12) << "a pause of 1 s after each, and 0 s after the fourth";
+}
+
+TEST_F(ChatSendLinesTest, CountsCharactersAndSkipsShortLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> posted;
+  };
+  const std::string e92 = [] {
+    std::string s;
+    for (int i = 0; i < 92; ++i) s += "é";
+    return s;
+  }();
+  const Case cases[] = {
+      {"three characters of two bytes each", "ééé\réééé", {"éééé"}},
+      {"92 characters stay whole, 93 are cut", e92 + "\r" + e92 + "é", {e92, e92}},
+      {"CR LF lines", "first line\r\nsecond\r\n", {"first line", "second"}},
+      {"blank lines between", "\r\r\rlong enough", {"long enough"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimWorld world({.rooms = {{"Lobby", {}}}});
+    ChatSendLines(c.text);
+    std::vector<std::string> posted;
+    for (const auto& line : world.client().chat_lines()) posted.push_back(AnsiToUtf8(line.text));
+    EXPECT_EQ(posted, c.posted);
+  }
+}
+
+// Every fourth line of the text, sent or skipped, is followed by a pause of 0 seconds, which
+// from an instant past the half second lasts until the next whole one.
+TEST_F(ChatSendLinesTest, PausesAfterEveryFourthLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    double posted_at;
+  };
+  const Case cases[] = {
+      {"the fourth line is posted without a pause before it", "a\rb\rc\rlong line", 10.6},
+      {"a pause after the fourth line, though skipped", "a\rb\rc\rd\rlong line", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimWorld world({.rooms = {{"Lobby", {}}}});
+    clock_.SleepUntil(std::ceil(clock_.Now()) + 0.6);
+    const double start = clock_.Now();
+    ChatSendLines(c.text);
+    ASSERT_EQ(world.client().chat_lines().size(), 1u);
+    EXPECT_NEAR(world.client().chat_lines()[0].time - start, c.posted_at - 10.6, 1e-9);
+  }
+}
+
+TEST_F(ChatSendLinesTest, NothingWithoutARoomOrText) {
+  const double start = clock_.Now();
+  ChatSendLines("");
+  {
+    SimWorld no_room({.screen_name = "Tovi"});
+    ChatSendLines("a line long enough\rand another");
+    EXPECT_TRUE(no_room.client().chat_lines().empty());
+  }
+  EXPECT_TRUE(world_.client().chat_lines().empty());
+  EXPECT_EQ(clock_.Now(), start) << "no pause";
 }
 
 }  // namespace

@@ -15,4 +15,13 @@ Hwnd FindMdiArea() {
   return FindWindowExA(frame, 0, "MDIClient", nullptr);
 }
 
+Hwnd FindClientWindow(const std::function<bool(Hwnd child)>& test) {
+  const Hwnd area = FindMdiArea();
+  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+    if (test(child)) return child;
+  }
+  return 0;
+}
+
 }  // namespace idle

@@ -1,6 +1,8 @@
 #pragma once
 // Lookups in the client's window tree that several operations share.
 
+#include <functional>
+
 #include "platform/types.h"
 
 namespace idle {
@@ -11,5 +13,9 @@ Hwnd NthChild(Hwnd parent, const char* class_name, int n);
 
 // The client's MDI area, or 0.
 Hwnd FindMdiArea();
+
+// The first "AOL Child" of the client's MDI area, in z-order (topmost first), for which `test`
+// holds; 0 when there is none.
+Hwnd FindClientWindow(const std::function<bool(Hwnd child)>& test);
 
 }  // namespace idle

@@ -1,10 +1,11 @@
 // A small Windows program that links the library with the real platform: it looks for the
-// client's chat room and prints the screen name and the room's caption.
+// client's chat room and prints the screen name, the room's caption and the mailbox's new mail.
 
 #include <cstdio>
 
 #include "aol/core/chat.h"
 #include "aol/core/window_ops.h"
+#include "aol/mail/mailbox.h"
 #include "platform/event_pump.h"
 #include "platform/win32/desktop_win32.h"
 
@@ -16,6 +17,7 @@ int main() {
   const idle::Hwnd room = idle::FindChatRoom();
   std::printf("screen name: %s\nchat room: %s\n", idle::GetUserScreenName().c_str(),
               room ? idle::GetWindowCaption(room).c_str() : "(none)");
+  std::printf("new mail: %d\n", idle::CountMailPage1());
   idle::RemoveEventSource(&queue);
   return 0;
 }

@@ -1,0 +1,37 @@
+#include "aol/mail/saved_mail.h"
+
+#include "aol/core/client_tree.h"
+#include "aol/mail/mail_list.h"
+#include "platform/api.h"
+
+namespace idle {
+namespace {
+
+constexpr int kRemoveIcon = 4;
+
+Hwnd FindSavedMailWindow() {
+  return FindWindowExA(FindMdiArea(), 0, "AOL Child", "Incoming/Saved Mail");
+}
+
+const MailList& Saved() {
+  static const MailList list(
+      FindSavedMailWindow,
+      [](Hwnd window) { return FindWindowExA(window, 0, "_AOL_Tree", nullptr); }, kRemoveIcon,
+      {"Checking #", " with #"}, 2);
+  return list;
+}
+
+}  // namespace
+
+int CountSavedMail() { return Saved().Count(); }
+void OpenSavedMail(int index) { Saved().Open(index); }
+void ListSavedMail(ListControl& list) { Saved().List(list); }
+std::string GetSavedMailField2(int index) { return Saved().Field(index, 2).value_or(""); }
+std::string GetSavedMailField3(int index) { return Saved().Field(index, 3).value_or(""); }
+void RemoveSavedMail(int index) { Saved().Remove(index); }
+
+void RemoveDuplicateSavedMail(Form& form, bool show_progress) {
+  Saved().RemoveDuplicates(form, show_progress);
+}
+
+}  // namespace idle

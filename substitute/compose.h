@@ -1,0 +1,78 @@
+#pragma once
+// The client's compose windows, "AOL Child"s in the MDI area: the address line, the copy line
+// and the subject line ("_AOL_Edit"), the message ("RICHCNTL"), an "_AOL_Combobox" (the font
+// size), an "_AOL_Fontcombo" and a row of icons. The toolbar's second icon opens a new "Write
+// Mail" window, whose fourteenth icon sends; an open mail's forward opens a "Send Now" window
+// (a static "Send Now" beside its send icon, the twelfth), its subject the mail's after "Fwd: ".
+//
+// Sending asks the service, which answers a moment later: when it takes every address, the mail
+// goes to them, is recorded, joins the mailbox's sent mail and its window closes; when it
+// refuses any, the client opens its "Error" report and the window stays. While a mail is on its
+// way its window's send icon does nothing. Closing a "Write Mail" window that has not sent asks
+// with a question (Dialogs::Ask): yes sends, no closes it, cancel keeps it.
+
+#include <map>
+#include <string>
+
+#include "platform/host.h"
+#include "substitute/client_core.h"
+#include "substitute/dialogs.h"
+#include "substitute/frame.h"
+#include "substitute/mail_errors.h"
+#include "substitute/mail_service.h"
+#include "substitute/mailbox.h"
+
+namespace idle {
+
+class Compose {
+ public:
+  // The delay between the icon that asks for a compose window and the window.
+  static constexpr double kOpenDelay = 0.3;
+  // The delay between the send icon and the service's answer.
+  static constexpr double kSendDelay = 0.5;
+  static constexpr int kToolbarIcon = 2;
+  static constexpr int kWriteMailIcons = 16;
+  static constexpr int kWriteMailSendIcon = 14;
+  static constexpr int kSendNowIcons = 14;
+  static constexpr int kSendNowSendIcon = 12;
+  static constexpr const char* kWriteMailCaption = "Write Mail";
+  static constexpr const char* kQuestion = "Do you want to send this mail before you close it?";
+  static constexpr const char* kNoAddress = "Please enter an address for your mail.";
+  static constexpr const char* kSignedOff = "You must be signed on to send mail.";
+
+  Compose(ClientCore& core, ClientFrame& frame, Dialogs& dialogs, MailErrors& errors,
+          const MailService& service, Mailbox& mailbox);
+  Compose(const Compose&) = delete;
+  Compose& operator=(const Compose&) = delete;
+
+  // Opens a compose window at once and gives it: a new "Write Mail", or the "Send Now" window
+  // that forwards `mail`.
+  Hwnd OpenWriteMail();
+  Hwnd OpenForward(const MailItem& mail);
+
+ private:
+  struct Window {
+    bool write_mail = false;
+    Hwnd to = 0;
+    Hwnd subject = 0;
+    Hwnd message = 0;
+    bool sending = false;
+    bool asking = false;
+  };
+
+  Hwnd Open(const std::string& caption, bool write_mail, const std::string& subject);
+  LRESULT Handler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  void Send(Hwnd window);
+  void Answer(Hwnd window, const SentMailRecord& mail);
+  void AskBeforeClosing(Hwnd window);
+
+  ClientCore& core_;
+  const ClientFrame& frame_;
+  Dialogs& dialogs_;
+  MailErrors& errors_;
+  const MailService& service_;
+  Mailbox& mailbox_;
+  std::map<Hwnd, Window> windows_;
+};
+
+}  // namespace idle

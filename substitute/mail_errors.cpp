@@ -1,0 +1,22 @@
+#include "substitute/mail_errors.h"
+
+namespace idle {
+
+std::string MailErrors::Report(const std::vector<MailRefusal>& refused) {
+  std::string report = std::string(kHeading) + "\r\n" + kSubheading;
+  for (const MailRefusal& refusal : refused) {
+    report += "\r\n" + refusal.name + " - " + refusal.reason;
+  }
+  return report;
+}
+
+Hwnd MailErrors::Show(const std::vector<MailRefusal>& refused) {
+  if (frame_.mdi_client() == 0) return 0;
+  const Hwnd window = core_.Make("AOL Child", kCaption, frame_.mdi_client());
+  core_.host().BringToTop(window);
+  core_.Make("_AOL_View", Report(refused), window);
+  core_.AddIcon(window, "OK", [this, window] { core_.host().DestroyWindow(window); });
+  return window;
+}
+
+}  // namespace idle

@@ -1,0 +1,37 @@
+#include "substitute/mailbox.h"
+
+#include <memory>
+
+namespace idle {
+namespace {
+
+constexpr const char* kPageNames[] = {"New Mail", "Old Mail", "Sent Mail"};
+
+}  // namespace
+
+Mailbox::Mailbox(ClientCore& core, ClientFrame& frame, const MailService& service,
+                 MailFolder::OpenMail open)
+    : core_(core), frame_(frame), service_(service) {
+  for (const char* name : kPageNames) {
+    pages_.push_back(std::make_unique<MailFolder>(core, name, open));
+  }
+  frame.SetToolbarAction(kToolbarIcon, [this] { Open(); });
+}
+
+Hwnd Mailbox::Open() {
+  if (window_ != 0) {
+    core_.host().BringToTop(window_);
+    return window_;
+  }
+  if (!core_.settings().signed_on || frame_.mdi_client() == 0) return 0;
+  window_ = core_.Make("AOL Child", core_.settings().screen_name + "'s Online Mailbox",
+                       frame_.mdi_client());
+  core_.host().BringToTop(window_);
+  core_.WhenDestroyed(window_, [this] { window_ = 0; });
+  const Hwnd tabs = core_.Make("_AOL_TabControl", "", window_);
+  for (auto& folder : pages_) folder->Show(core_.Make("_AOL_TabPage", folder->name(), tabs));
+  pages_[0]->AddIcons(window_, kIcons, kReadIcon, kRemoveIcon, service_);
+  return window_;
+}
+
+}  // namespace idle
