@@ -38,8 +38,10 @@ class SimDesktop::ProcessHost : public Host {
   }
   void FreeMemory(std::uint32_t address) override { desktop_.processes_.FreeMemory(id_, address); }
   double Now() override { return desktop_.Now(); }
+  // Another process's timers run even while the program lets none of its own events run.
   TimerId StartTimer(double delay, std::function<void()> callback, double interval) override {
-    return desktop_.StartTimer(delay, std::move(callback), interval);
+    return ::idle::StartOtherProcessTimer(desktop_.Now() + std::max(0.0, delay),
+                                          std::move(callback), interval);
   }
   void StopTimer(TimerId id) override { desktop_.StopTimer(id); }
 
@@ -51,7 +53,7 @@ class SimDesktop::ProcessHost : public Host {
 SimDesktop::SimDesktop()
     : windows_([this] { observer_.Changed(); }),
       observer_(windows_),
-      queue_(windows_),
+      queue_(windows_, [this](DWORD process_id) { return process_id != first_process_id_; }),
       first_process_id_(processes_.AddProcess()) {}
 
 SimDesktop::~SimDesktop() = default;
