@@ -82,6 +82,12 @@ class SimDesktop : public Desktop, public Host {
   LRESULT DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
   void SetText(Hwnd hwnd, std::string_view text) override;
   std::string Text(Hwnd hwnd) override;
+  HMENU CreateMenu() override;
+  HMENU CreatePopupMenu() override;
+  BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id_or_submenu, const char* text) override;
+  BOOL SetMenu(Hwnd hwnd, HMENU menu) override;
+  BOOL DestroyMenu(HMENU menu) override;
+  BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner) override;
   DWORD ProcessId() override;
   std::uint32_t AllocateMemory(std::size_t size) override;
   bool WriteMemory(std::uint32_t address, const void* data, std::size_t size) override;
