@@ -252,22 +252,11 @@ std::vector<std::string> SimMenus::ItemTexts(Hwnd hwnd) const {
 }
 
 Hwnd SimMenus::ShowLevel(HMENU menu, int x, int y) {
-  const SimWindow* owner = windows_.Find(owner_);
-  const DWORD process = owner->process_id;
-  Hwnd window = 0;
-  std::vector<Hwnd>& spare = spare_windows_[process];
-  while (window == 0 && !spare.empty()) {
-    window = spare.back();
-    spare.pop_back();
-    if (windows_.Find(window) == nullptr) window = 0;
-  }
-  if (window == 0) {
-    WindowSpec spec;
-    spec.class_name = "#32768";
-    spec.visible = false;
-    window = windows_.NewWindow(process, spec);
-    windows_.Find(window)->control = std::make_shared<MenuWindow>(*this);
-  }
+  WindowSpec spec;
+  spec.class_name = "#32768";
+  spec.visible = false;
+  const Hwnd window = windows_.NewWindow(windows_.Find(owner_)->process_id, spec);
+  windows_.Find(window)->control = std::make_shared<MenuWindow>(*this);
   int height = 2 * kBorder;
   for (const Item& item : menus_[menu].items) {
     height += IsSeparator(item.flags) ? kSeparatorHeight : kItemHeight;
@@ -358,12 +347,9 @@ void SimMenus::OpenSubmenu() {
 }
 
 void SimMenus::CloseInnermost() {
-  const Level level = open_.back();
+  const Hwnd window = open_.back().window;
   open_.pop_back();
-  if (const SimWindow* window = windows_.Find(level.window)) {
-    windows_.ShowWindow(level.window, SW_HIDE);
-    spare_windows_[window->process_id].push_back(level.window);
-  }
+  windows_.DestroyWindow(window);
 }
 
 void SimMenus::EndPopup() {
@@ -372,11 +358,8 @@ void SimMenus::EndPopup() {
 }
 
 void SimMenus::WindowGone(Hwnd hwnd) {
-  for (auto& [process, spare] : spare_windows_) {
-    spare.erase(std::remove(spare.begin(), spare.end(), hwnd), spare.end());
-  }
   if (!Shows(hwnd)) return;
-  // A menu window destroyed from outside ends the menu; the others stay for later.
+  // A menu window destroyed from outside ends the menu.
   open_.erase(std::remove_if(open_.begin(), open_.end(),
                              [hwnd](const Level& level) { return level.window == hwnd; }),
               open_.end());

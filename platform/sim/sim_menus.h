@@ -14,8 +14,7 @@
 // WM_COMMAND with its id to the owner; Left and Escape close the innermost submenu, Escape the
 // menu itself when none is open. Keys sent or posted to any window of the menu act on the
 // innermost one, as they reach the menu's loop on Windows. One popup menu is open at a time: a
-// new one ends the one before. A closed menu's windows stay, hidden, for the next popup of that
-// process, as the system keeps its menu windows.
+// new one ends the one before. A menu's windows go when it closes.
 //
 // Menu handles come from a range of their own and are never a window's handle.
 
@@ -87,7 +86,8 @@ class SimMenus {
   void Key(WPARAM key);
   void Move(int step);
   void OpenSubmenu();
-  // A window for a popup level of the owner's process, shown topmost at (x, y).
+  // A new window for a popup level, of the owner's process, shown topmost at (x, y) on the
+  // screen.
   Hwnd ShowLevel(HMENU menu, int x, int y);
   void CloseInnermost();
   void EndPopup();
@@ -100,7 +100,6 @@ class SimMenus {
   HMENU next_menu_;
   std::vector<Level> open_;  // the popup shown first, then each submenu opened from it
   Hwnd owner_ = 0;
-  std::unordered_map<DWORD, std::vector<Hwnd>> spare_windows_;  // hidden, by process
 };
 
 }  // namespace idle

@@ -194,7 +194,7 @@ TEST_F(SimMenusTest, PopupMenuKeysAsWindowsHandlesThem) {
     } else {
       EXPECT_TRUE(commands_.empty()) << c.name;
     }
-    EXPECT_EQ(IsWindowVisible(FindWindowA("#32768", nullptr)) != 0, c.still_open) << c.name;
+    EXPECT_EQ(FindWindowA("#32768", nullptr) != 0, c.still_open) << c.name;
     Press(FindWindowA("#32768", nullptr), VK_ESCAPE);
     DoEvents();
   }
@@ -224,13 +224,11 @@ TEST_F(SimMenusTest, APopupIsAVisibleTopmostWindowOfItsOwnersProcessNearThePoint
   DoEvents(EventScope::kOtherProcesses);
   DoEvents(EventScope::kOtherProcesses);
   EXPECT_EQ(commands_, (std::vector<WPARAM>{1}));
-  EXPECT_TRUE(IsWindow(popup)) << "a closed menu's window stays";
-  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_FALSE(IsWindow(popup)) << "the menu's window goes with it";
 
-  // Near the screen's corner, the menu stays on the screen; its window is the one kept.
+  // Near the screen's corner, the menu stays on the screen.
   owner_host_.TrackPopupMenu(menu, 0, 5000, 5000, owner_);
-  EXPECT_EQ(FindWindowA("#32768", nullptr), popup);
-  const WindowRect place = desktop_.View(popup)->place;
+  const WindowRect place = desktop_.View(FindWindowA("#32768", nullptr))->place;
   EXPECT_EQ(place.x + place.width, SimDesktop::kDefaultScreenWidth);
   EXPECT_EQ(place.y + place.height, SimDesktop::kDefaultScreenHeight);
 
