@@ -43,15 +43,7 @@ Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
 
 class ClientTest : public ::testing::Test {
  protected:
-  // Lets the program's clock run for `seconds`, with the events running.
-  void RunFor(double seconds) {
-    const double until = clock_.Now() + seconds;
-    while (clock_.Now() < until) {
-      DoEvents();
-      WaitUntil(until);
-    }
-    DoEvents();
-  }
+  void RunFor(double seconds) { from_outside::RunFor(seconds); }
 
   // Opens a send window to `recipient` as the keyword box does, with `text` in it.
   Hwnd OpenSendWindow(const std::string& recipient, const std::string& text = "hi") {

@@ -7,6 +7,7 @@ Hwnd Dialogs::Show(const std::string& text) {
       core_.Make("#32770", "America Online", 0, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
         // The button, pressed by a click or the space key, and Enter or Escape close it.
         if (m == WM_COMMAND || (m == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE))) {
+          core_.records().Add(ClosedRecord{core_.host().Text(h), core_.Now()});
           core_.host().DestroyWindow(h);
           return LRESULT{0};
         }

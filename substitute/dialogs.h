@@ -1,7 +1,8 @@
 #pragma once
 // The client's "America Online" dialogs: a top-level "#32770" window with an "OK" button, an
 // icon and a message. The button (clicked, or pressed with the space key), Enter and Escape
-// close it. Every text a dialog shows is recorded: the first one, and each change.
+// close it. Every text a dialog shows is recorded: the first one, and each change; and so is
+// its closing.
 
 #include <map>
 #include <string>

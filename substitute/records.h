@@ -1,9 +1,12 @@
 #pragma once
 // What reached the client from outside, kept in one place: the lines its chat rooms received,
-// the instant messages it sent and showed, the texts its dialogs showed and what was typed in
-// its keyword box. Each family of windows adds its records here; observers hear of each record
-// right after it is added, in order. Times are the program's clock.
+// the instant messages it sent and showed, the texts its dialogs showed, what was typed in
+// its keyword box, the commands of its menus, the clicks on its check boxes, the mail
+// preferences it stored, the profiles asked for and the windows closed from outside. Each family of
+// windows adds its records here; observers hear of each record right after it is added, in order.
+// Times are the program's clock.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,9 +56,54 @@ struct KeywordRecord {
   double time = 0;
 };
 
+// A WM_COMMAND that reached the frame from a menu (its id in the low word), and the command
+// it ran: the item's text without its "&" marks and shortcut, "" when it names no command.
+struct MenuCommandRecord {
+  std::uintptr_t wparam = 0;
+  std::string command;
+  double time = 0;
+};
+
+// A click on one of the client's check boxes, and the state it left.
+struct CheckboxClickRecord {
+  std::string caption;
+  bool checked = false;
+  double time = 0;
+};
+
+// The mail preferences stored when their dialog was accepted, one per check box in order.
+struct MailPreferencesRecord {
+  std::vector<bool> boxes;
+  double time = 0;
+};
+
+// A member's profile asked for (the name as typed, trimmed), and whether there was one.
+struct ProfileRequestRecord {
+  std::string name;
+  bool found = false;
+  double time = 0;
+};
+
+// A window of the client closed from outside: with WM_CLOSE, or a dialog dismissed.
+struct ClosedRecord {
+  std::string caption;
+  double time = 0;
+};
+
 // One record, for observers.
 struct ClientEvent {
-  enum class Kind { kChatLine, kSentIm, kReceivedIm, kDialog, kKeyword };
+  enum class Kind {
+    kChatLine,
+    kSentIm,
+    kReceivedIm,
+    kDialog,
+    kKeyword,
+    kMenuCommand,      // text: the command
+    kCheckboxClick,    // who: the box's caption; text: "1" checked, "0" cleared
+    kMailPreferences,  // text: a "1" or "0" for each box
+    kProfileRequest,   // who: the name; text: "1" found, "0" not
+    kClosed,           // text: the window's caption
+  };
   Kind kind = Kind::kChatLine;
   double time = 0;
   std::string room;  // kChatLine
@@ -71,6 +119,11 @@ class ClientRecord {
   void Add(const ReceivedImRecord& record);
   void Add(const DialogRecord& record);
   void Add(const KeywordRecord& record);
+  void Add(const MenuCommandRecord& record);
+  void Add(const CheckboxClickRecord& record);
+  void Add(const MailPreferencesRecord& record);
+  void Add(const ProfileRequestRecord& record);
+  void Add(const ClosedRecord& record);
 
   // The records of each kind, in the order they were added.
   const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
@@ -79,6 +132,11 @@ class ClientRecord {
   const std::vector<ReceivedImRecord>& received_ims() const { return received_ims_; }
   const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
   const std::vector<KeywordRecord>& keywords() const { return keywords_; }
+  const std::vector<MenuCommandRecord>& menu_commands() const { return menu_commands_; }
+  const std::vector<CheckboxClickRecord>& checkbox_clicks() const { return checkbox_clicks_; }
+  const std::vector<MailPreferencesRecord>& mail_preferences() const { return mail_preferences_; }
+  const std::vector<ProfileRequestRecord>& profile_requests() const { return profile_requests_; }
+  const std::vector<ClosedRecord>& closed() const { return closed_windows_; }
 
   // An observer may add or remove observers, itself included, while it hears: the change
   // holds from the next record on.
@@ -96,6 +154,11 @@ class ClientRecord {
   std::vector<ReceivedImRecord> received_ims_;
   std::vector<DialogRecord> dialogs_;
   std::vector<KeywordRecord> keywords_;
+  std::vector<MenuCommandRecord> menu_commands_;
+  std::vector<CheckboxClickRecord> checkbox_clicks_;
+  std::vector<MailPreferencesRecord> mail_preferences_;
+  std::vector<ProfileRequestRecord> profile_requests_;
+  std::vector<ClosedRecord> closed_windows_;
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;

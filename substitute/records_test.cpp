@@ -17,13 +17,17 @@ std::string Describe(const ClientEvent& e) {
 
 // How many records of each kind, in the order of ClientEvent::Kind.
 std::vector<std::size_t> Counts(const ClientRecord& records) {
-  return {records.chat_lines().size(), records.sent_ims().size(), records.received_ims().size(),
-          records.dialogs().size(), records.keywords().size()};
+  return {records.chat_lines().size(),       records.sent_ims().size(),
+          records.received_ims().size(),     records.dialogs().size(),
+          records.keywords().size(),         records.menu_commands().size(),
+          records.checkbox_clicks().size(),  records.mail_preferences().size(),
+          records.profile_requests().size(), records.closed().size()};
 }
 
 TEST(ClientRecordTest, EachRecordIsKeptAndHeardAsItsEvent) {
-  using AnyRecord =
-      std::variant<ChatLineRecord, SentImRecord, ReceivedImRecord, DialogRecord, KeywordRecord>;
+  using AnyRecord = std::variant<ChatLineRecord, SentImRecord, ReceivedImRecord, DialogRecord,
+                                 KeywordRecord, MenuCommandRecord, CheckboxClickRecord,
+                                 MailPreferencesRecord, ProfileRequestRecord, ClosedRecord>;
   struct Case {
     const char* name;
     AnyRecord record;
@@ -41,13 +45,23 @@ TEST(ClientRecordTest, EachRecordIsKeptAndHeardAsItsEvent) {
        "3 4.000000 [] [] [Please wait...] 0"},
       {"keyword", KeywordRecord{"aol://9293:Ann ", 5}, ClientEvent::Kind::kKeyword,
        "4 5.000000 [] [] [aol://9293:Ann ] 0"},
+      {"menu command", MenuCommandRecord{103, "Save As...", 6}, ClientEvent::Kind::kMenuCommand,
+       "5 6.000000 [] [] [Save As...] 0"},
+      {"check box click", CheckboxClickRecord{"Use white mail headers", true, 7},
+       ClientEvent::Kind::kCheckboxClick, "6 7.000000 [] [Use white mail headers] [1] 0"},
+      {"mail preferences", MailPreferencesRecord{{false, true, true, false, false, false}, 8},
+       ClientEvent::Kind::kMailPreferences, "7 8.000000 [] [] [011000] 0"},
+      {"profile request", ProfileRequestRecord{"Ann", false, 9}, ClientEvent::Kind::kProfileRequest,
+       "8 9.000000 [] [Ann] [0] 0"},
+      {"window closed", ClosedRecord{"Member Profile", 10}, ClientEvent::Kind::kClosed,
+       "9 10.000000 [] [] [Member Profile] 0"},
   };
   for (const Case& c : cases) {
     ClientRecord records;
     std::vector<std::string> heard;
     records.AddObserver([&](const ClientEvent& e) { heard.push_back(Describe(e)); });
     std::visit([&](const auto& record) { records.Add(record); }, c.record);
-    std::vector<std::size_t> counts(5, 0);
+    std::vector<std::size_t> counts(10, 0);
     counts[static_cast<std::size_t>(c.kind)] = 1;
     EXPECT_EQ(Counts(records), counts) << c.name;
     EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << c.name;

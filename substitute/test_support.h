@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
 
 namespace idle::from_outside {
 
@@ -35,6 +37,22 @@ inline std::string Caption(Hwnd hwnd) {
 
 inline void SetText(Hwnd hwnd, const std::string& text) {
   SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Lets the program's clock run for `seconds`, with the events running.
+inline void RunFor(double seconds) {
+  const double until = ProgramClock().Now() + seconds;
+  while (ProgramClock().Now() < until) {
+    DoEvents();
+    WaitUntil(until);
+  }
+  DoEvents();
+}
+
+// A key pressed on the window: key down, then key up, posted as a program posts them.
+inline void PostKey(Hwnd hwnd, WPARAM key) {
+  PostMessageA(hwnd, WM_KEYDOWN, key, 0);
+  PostMessageA(hwnd, WM_KEYUP, key, 0);
 }
 
 // The left button pressed and let go over the window.
