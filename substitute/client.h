@@ -2,8 +2,9 @@
 // The substitute client: an online-service client that shows the window tree the library
 // drives (frame "AOL Frame25", its toolbar with the keyword box, the MDI area with the
 // signed-on window, chat rooms, instant message windows, and its "America Online" dialogs) and
-// answers the messages sent to it as the real client would. It is written against the host
-// face only: it owns its windows, their handlers, its timers and its memory, and calls nothing
+// answers the messages sent to it as the real client would: its menu bar and the popup menus
+// of its toolbar, member profiles, preferences and parental controls too. It is written against the
+// host face only: it owns its windows, their handlers, its timers and its memory, and calls nothing
 // of the library.
 //
 // Texts are the client's own, in the ANSI code page. Screen names compare without regard to
@@ -24,6 +25,10 @@
 #include "substitute/frame.h"
 #include "substitute/instant_messages.h"
 #include "substitute/members.h"
+#include "substitute/menus.h"
+#include "substitute/parental_controls.h"
+#include "substitute/preferences.h"
+#include "substitute/profiles.h"
 #include "substitute/records.h"
 
 namespace idle {
@@ -73,6 +78,15 @@ class SubstituteClient {
   bool ims_on() const { return ims_.ims_on(); }
   bool ImsAllowedFrom(const std::string& name) const { return ims_.AllowedFrom(name); }
 
+  // Menus, profiles and settings.
+  void SetMenuBar(const std::vector<MenuSetup>& menus) { menus_.SetMenuBar(menus); }
+  void SetProfile(const std::string& name, const std::string& profile) {
+    profiles_.Set(name, profile);
+  }
+  void SetMasterAccount(bool master) { parental_controls_.SetMasterAccount(master); }
+  void SetMailPreferences(const std::vector<bool>& boxes) { preferences_.SetMail(boxes); }
+  const std::vector<bool>& mail_preferences() const { return preferences_.mail(); }
+
   // The records, in the order they were made.
   const std::vector<ChatLineRecord>& chat_lines() const { return records().chat_lines(); }
   std::vector<ChatLineRecord> LinesOf(const std::string& room) const {
@@ -82,6 +96,17 @@ class SubstituteClient {
   const std::vector<ReceivedImRecord>& received_ims() const { return records().received_ims(); }
   const std::vector<DialogRecord>& dialogs() const { return records().dialogs(); }
   const std::vector<KeywordRecord>& keywords() const { return records().keywords(); }
+  const std::vector<MenuCommandRecord>& menu_commands() const { return records().menu_commands(); }
+  const std::vector<CheckboxClickRecord>& checkbox_clicks() const {
+    return records().checkbox_clicks();
+  }
+  const std::vector<MailPreferencesRecord>& stored_mail_preferences() const {
+    return records().mail_preferences();
+  }
+  const std::vector<ProfileRequestRecord>& profile_requests() const {
+    return records().profile_requests();
+  }
+  const std::vector<ClosedRecord>& closed() const { return records().closed(); }
 
   // Observers hear of every record right after it is made, in order.
   using Observer = ClientRecord::Observer;
@@ -104,6 +129,10 @@ class SubstituteClient {
   Dialogs dialogs_{core_};
   ChatRooms rooms_{core_, frame_};
   InstantMessages ims_{core_, frame_, dialogs_};
+  ClientMenus menus_{core_, frame_};
+  Profiles profiles_{core_, frame_, dialogs_, menus_};
+  Preferences preferences_{core_, frame_, menus_};
+  ParentalControls parental_controls_{core_, frame_, menus_};
 };
 
 }  // namespace idle

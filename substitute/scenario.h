@@ -4,6 +4,7 @@
 // world installs its desktop (and host) for its lifetime. This is the one place beside the
 // program that joins the client to a concrete desktop; the client itself knows only the host.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct Scenario {
   std::vector<RoomSetup> rooms = {};  // open rooms, topmost first, above the signed-on window
   std::vector<Member> members = {};   // the members the client knows, online or not
   bool ims_on = true;
+  std::map<std::string, std::string> profiles = {};  // members' profiles, by screen name
+  bool master_account = true;               // the user's screen name is the account's master
+  std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
+  std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
   // of them online and taking messages, one not taking them, one signed off.
