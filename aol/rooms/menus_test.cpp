@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/counting_source.h"
 #include "platform/event_pump.h"
+#include "platform/sim/sim_test_windows.h"
 #include "platform/trace.h"
 #include "substitute/scenario.h"
 #include "substitute/test_support.h"
@@ -86,7 +87,9 @@ TEST_F(MenusTest, RunMenuByTextRunsTheFirstItemWhoseWholeBufferHoldsTheText) {
     EXPECT_EQ(Commands(world.client()), c.ran) << c.name;
     EXPECT_EQ(MessagesTo(trace, "SendMessageA", world.client().frame()).size(), c.ran.size())
         << c.name << ": one WM_COMMAND for a match, none without";
-    if (c.wparam != 0) EXPECT_EQ(world.client().menu_commands()[0].wparam, c.wparam) << c.name;
+    if (c.wparam != 0) {
+      EXPECT_EQ(world.client().menu_commands()[0].wparam, c.wparam) << c.name;
+    }
   }
 }
 
@@ -191,7 +194,9 @@ TEST_F(MenusTest, WithoutAMenuTheWaitEndsAtTheBoundAndNoKeyIsPosted) {
   for (const auto& c : cases) {
     SimWorld world({.client_running = c.client});
     // Another program's menu window, hidden, as Windows keeps one.
-    const Hwnd hidden = world.desktop().NewWindow({.class_name = "#32768", .visible = false});
+    WindowSpec hidden_menu = Spec("#32768");
+    hidden_menu.visible = false;
+    const Hwnd hidden = world.desktop().NewWindow(hidden_menu);
     bool timer_ran = false;
     StartTimer(clock_.Now() + 1, [&] { timer_ran = true; });
     SetCursorPos(7, 8);
