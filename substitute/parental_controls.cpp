@@ -30,7 +30,7 @@ void ParentalControls::Open() {
 
 void ParentalControls::OpenDialog() {
   if (dialog_ != 0) return;
-  dialog_ = core_.Make("_AOL_Modal", kCaption, 0);
+  dialog_ = core_.Make("_AOL_Modal", kDialogCaption, 0);
   if (dialog_ == 0) return;
   core_.WhenDestroyed(dialog_, [this] { dialog_ = 0; });
   const Hwnd heading = core_.Make("_AOL_Static", "", dialog_);

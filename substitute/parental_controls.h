@@ -1,11 +1,11 @@
 #pragma once
 // Parental controls. The link kLink in the keyword box, or the command "Parental Controls" of
 // the menus, opens the "Parental Controls" window in the MDI area (or brings it up) while
-// signed on. Its first "_AOL_Icon" opens a top-level "_AOL_Modal" dialog unless one is open;
-// a moment later the service's answer fills the dialog's first "_AOL_Static", its heading:
-// "Set Parental Controls" and a line break for the account's master screen name, a heading
-// that says only the master may set them for any other. The dialog's icon, or WM_CLOSE,
-// closes it.
+// signed on. Its first "_AOL_Icon" opens the top-level "_AOL_Modal" dialog kDialogCaption
+// unless it is open; a moment later the service's answer fills the dialog's first
+// "_AOL_Static", its heading: "Set Parental Controls" and a line break for the account's
+// master screen name, a heading that says only the master may set them for any other. The
+// dialog's icon, or WM_CLOSE, closes it.
 
 #include "platform/host.h"
 #include "substitute/client_core.h"
@@ -18,6 +18,7 @@ class ParentalControls {
  public:
   static constexpr const char* kLink = "aol://4344:1580.prntcon.12263709.564517913";
   static constexpr const char* kCaption = "Parental Controls";
+  static constexpr const char* kDialogCaption = "Parental Controls Setup";
   // The delay between the dialog's opening and its heading.
   static constexpr double kAnswerDelay = 0.5;
   static constexpr const char* kMasterHeading = "Set Parental Controls\r\n";
