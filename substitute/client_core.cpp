@@ -31,6 +31,18 @@ Hwnd ClientCore::Make(const char* class_name, const std::string& caption, Hwnd p
   return hwnd;
 }
 
+Hwnd ClientCore::OpenOnce(Hwnd& slot, Hwnd area, const std::string& caption) {
+  if (slot != 0) {
+    host_.BringToTop(slot);
+    return 0;
+  }
+  slot = Make("AOL Child", caption, area);
+  if (slot == 0) return 0;
+  WhenDestroyed(slot, [&slot] { slot = 0; });
+  host_.BringToTop(slot);
+  return slot;
+}
+
 Hwnd ClientCore::AddIcon(Hwnd parent, std::function<void()> action) {
   const Hwnd icon = Make("_AOL_Icon", "", parent, [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
     return IconHandler(h, m, w, l);

@@ -48,6 +48,10 @@ class ClientCore {
   // the messages it does not answer itself; without one, the window has Pass alone.
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
+  // A family's one window of its kind in the MDI area `area`: when `slot` holds it, brings it
+  // up and gives 0; else makes an "AOL Child" captioned `caption` on top of the area, keeps it
+  // in `slot` until it is destroyed, and gives it (0 when the area is gone).
+  Hwnd OpenOnce(Hwnd& slot, Hwnd area, const std::string& caption);
   // An icon that runs `action` when the button pressed on it is let go over it.
   Hwnd AddIcon(Hwnd parent, std::function<void()> action = nullptr);
   // A check box of the client's own, "_AOL_Checkbox" with `caption`: a click (the button

@@ -17,12 +17,13 @@ namespace {
 // The client's menus driven from outside, through the platform calls.
 
 using from_outside::Caption;
+using from_outside::Commands;
+using from_outside::Frame;
+using from_outside::MdiArea;
 using from_outside::Nth;
 using from_outside::PostKey;
 using from_outside::RunFor;
 
-Hwnd Frame() { return FindWindowA("AOL Frame25", nullptr); }
-Hwnd Area() { return FindWindowExA(Frame(), 0, "MDIClient", nullptr); }
 Hwnd ToolbarIcon(int n) {
   const Hwnd bar = FindWindowExA(Frame(), 0, "AOL Toolbar", nullptr);
   return Nth(FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr), "_AOL_Icon", n);
@@ -49,12 +50,6 @@ UINT ItemId(HMENU menu, const std::string& text) {
     if (ItemText(menu, i) == text) return GetMenuItemID(menu, i);
   }
   return 0;
-}
-
-std::vector<std::string> Commands(const SubstituteClient& client) {
-  std::vector<std::string> names;
-  for (const MenuCommandRecord& record : client.menu_commands()) names.push_back(record.command);
-  return names;
 }
 
 class ClientMenusTest : public ::testing::Test {
@@ -86,11 +81,11 @@ TEST_F(ClientMenusTest, TheMenuBarsCommandsAreRecordedAndSomeOpenWindows) {
   EXPECT_EQ(Commands(client),
             (std::vector<std::string>{"Save As...", "Get a Member's Profile", ""}));
   EXPECT_EQ(client.menu_commands()[2].wparam, 0xFFFFFFFFu);
-  EXPECT_EQ(Caption(Nth(Area(), "AOL Child", 1)), "Get a Member's Profile");
-  EXPECT_EQ(Nth(Area(), "AOL Child", 3), 0u) << "only the one command opened a window";
+  EXPECT_EQ(Caption(Nth(MdiArea(), "AOL Child", 1)), "Get a Member's Profile");
+  EXPECT_EQ(Nth(MdiArea(), "AOL Child", 3), 0u) << "only the one command opened a window";
 
   // A control's notice to the frame is no command.
-  SendMessageA(Frame(), WM_COMMAND, ItemId(file, "Save &As..."), static_cast<LPARAM>(Area()));
+  SendMessageA(Frame(), WM_COMMAND, ItemId(file, "Save &As..."), static_cast<LPARAM>(MdiArea()));
   EXPECT_EQ(client.menu_commands().size(), 3u);
 }
 
@@ -138,7 +133,7 @@ TEST_F(ClientMenusTest, ToolbarIconsOpenTheirPopupMenuBelowThem) {
     EXPECT_EQ(FindWindowA("#32768", nullptr), 0u) << c.name << ": the menu has closed";
     EXPECT_EQ(Commands(world.client()), std::vector<std::string>{c.command}) << c.name;
     if (c.opens != nullptr) {
-      EXPECT_EQ(Caption(Nth(Area(), "AOL Child", 1)), c.opens) << c.name;
+      EXPECT_EQ(Caption(Nth(MdiArea(), "AOL Child", 1)), c.opens) << c.name;
     }
   }
 }

@@ -14,14 +14,7 @@ ParentalControls::ParentalControls(ClientCore& core, ClientFrame& frame, ClientM
 }
 
 void ParentalControls::Open() {
-  if (window_ != 0) {
-    core_.host().BringToTop(window_);
-    return;
-  }
-  window_ = core_.Make("AOL Child", kCaption, frame_.mdi_client());
-  if (window_ == 0) return;
-  core_.WhenDestroyed(window_, [this] { window_ = 0; });
-  core_.host().BringToTop(window_);
+  if (core_.OpenOnce(window_, frame_.mdi_client(), kCaption) == 0) return;
   core_.Make("_AOL_Static", "Parental Controls", window_);
   core_.Make("_AOL_Static", "Choose how your family uses the service.", window_);
   core_.AddIcon(window_, [this] { OpenDialog(); });

@@ -33,14 +33,7 @@ void Preferences::SetMail(const std::vector<bool>& boxes) {
 }
 
 void Preferences::Open() {
-  if (window_ != 0) {
-    core_.host().BringToTop(window_);
-    return;
-  }
-  window_ = core_.Make("AOL Child", kCaption, frame_.mdi_client());
-  if (window_ == 0) return;
-  core_.WhenDestroyed(window_, [this] { window_ = 0; });
-  core_.host().BringToTop(window_);
+  if (core_.OpenOnce(window_, frame_.mdi_client(), kCaption) == 0) return;
   for (const char* page : kPages) core_.Make("_AOL_Static", page, window_);
   for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
     core_.AddIcon(window_, i == kMailPage ? std::function<void()>([this] { OpenMail(); })

@@ -17,17 +17,17 @@ namespace {
 
 using from_outside::Click;
 using from_outside::ControlText;
+using from_outside::Frame;
+using from_outside::MdiArea;
 using from_outside::Nth;
 using from_outside::RunFor;
 using from_outside::SetText;
 
-Hwnd Frame() { return FindWindowA("AOL Frame25", nullptr); }
-Hwnd Area() { return FindWindowExA(Frame(), 0, "MDIClient", nullptr); }
 Hwnd MailDialog() { return FindWindowA("_AOL_Modal", "Mail Preferences"); }
 
 Hwnd OpenPreferences() {
   SendMessageA(Frame(), WM_COMMAND, ClientMenus::kPreferences, 0);
-  return FindWindowExA(Area(), 0, "AOL Child", "Preferences");
+  return FindWindowExA(MdiArea(), 0, "AOL Child", "Preferences");
 }
 
 std::vector<LRESULT> Checks(Hwnd dialog) {
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, ParentalControlsAnswerAsTheAccountIs) {
     SetText(box, "aol://4344:1580.prntcon.12263709.564517913");
     SendMessageA(box, WM_CHAR, 13, 0);
     RunFor(SubstituteClient::kKeywordDelay);
-    const Hwnd controls = FindWindowExA(Area(), 0, "AOL Child", "Parental Controls");
+    const Hwnd controls = FindWindowExA(MdiArea(), 0, "AOL Child", "Parental Controls");
     ASSERT_NE(controls, 0u) << c.name;
     Click(FindWindowExA(controls, 0, "_AOL_Icon", nullptr));
     const Hwnd dialog = FindWindowA("_AOL_Modal", nullptr);
@@ -134,7 +134,7 @@ TEST_F(SettingsTest, ParentalControlsAnswerAsTheAccountIs) {
 
   SimWorld world;
   SendMessageA(Frame(), WM_COMMAND, ClientMenus::kParentalControls, 0);
-  EXPECT_NE(FindWindowExA(Area(), 0, "AOL Child", "Parental Controls"), 0u) << "from the menu";
+  EXPECT_NE(FindWindowExA(MdiArea(), 0, "AOL Child", "Parental Controls"), 0u) << "from the menu";
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ void Profiles::Set(const std::string& name, const std::string& profile) {
 void Profiles::OpenAsk() {
   // Profiles come from the service: signed off, the command opens nothing.
   if (!core_.settings().signed_on) return;
-  if (ask_ != 0) {
-    core_.host().BringToTop(ask_);
-    return;
-  }
-  ask_ = core_.Make("AOL Child", kAskCaption, frame_.mdi_client());
-  if (ask_ == 0) return;
-  core_.WhenDestroyed(ask_, [this] { ask_ = ask_name_ = 0; });
-  core_.host().BringToTop(ask_);
+  if (core_.OpenOnce(ask_, frame_.mdi_client(), kAskCaption) == 0) return;
+  core_.WhenDestroyed(ask_, [this] { ask_name_ = 0; });
   core_.Make("_AOL_Static", "Type the screen name of the member:", ask_);
   ask_name_ = core_.Make("_AOL_Edit", "", ask_, nullptr, "Edit");
   core_.AddIcon(ask_, [this] { Ask(); });

@@ -16,14 +16,14 @@ namespace {
 using from_outside::Caption;
 using from_outside::Click;
 using from_outside::ControlText;
+using from_outside::Frame;
+using from_outside::MdiArea;
 using from_outside::Nth;
 using from_outside::RunFor;
 using from_outside::SetText;
 
-Hwnd Frame() { return FindWindowA("AOL Frame25", nullptr); }
-Hwnd Area() { return FindWindowExA(Frame(), 0, "MDIClient", nullptr); }
-Hwnd AskWindow() { return FindWindowExA(Area(), 0, "AOL Child", "Get a Member's Profile"); }
-Hwnd ProfileWindow() { return FindWindowExA(Area(), 0, "AOL Child", "Member Profile"); }
+Hwnd AskWindow() { return FindWindowExA(MdiArea(), 0, "AOL Child", "Get a Member's Profile"); }
+Hwnd ProfileWindow() { return FindWindowExA(MdiArea(), 0, "AOL Child", "Member Profile"); }
 Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
 
 // Asks for `name`'s profile as a person would, and lets the client answer.
@@ -47,7 +47,7 @@ TEST_F(ProfilesTest, AMembersProfileOpensInItsWindow) {
   Ask("annlee");
   const Hwnd profile = ProfileWindow();
   ASSERT_NE(profile, 0u);
-  EXPECT_EQ(Nth(Area(), "AOL Child", 1), profile) << "on top";
+  EXPECT_EQ(Nth(MdiArea(), "AOL Child", 1), profile) << "on top";
   EXPECT_EQ(ControlText(FindWindowExA(profile, 0, "_AOL_View", nullptr)),
             "Location: Ohio\r\nHobbies: chess");
   EXPECT_NE(AskWindow(), 0u) << "the request's window stays open";
@@ -73,8 +73,8 @@ TEST_F(ProfilesTest, OneRequestWindowAndNoneWhileSignedOff) {
   SendMessageA(Frame(), WM_COMMAND, ClientMenus::kGetProfile, 0);
   const Hwnd ask = AskWindow();
   SendMessageA(Frame(), WM_COMMAND, ClientMenus::kGetProfile, 0);
-  EXPECT_EQ(Nth(Area(), "AOL Child", 1), ask);
-  EXPECT_EQ(FindWindowExA(Area(), ask, "AOL Child", "Get a Member's Profile"), 0u);
+  EXPECT_EQ(Nth(MdiArea(), "AOL Child", 1), ask);
+  EXPECT_EQ(FindWindowExA(MdiArea(), ask, "AOL Child", "Get a Member's Profile"), 0u);
 
   world.StopClient();
   world.StartClient({.signed_on = false});

@@ -16,17 +16,15 @@ namespace idle {
 namespace {
 
 using from_outside::Click;
+using from_outside::Closed;
 using from_outside::RunFor;
 using from_outside::SetText;
 
-Hwnd Area() { return FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "MDIClient", nullptr); }
-Hwnd AskWindow() { return FindWindowExA(Area(), 0, "AOL Child", "Get a Member's Profile"); }
-Hwnd ProfileWindow() { return FindWindowExA(Area(), 0, "AOL Child", "Member Profile"); }
-
-std::vector<std::string> Closed(const SubstituteClient& client) {
-  std::vector<std::string> captions;
-  for (const ClosedRecord& record : client.closed()) captions.push_back(record.caption);
-  return captions;
+Hwnd AskWindow() {
+  return FindWindowExA(from_outside::MdiArea(), 0, "AOL Child", "Get a Member's Profile");
+}
+Hwnd ProfileWindow() {
+  return FindWindowExA(from_outside::MdiArea(), 0, "AOL Child", "Member Profile");
 }
 
 class MemberProfileTest : public ::testing::Test {

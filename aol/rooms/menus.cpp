@@ -1,36 +1,14 @@
 #include "aol/rooms/menus.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "aol/core/client_tree.h"
 #include "aol/core/wait.h"
 #include "platform/screen.h"
-#include "text/utf8.h"
+#include "text/text_utils.h"
 
 namespace idle {
 namespace {
 
 constexpr int kSearchBuffer = 100;
-
-std::vector<std::uint32_t> Lowered(std::string_view text) {
-  std::vector<std::uint32_t> values;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const utf8::Char c = utf8::DecodeAt(text, pos);
-    values.push_back(utf8::LowerChar(c.value));
-    pos += c.size;
-  }
-  return values;
-}
-
-// Whether `sought` occurs in `text` without regard to letter case; the empty text occurs
-// everywhere.
-bool ContainsNoCase(std::string_view text, std::string_view sought) {
-  const std::vector<std::uint32_t> haystack = Lowered(text);
-  const std::vector<std::uint32_t> needle = Lowered(sought);
-  return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
-         haystack.end();
-}
 
 Hwnd FindToolbar() {
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
@@ -58,7 +36,7 @@ void RunMenuByText(const std::string& text) {
       const UINT id = GetMenuItemID(sub, i);
       std::string buffer(kSearchBuffer, ' ');
       GetMenuStringA(sub, id, buffer.data(), kSearchBuffer, MF_BYCOMMAND);
-      if (ContainsNoCase(buffer, text)) {
+      if (ContainsText(buffer, text)) {
         SendMessageA(frame, WM_COMMAND, id, 0);
         return;
       }

@@ -18,25 +18,19 @@
 namespace idle {
 namespace {
 
+using from_outside::Commands;
+using from_outside::MessagesTo;
 using from_outside::RunFor;
 
-std::vector<std::string> Commands(const SubstituteClient& client) {
-  std::vector<std::string> names;
-  for (const MenuCommandRecord& record : client.menu_commands()) names.push_back(record.command);
-  return names;
-}
-
-// The messages of `function` (PostMessageA, SendMessageA) that went to `hwnd`, as
-// "MESSAGE WPARAM".
-std::vector<std::string> MessagesTo(const TraceCapture& trace, const char* function, Hwnd hwnd) {
-  std::vector<std::string> messages;
-  const std::string to = TraceHandle(hwnd) + ", ";
-  for (const TraceRecord& record : trace.Of(function)) {
-    if (record.arguments.rfind(to, 0) != 0) continue;
-    std::string rest = record.arguments.substr(to.size());
-    messages.push_back(rest.substr(0, rest.rfind(", ")));
+// What the records of calls sent: each message with its wParam ("WM_KEYDOWN, 40").
+std::vector<std::string> Sent(const std::vector<TraceRecord>& records) {
+  std::vector<std::string> sent;
+  for (const TraceRecord& record : records) {
+    const std::string& args = record.arguments;
+    const std::size_t from = args.find(", ") + 2;
+    sent.push_back(args.substr(from, args.rfind(", ") - from));
   }
-  return messages;
+  return sent;
 }
 
 class MenusTest : public ::testing::Test {
@@ -115,7 +109,7 @@ TEST_F(MenusTest, RunMenuByIndexSendsTheItemsIdOrMinusOne) {
     ASSERT_EQ(world.client().menu_commands().size(), 1u) << c.name;
     EXPECT_EQ(world.client().menu_commands()[0].command, c.ran) << c.name;
     if (c.sent != nullptr) {
-      EXPECT_EQ(MessagesTo(trace, "SendMessageA", world.client().frame()),
+      EXPECT_EQ(Sent(MessagesTo(trace, "SendMessageA", world.client().frame())),
                 std::vector<std::string>{c.sent})
           << c.name;
     }
@@ -154,7 +148,7 @@ TEST_F(MenusTest, PickToolbarMenuDown4PostsTenKeyMessagesToThePopupAndPutsTheCur
   std::vector<std::string> expected;
   for (int i = 0; i < 4; ++i) expected.insert(expected.end(), press_down.begin(), press_down.end());
   expected.insert(expected.end(), {"WM_KEYDOWN, 13", "WM_KEYUP, 13"});
-  EXPECT_EQ(MessagesTo(trace, "PostMessageA", popup), expected);
+  EXPECT_EQ(Sent(MessagesTo(trace, "PostMessageA", popup)), expected);
 
   const std::vector<TraceRecord> moves = trace.Of("SetCursorPos");
   ASSERT_EQ(moves.size(), 2u);

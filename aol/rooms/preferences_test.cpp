@@ -16,28 +16,11 @@
 namespace idle {
 namespace {
 
+using from_outside::Closed;
+using from_outside::MdiArea;
+using from_outside::MessagesTo;
 using from_outside::Nth;
 using from_outside::RunFor;
-
-Hwnd Area() { return FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "MDIClient", nullptr); }
-
-// The records of `function` that went to `hwnd` with message `msg` ("WM_LBUTTONUP").
-std::vector<TraceRecord> To(const TraceCapture& trace, const char* function, Hwnd hwnd,
-                            const std::string& msg) {
-  std::vector<TraceRecord> found;
-  for (const TraceRecord& record : trace.Of(function)) {
-    if (record.arguments.rfind(TraceHandle(hwnd) + ", " + msg + ",", 0) == 0) {
-      found.push_back(record);
-    }
-  }
-  return found;
-}
-
-std::vector<std::string> Closed(const SubstituteClient& client) {
-  std::vector<std::string> captions;
-  for (const ClosedRecord& record : client.closed()) captions.push_back(record.caption);
-  return captions;
-}
 
 // A client of the test's own, another process: its sixth toolbar icon shows a menu and opens
 // the "Preferences" window at once, whose third icon brings up the "Mail Preferences" dialog
@@ -111,7 +94,7 @@ TEST_F(PreferencesTest, SetMailPreferencesSetsThreeBoxesAfterAPauseAndLeavesTheO
   SimWorld world({.mail_preferences = {true, false, true, false, true, true}});
   TraceCapture trace;
   SetMailPreferences();
-  const Hwnd prefs = FindWindowExA(Area(), 0, "AOL Child", "Preferences");
+  const Hwnd prefs = FindWindowExA(MdiArea(), 0, "AOL Child", "Preferences");
   const Hwnd mail_icon = Nth(prefs, "_AOL_Icon", 3);
   RunFor(0.1);
 
@@ -128,7 +111,8 @@ TEST_F(PreferencesTest, SetMailPreferencesSetsThreeBoxesAfterAPauseAndLeavesTheO
       << "the third to fifth boxes get nothing";
 
   // The dialog came with the first press; the pause after it still ran.
-  const std::vector<TraceRecord> presses = To(trace, "SendMessageA", mail_icon, "WM_LBUTTONUP");
+  const std::vector<TraceRecord> presses =
+      MessagesTo(trace, "SendMessageA", mail_icon, "WM_LBUTTONUP");
   ASSERT_EQ(presses.size(), 1u);
   double first_set = 0;
   for (const TraceRecord& record : trace.Of("SendMessageA")) {
@@ -160,8 +144,8 @@ TEST_F(PreferencesTest, TheMailIconIsPressedAboutOnceASecondUntilTheDialogComes)
     const double start = clock_.Now();
     TraceCapture trace;
     SetMailPreferences();
-    const std::vector<TraceRecord> presses =
-        To(trace, "SendMessageA", Nth(client.preferences(), "_AOL_Icon", 3), "WM_LBUTTONUP");
+    const std::vector<TraceRecord> presses = MessagesTo(
+        trace, "SendMessageA", Nth(client.preferences(), "_AOL_Icon", 3), "WM_LBUTTONUP");
     ASSERT_EQ(presses.size(), c.presses) << c.name;
     for (std::size_t i = 1; i < presses.size(); ++i) {
       EXPECT_NEAR(presses[i].time - presses[i - 1].time, 1, 0.2) << c.name;
@@ -171,7 +155,8 @@ TEST_F(PreferencesTest, TheMailIconIsPressedAboutOnceASecondUntilTheDialogComes)
       set = set || record.arguments.find("BM_SETCHECK") != std::string::npos;
     }
     EXPECT_EQ(set, c.set) << c.name;
-    EXPECT_EQ(To(trace, "PostMessageA", client.preferences(), "WM_CLOSE").size(), c.set ? 1u : 0u)
+    EXPECT_EQ(MessagesTo(trace, "PostMessageA", client.preferences(), "WM_CLOSE").size(),
+              c.set ? 1u : 0u)
         << c.name;
     if (!c.set) {
       EXPECT_LT(clock_.Now() - start, 6.1) << c.name << ": the bound, and the pause of its pass";
