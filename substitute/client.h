@@ -2,10 +2,10 @@
 // The substitute client: an online-service client that shows the window tree the library
 // drives (frame "AOL Frame25", its toolbar with the keyword box, the MDI area with the
 // signed-on window, chat rooms, instant message windows, and its "America Online" dialogs) and
-// answers the messages sent to it as the real client would: its menu bar and the popup menus
-// of its toolbar, member profiles, preferences and parental controls too. It is written against the
-// host face only: it owns its windows, their handlers, its timers and its memory, and calls nothing
-// of the library.
+// answers the messages sent to it as the real client would, with its menu bar and the popup
+// menus of its toolbar, member profiles, preferences and parental controls too. It is written
+// against the host face only: it owns its windows, their handlers, its timers and its memory,
+// and calls nothing of the library.
 //
 // Texts are the client's own, in the ANSI code page. Screen names compare without regard to
 // case and spaces. Everything that reaches the client from outside is recorded with the time of

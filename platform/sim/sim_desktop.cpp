@@ -61,7 +61,10 @@ class SimDesktop::ProcessHost : public Host {
 };
 
 SimDesktop::SimDesktop()
-    : windows_([this] { observer_.Changed(); }),
+    : windows_([this] {
+        menus_.WindowsChanged();
+        observer_.Changed();
+      }),
       observer_(windows_),
       queue_(windows_, [this](DWORD process_id) { return process_id != first_process_id_; }),
       menus_(windows_, queue_, screen_),

@@ -270,11 +270,12 @@ Hwnd SimMenus::ShowLevel(HMENU menu, int x, int y) {
   return window;
 }
 
+void SimMenus::WindowsChanged() {
+  // The owner gone, its menu ends, as on Windows.
+  if (!open_.empty() && !ending_ && windows_.Find(owner_) == nullptr) EndPopup();
+}
+
 void SimMenus::Key(WPARAM key) {
-  if (windows_.Find(owner_) == nullptr) {
-    EndPopup();  // the owner is gone, and its menu with it
-    return;
-  }
   switch (key) {
     case VK_DOWN:
       Move(1);
@@ -353,8 +354,10 @@ void SimMenus::CloseInnermost() {
 }
 
 void SimMenus::EndPopup() {
+  ending_ = true;
   while (!open_.empty()) CloseInnermost();
   owner_ = 0;
+  ending_ = false;
 }
 
 void SimMenus::WindowGone(Hwnd hwnd) {

@@ -12,9 +12,9 @@
 // Return, on an item that opens a submenu opens it beside the item as a further "#32768"
 // window and highlights its first item; Return on another item closes the whole menu and posts
 // WM_COMMAND with its id to the owner; Left and Escape close the innermost submenu, Escape the
-// menu itself when none is open. Keys sent or posted to any window of the menu act on the
-// innermost one, as they reach the menu's loop on Windows. One popup menu is open at a time: a
-// new one ends the one before. A menu's windows go when it closes.
+// menu itself when none is open. The menu ends when its owner is destroyed. Keys sent or posted to
+// any window of the menu act on the innermost one, as they reach the menu's loop on Windows. One
+// popup menu is open at a time: a new one ends the one before. A menu's windows go when it closes.
 //
 // Menu handles come from a range of their own and are never a window's handle.
 
@@ -50,6 +50,9 @@ class SimMenus {
   BOOL SetMenu(Hwnd hwnd, HMENU menu);
   BOOL DestroyMenu(HMENU menu);
   BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner);
+
+  // Hears of every change of the desktop's windows: a popup menu whose owner is gone ends.
+  void WindowsChanged();
 
  private:
   class MenuWindow;
@@ -100,6 +103,7 @@ class SimMenus {
   HMENU next_menu_;
   std::vector<Level> open_;  // the popup shown first, then each submenu opened from it
   Hwnd owner_ = 0;
+  bool ending_ = false;  // EndPopup is closing the menu's windows
 };
 
 }  // namespace idle
