@@ -315,14 +315,31 @@ BOOL GetCursorPos(POINT* point) {
 int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flags) {
   Desktop* d = Installed<Desktop>::Get();
   std::string text;
+  bool found = false;
   if (d != nullptr) {
-    text = AnsiToUtf8(
-        FetchAnsi([&] { return d->GetMenuStringA(menu, item, nullptr, 0, flags); },
-                  [&](char* b, int n) { return d->GetMenuStringA(menu, item, b, n, flags); }));
+    const int n = d->GetMenuStringA(menu, item, nullptr, 0, flags);
+    if (n > 0) {
+      std::vector<char> ansi(static_cast<std::size_t>(n) + 1, '\0');
+      const int copied = d->GetMenuStringA(menu, item, ansi.data(), n + 1, flags);
+      found = copied > 0;
+      text = AnsiToUtf8(std::string(
+          ansi.data(), std::min<std::size_t>(found ? copied : 0, std::strlen(ansi.data()))));
+    } else {
+      // An item without text and no item at all both give 0; only the item copies its text,
+      // a NUL, into the buffer.
+      char probe = 1;
+      d->GetMenuStringA(menu, item, &probe, 1, flags);
+      found = probe == '\0';
+    }
   }
-  // Like Windows, a call without a buffer gives the length.
-  const int result =
-      buffer == nullptr ? static_cast<int>(text.size()) : CopyOut(text, buffer, max_count);
+  // Like Windows, a call without a buffer or room gives the length; a failed one leaves the
+  // buffer as it was.
+  int result = 0;
+  if (buffer == nullptr || max_count <= 0) {
+    result = static_cast<int>(text.size());
+  } else if (found) {
+    result = CopyOut(text, buffer, max_count);
+  }
   if (TraceActive()) {
     TraceCall("GetMenuStringA",
               TraceHandle(menu) + ", " + Number(item) + ", " + Number(max_count) + ", " +

@@ -19,6 +19,7 @@ using LRESULT = std::intptr_t;
 using BOOL = int;
 using HANDLE = std::uintptr_t;  // a kernel handle (a process); 0 is none
 using HMENU = std::uint32_t;    // 0 is none
+using UINT_PTR = std::uintptr_t;
 using DWORD = std::uint32_t;
 
 struct POINT {
@@ -96,8 +97,10 @@ constexpr LRESULT LB_ERR = -1;
 constexpr WPARAM VK_RETURN = 0x0D;
 constexpr WPARAM VK_ESCAPE = 0x1B;
 constexpr WPARAM VK_SPACE = 0x20;
-constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_LEFT = 0x25;
 constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_RIGHT = 0x27;
+constexpr WPARAM VK_DOWN = 0x28;
 
 // ShowWindow.
 constexpr int SW_HIDE = 0;
@@ -138,9 +141,15 @@ constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 
-// Menus.
+// Menus: how an item is named (MF_BYCOMMAND, MF_BYPOSITION) and what an appended item is.
 constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+// TrackPopupMenu: the menu's top left corner at the point given.
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_TOPALIGN = 0x0000;
 
 // Processes.
 constexpr DWORD STANDARD_RIGHTS_REQUIRED = 0x000F0000;

@@ -15,6 +15,11 @@ namespace {
 std::atomic<std::uint64_t> next_timer_id{1};
 std::atomic<std::uint64_t> next_frame_id{1};
 
+// Whether a timer of another process, or of the program, runs in a pass of `scope`.
+bool InScope(bool other_process, EventScope scope) {
+  return scope == EventScope::kAll || other_process;
+}
+
 }  // namespace
 
 EventSource::~EventSource() {
@@ -59,19 +64,20 @@ void EventPump::RemoveSource(EventSource* source) {
   source->pump_ = nullptr;
 }
 
-std::optional<double> EventPump::EarliestTimer() const {
+std::optional<double> EventPump::EarliestTimer(EventScope scope) const {
   std::optional<double> earliest;
   for (const auto& [id, timer] : timers_) {
+    if (!InScope(timer.other_process, scope)) continue;
     if (!earliest || timer.due < *earliest) earliest = timer.due;
   }
   return earliest;
 }
 
-void EventPump::RunDueTimers() {
+void EventPump::RunDueTimers(EventScope scope) {
   const double now = ProgramClock().Now();
   std::vector<std::pair<double, TimerId>> due;
   for (const auto& [id, timer] : timers_) {
-    if (timer.due <= now) due.emplace_back(timer.due, id);
+    if (timer.due <= now && InScope(timer.other_process, scope)) due.emplace_back(timer.due, id);
   }
   std::sort(due.begin(), due.end());
   for (const auto& [instant, id] : due) {
@@ -89,40 +95,51 @@ void EventPump::RunDueTimers() {
   }
 }
 
-bool EventPump::AnythingPending() const {
+bool EventPump::AnythingPending(EventScope scope) const {
   const double now = ProgramClock().Now();
-  const auto earliest = EarliestTimer();
+  const auto earliest = EarliestTimer(scope);
   if (earliest && *earliest <= now) return true;
   for (EventSource* source : sources_) {
-    if (source->HasPending()) return true;
+    if (scope == EventScope::kAll ? source->HasPending() : source->HasOtherProcessesPending()) {
+      return true;
+    }
   }
   return false;
 }
 
-void EventPump::DoEvents() {
+void EventPump::DoEvents(EventScope scope) {
   CheckThread("DoEvents");
   if (ending_) return;
-  RunDueTimers();
+  RunDueTimers(scope);
   // A handler may add or remove sources while this runs; walk a copy and skip the removed.
   const std::vector<EventSource*> sources = sources_;
   for (EventSource* source : sources) {
     if (ending_) return;
     if (!Registered(source)) continue;
     HandlerFrame frame(*this);
-    source->RunPending();
+    if (scope == EventScope::kAll) {
+      source->RunPending();
+    } else {
+      source->RunOtherProcesses();
+    }
   }
 }
 
-void EventPump::WaitUntil(double deadline) {
+void EventPump::WaitUntil(double deadline, EventScope scope) {
   CheckThread("WaitUntil");
-  if (ending_ || AnythingPending()) return;
+  if (ending_ || AnythingPending(scope)) return;
   Clock& clock = ProgramClock();
   double until = deadline;
-  if (const auto earliest = EarliestTimer()) until = std::min(until, *earliest);
+  if (const auto earliest = EarliestTimer(scope)) until = std::min(until, *earliest);
   EventSource* blocking = nullptr;
-  for (EventSource* source : sources_) {
-    if (const auto due = source->NextDue()) until = std::min(until, *due);
-    if (blocking == nullptr && source->CanBlock()) blocking = source;
+  // A wait for other processes alone looks at no source's times and blocks in none: their
+  // events for other processes are pending now or not at all, and what a source would wake it
+  // for (the toolkit's input) stays pending until the program lets its events run.
+  if (scope == EventScope::kAll) {
+    for (EventSource* source : sources_) {
+      if (const auto due = source->NextDue()) until = std::min(until, *due);
+      if (blocking == nullptr && source->CanBlock()) blocking = source;
+    }
   }
   if (clock.IsVirtual()) {
     clock.SleepUntil(until);
@@ -155,8 +172,18 @@ void EventPump::Wake() {
 
 TimerId EventPump::StartTimer(double due, std::function<void()> callback, double interval) {
   CheckThread("StartTimer");
+  return AddTimer(Timer{due, interval, std::move(callback), false});
+}
+
+TimerId EventPump::StartOtherProcessTimer(double due, std::function<void()> callback,
+                                          double interval) {
+  CheckThread("StartOtherProcessTimer");
+  return AddTimer(Timer{due, interval, std::move(callback), true});
+}
+
+TimerId EventPump::AddTimer(Timer timer) {
   const TimerId id = next_timer_id++;
-  timers_[id] = Timer{due, interval, std::move(callback)};
+  timers_[id] = std::move(timer);
   return id;
 }
 
@@ -224,12 +251,16 @@ void RemoveEventSource(EventSource* source) {
   if (source->pump() != nullptr) source->pump()->RemoveSource(source);
 }
 
-void DoEvents() { ProgramPump().DoEvents(); }
-void WaitUntil(double deadline) { ProgramPump().WaitUntil(deadline); }
+void DoEvents(EventScope scope) { ProgramPump().DoEvents(scope); }
+void WaitUntil(double deadline, EventScope scope) { ProgramPump().WaitUntil(deadline, scope); }
 void WakeEventPump() { ProgramPump().Wake(); }
 
 TimerId StartTimer(double due, std::function<void()> callback, double interval) {
   return ProgramPump().StartTimer(due, std::move(callback), interval);
+}
+
+TimerId StartOtherProcessTimer(double due, std::function<void()> callback, double interval) {
+  return ProgramPump().StartOtherProcessTimer(due, std::move(callback), interval);
 }
 
 void StopTimer(TimerId id) { ProgramPump().StopTimer(id); }

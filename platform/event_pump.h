@@ -8,6 +8,14 @@
 //
 // Once the program ends (End), every wait returns at once and DoEvents runs nothing more, so
 // that the handlers still suspended in waits unwind by their normal paths.
+//
+// Other processes. The client is a program of its own: on Windows it handles what is posted to
+// it on its own thread while the program waits, even in a wait that lets none of the program's
+// own events run. The pump therefore knows which events are other processes' (the timers
+// started with StartOtherProcessTimer, and what a source runs in RunOtherProcesses: a simulated
+// desktop's messages for the windows of its other processes), and a pass or a wait of scope
+// kOtherProcesses runs those alone. Such a wait still moves the virtual clock and sleeps on the
+// real one; it never blocks in a source, whose events it would not run.
 
 #include <condition_variable>
 #include <cstdint>
@@ -23,6 +31,12 @@
 namespace idle {
 
 class EventPump;
+
+// What a pass of the pump runs, or what a wait wakes for.
+enum class EventScope {
+  kAll,             // every event: the program's own (its panel, its timers) and other processes'
+  kOtherProcesses,  // only other processes' events: the program's own stay pending
+};
 
 // Something that has events: the simulated desktop's message queue, a toolkit. A source is
 // removed from the pump it was added to when it goes, if its owner has not removed it before.
@@ -45,6 +59,11 @@ class EventSource {
   virtual void BlockFor(double real_seconds) {}
   // Makes a BlockFor under way, or the next one, return at once. Called from any thread.
   virtual void WakeUp() {}
+  // The events of other processes that the source carries, which run in a pass of scope
+  // kOtherProcesses too; they are pending now or not at all. A source of the program's own
+  // (a toolkit) has none. RunPending runs them as well.
+  virtual bool RunOtherProcesses() { return false; }
+  virtual bool HasOtherProcessesPending() const { return false; }
 
   // The pump it was added to, or null.
   EventPump* pump() const { return pump_; }
@@ -72,11 +91,12 @@ class EventPump {
 
   // Lets the pending events run, once: the timers that are due, the posted messages queued
   // before the call, the toolkit's events. Each timer and each source runs in a dispatch frame.
-  void DoEvents();
+  // With kOtherProcesses, only other processes' timers and events run.
+  void DoEvents(EventScope scope = EventScope::kAll);
 
-  // Lets time pass until `deadline` on the program's clock, or until something becomes due,
-  // whichever is first. Returns at once when something is pending already.
-  void WaitUntil(double deadline);
+  // Lets time pass until `deadline` on the program's clock, or until something of the scope
+  // becomes due, whichever is first. Returns at once when something of it is pending already.
+  void WaitUntil(double deadline, EventScope scope = EventScope::kAll);
 
   // Wakes a WaitUntil on the real clock, or the next one. The one call safe from any thread.
   void Wake();
@@ -85,6 +105,8 @@ class EventPump {
   // repeating one is set again `interval` after the instant it fired for. Ids are never reused,
   // not even by another pump, so stopping a timer of a pump gone stops nothing.
   TimerId StartTimer(double due, std::function<void()> callback, double interval = 0);
+  // A timer of another process (the simulated client's): it runs in passes of either scope.
+  TimerId StartOtherProcessTimer(double due, std::function<void()> callback, double interval = 0);
   void StopTimer(TimerId id);
 
   // The bound on every wait for a client window that would otherwise have no limit: seconds of
@@ -112,6 +134,7 @@ class EventPump {
     double due = 0;
     double interval = 0;
     std::function<void()> callback;
+    bool other_process = false;
   };
   struct Frame {
     std::uint64_t id = 0;
@@ -121,9 +144,10 @@ class EventPump {
 
   void CheckThread(const char* call) const;
   bool Registered(const EventSource* source) const;
-  std::optional<double> EarliestTimer() const;
-  void RunDueTimers();
-  bool AnythingPending() const;
+  TimerId AddTimer(Timer timer);
+  std::optional<double> EarliestTimer(EventScope scope) const;
+  void RunDueTimers(EventScope scope);
+  bool AnythingPending(EventScope scope) const;
 
   std::thread::id thread_;
   std::vector<EventSource*> sources_;
@@ -164,11 +188,12 @@ class HandlerFrame {
 void AddEventSource(EventSource* source);
 // Removes `source` from the pump it was added to, whichever is installed now.
 void RemoveEventSource(EventSource* source);
-void DoEvents();
-void WaitUntil(double deadline);
+void DoEvents(EventScope scope = EventScope::kAll);
+void WaitUntil(double deadline, EventScope scope = EventScope::kAll);
 // Wakes the installed pump; from another thread, only while that pump stays installed.
 void WakeEventPump();
 TimerId StartTimer(double due, std::function<void()> callback, double interval = 0);
+TimerId StartOtherProcessTimer(double due, std::function<void()> callback, double interval = 0);
 void StopTimer(TimerId id);
 double WaitLimit();
 void SetWaitLimit(double seconds);

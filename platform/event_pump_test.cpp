@@ -173,6 +173,67 @@ TEST_F(PumpTest, AHandlersRunCountsOnceForTheFrameItInterrupted) {
   EXPECT_DOUBLE_EQ(pump_.NestedSeconds(), 4);  // from 1 to 5; the inner 3 s are part of it
 }
 
+// A source with events of the program's own and of another process, each pending until run.
+class MixedSource : public EventSource {
+ public:
+  bool RunPending() override {
+    const bool ran = own_pending || RunOtherProcesses();
+    if (own_pending) ++own_runs;
+    own_pending = false;
+    return ran;
+  }
+  bool HasPending() const override { return own_pending || HasOtherProcessesPending(); }
+  bool RunOtherProcesses() override {
+    if (!other_pending) return false;
+    other_pending = false;
+    ++other_runs;
+    return true;
+  }
+  bool HasOtherProcessesPending() const override { return other_pending; }
+  bool own_pending = false;
+  bool other_pending = false;
+  int own_runs = 0;
+  int other_runs = 0;
+};
+
+TEST_F(PumpTest, APassOfOtherProcessesRunsTheirEventsAloneAndTheProgramsWait) {
+  std::vector<std::string> ran;
+  StartTimer(1, [&] { ran.push_back("program"); });
+  StartOtherProcessTimer(1, [&] { ran.push_back("client"); });
+  MixedSource source;
+  AddEventSource(&source);
+  source.own_pending = true;
+  source.other_pending = true;
+  clock_.Advance(1);
+
+  DoEvents(EventScope::kOtherProcesses);
+  EXPECT_EQ(ran, (std::vector<std::string>{"client"}));
+  EXPECT_EQ(source.other_runs, 1);
+  EXPECT_EQ(source.own_runs, 0);
+
+  DoEvents();
+  EXPECT_EQ(ran, (std::vector<std::string>{"client", "program"}));
+  EXPECT_EQ(source.own_runs, 1);
+}
+
+TEST_F(PumpTest, AWaitForOtherProcessesSleepsPastTheProgramsEventsToTheirs) {
+  MixedSource source;
+  AddEventSource(&source);
+  source.own_pending = true;  // pending all along: such a wait must not return for it
+  StartTimer(2, [] {});
+  StartOtherProcessTimer(6, [] {});
+  WaitUntil(10, EventScope::kOtherProcesses);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 6) << "the client's timer, not the program's, ends the sleep";
+  DoEvents(EventScope::kOtherProcesses);
+  WaitUntil(10, EventScope::kOtherProcesses);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 10);
+  source.other_pending = true;
+  WaitUntil(20, EventScope::kOtherProcesses);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 10) << "the client's event is pending: no time passes";
+  WaitUntil(20);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 10);
+}
+
 // A toolkit's source that blocks until its WakeUp comes (or the time is up) and meanwhile has
 // another thread wake the pump.
 class BlockingSource : public EventSource {
@@ -219,6 +280,15 @@ TEST(PumpWake, AnotherThreadWakesAWaitOnTheRealClock) {
   AddEventSource(&source);
   WaitUntil(clock.Now() + 60);
   EXPECT_TRUE(source.woken_);
+
+  // A wait for other processes alone blocks in no source, whose events it would not run: it
+  // sleeps on its own, and a wake ends it.
+  source.woken_ = false;
+  std::thread([&] { pump.Wake(); }).join();
+  const double other_deadline = clock.Now() + 60;
+  WaitUntil(other_deadline, EventScope::kOtherProcesses);
+  EXPECT_LT(clock.Now(), other_deadline);
+  EXPECT_FALSE(source.woken_);
 }
 
 // Two backends of one kind installed in turn, the outer scope ended first.

@@ -98,6 +98,25 @@ class Host {
   // Puts the window on top of its siblings.
   void BringToTop(Hwnd hwnd) { SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+  // Menus, made as with the Windows calls of these names. CreateMenu makes a menu bar, which
+  // SetMenu puts on a top-level window (0 takes it off; the menu it had is not destroyed);
+  // CreatePopupMenu makes a menu to show as a popup or to append as a submenu. AppendMenuA adds
+  // an item at the end: MF_STRING with its command id and text ("&" before the mnemonic, a Tab
+  // before the shortcut text), MF_POPUP with the submenu's handle in place of an id, or
+  // MF_SEPARATOR. DestroyMenu destroys a menu with its submenus; a window's menu bar goes with
+  // the window. An item chosen reaches the window as WM_COMMAND with its id in the low word.
+  virtual HMENU CreateMenu() = 0;
+  virtual HMENU CreatePopupMenu() = 0;
+  virtual BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id_or_submenu, const char* text) = 0;
+  virtual BOOL SetMenu(Hwnd hwnd, HMENU menu) = 0;
+  virtual BOOL DestroyMenu(HMENU menu) = 0;
+  // Shows `menu` as a popup with its top left corner at (x, y) on the screen (TPM_ flags), for
+  // `owner`, which hears the item chosen as WM_COMMAND. The popup is the system's top-level
+  // "#32768" window, which takes the keys as a Windows popup menu does. On Windows the call
+  // returns when the menu has closed; on the simulated desktop it returns at once and the menu
+  // stays open until an item is chosen or it is dismissed: an owner relies on neither.
+  virtual BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner) = 0;
+
   // The own process and its memory. AllocateMemory gives the address of a new zeroed region
   // below 4 GiB, 0 when there is no room; WriteMemory fails (false) unless the whole range lies
   // in one region.

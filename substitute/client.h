@@ -4,9 +4,9 @@
 // signed-on window, chat rooms, instant message windows, member windows, the mailbox, saved
 // mail, open mail, compose windows and their error reports, and its "America Online" dialogs;
 // room links enter the service's rooms) and answers the messages sent to it as the real client
-// would. It is written against the host
-// face only: it owns its windows, their handlers, its timers and its memory, and calls nothing
-// of the library.
+// would, with its menu bar and the popup menus of its toolbar, member profiles, preferences and
+// parental controls too. It is written against the host face only: it owns its windows, their
+// handlers, its timers and its memory, and calls nothing of the library.
 //
 // Texts are the client's own, in the ANSI code page. Screen names compare without regard to
 // case and spaces. Everything that reaches the client from outside is recorded with the time of
@@ -34,6 +34,10 @@
 #include "substitute/mailbox.h"
 #include "substitute/member_windows.h"
 #include "substitute/members.h"
+#include "substitute/menus.h"
+#include "substitute/parental_controls.h"
+#include "substitute/preferences.h"
+#include "substitute/profiles.h"
 #include "substitute/records.h"
 #include "substitute/room_directory.h"
 #include "substitute/saved_mail.h"
@@ -128,6 +132,14 @@ class SubstituteClient {
   void SetMailRemovalDelay(double seconds) { mail_service_.SetRemovalDelay(seconds); }
   void RefuseMail(const MailRefusal& refusal) { mail_service_.Refuse(refusal); }
   void SetMailDate(std::string today) { mail_service_.SetToday(std::move(today)); }
+  // Menus, profiles and settings.
+  void SetMenuBar(const std::vector<MenuSetup>& menus) { menus_.SetMenuBar(menus); }
+  void SetProfile(const std::string& name, const std::string& profile) {
+    profiles_.Set(name, profile);
+  }
+  void SetMasterAccount(bool master) { parental_controls_.SetMasterAccount(master); }
+  void SetMailPreferences(const std::vector<bool>& boxes) { preferences_.SetMail(boxes); }
+  const std::vector<bool>& mail_preferences() const { return preferences_.mail(); }
 
   // The records, in the order they were made.
   const std::vector<ChatLineRecord>& chat_lines() const { return records().chat_lines(); }
@@ -147,6 +159,17 @@ class SubstituteClient {
   }
   const std::vector<SentMailRecord>& sent_mail() const { return records().sent_mail(); }
   const std::vector<RemovedMailRecord>& removed_mail() const { return records().removed_mail(); }
+  const std::vector<MenuCommandRecord>& menu_commands() const { return records().menu_commands(); }
+  const std::vector<CheckboxClickRecord>& checkbox_clicks() const {
+    return records().checkbox_clicks();
+  }
+  const std::vector<MailPreferencesRecord>& stored_mail_preferences() const {
+    return records().mail_preferences();
+  }
+  const std::vector<ProfileRequestRecord>& profile_requests() const {
+    return records().profile_requests();
+  }
+  const std::vector<ClosedRecord>& closed() const { return records().closed(); }
 
   // Observers hear of every record right after it is made, in order.
   using Observer = ClientRecord::Observer;
@@ -178,6 +201,10 @@ class SubstituteClient {
   SavedMail saved_mail_{core_, frame_, mail_service_, [this](const MailItem& m) { OpenMail(m); }};
   Compose compose_{core_, frame_, dialogs_, mail_errors_, mail_service_, mailbox_};
   MailReader mail_reader_{core_, frame_, compose_};
+  ClientMenus menus_{core_, frame_};
+  Profiles profiles_{core_, frame_, dialogs_, menus_};
+  Preferences preferences_{core_, frame_, menus_};
+  ParentalControls parental_controls_{core_, frame_, menus_};
 };
 
 }  // namespace idle

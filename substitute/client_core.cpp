@@ -42,6 +42,18 @@ Hwnd ClientCore::MakeWindow(WindowSpec spec) {
   return hwnd;
 }
 
+Hwnd ClientCore::OpenOnce(Hwnd& slot, Hwnd area, const std::string& caption) {
+  if (slot != 0) {
+    host_.BringToTop(slot);
+    return 0;
+  }
+  slot = Make("AOL Child", caption, area);
+  if (slot == 0) return 0;
+  WhenDestroyed(slot, [&slot] { slot = 0; });
+  host_.BringToTop(slot);
+  return slot;
+}
+
 Hwnd ClientCore::AddIcon(Hwnd parent, const std::string& tooltip, std::function<void()> action) {
   WindowSpec spec;
   spec.class_name = "_AOL_Icon";
@@ -51,10 +63,6 @@ Hwnd ClientCore::AddIcon(Hwnd parent, const std::string& tooltip, std::function<
   const Hwnd icon = MakeWindow(std::move(spec));
   if (icon != 0 && action) icon_actions_[icon] = std::move(action);
   return icon;
-}
-
-void ClientCore::SetIconAction(Hwnd icon, std::function<void()> action) {
-  if (icon != 0 && host_.IsWindow(icon)) icon_actions_[icon] = std::move(action);
 }
 
 LRESULT ClientCore::IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -74,7 +82,50 @@ LRESULT ClientCore::IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lpara
   return Pass(hwnd, msg, wparam, lparam);
 }
 
+Hwnd ClientCore::AddCheckbox(Hwnd parent, const std::string& caption, bool checked,
+                             std::function<void(bool checked)> clicked) {
+  const Hwnd box =
+      Make("_AOL_Checkbox", caption, parent,
+           [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return CheckboxHandler(h, m, w, l); });
+  if (box != 0) checkboxes_[box] = Checkbox{checked, false, std::move(clicked)};
+  return box;
+}
+
+bool ClientCore::Checked(Hwnd box) const {
+  auto it = checkboxes_.find(box);
+  return it != checkboxes_.end() && it->second.checked;
+}
+
+LRESULT ClientCore::CheckboxHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto it = checkboxes_.find(hwnd);
+  if (it == checkboxes_.end()) return Pass(hwnd, msg, wparam, lparam);
+  Checkbox& box = it->second;
+  switch (msg) {
+    case BM_GETCHECK:
+      return box.checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+      box.checked = wparam != 0;  // the client's own box: any value but 0 checks it
+      return 0;
+    case WM_LBUTTONDOWN:
+      box.pressed = true;
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!box.pressed) return 0;
+      box.pressed = false;
+      box.checked = !box.checked;
+      const bool checked = box.checked;
+      const std::function<void(bool)> clicked = box.clicked;  // it may destroy the box
+      records_.Add(CheckboxClickRecord{host_.Text(hwnd), checked, Now()});
+      if (clicked) clicked(checked);
+      return 0;
+    }
+    default:
+      return Pass(hwnd, msg, wparam, lparam);
+  }
+}
+
 LRESULT ClientCore::Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_CLOSE) records_.Add(ClosedRecord{host_.Text(hwnd), Now()});
   if (msg == WM_DESTROY) Forget(hwnd);
   return host_.DefaultHandler(hwnd, msg, wparam, lparam);
 }
@@ -91,6 +142,7 @@ void ClientCore::Forget(Hwnd hwnd) {
   for (const auto& action : forget) action();
   icon_actions_.erase(hwnd);
   pressed_icons_.erase(hwnd);
+  checkboxes_.erase(hwnd);
   top_level_.erase(hwnd);
   auto own = own_windows_.find(hwnd);
   if (own != own_windows_.end()) {

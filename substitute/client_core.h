@@ -1,8 +1,9 @@
 #pragma once
 // What every family of the substitute client's windows shares: the host face, the settings,
 // the members it knows and its records, and the plumbing of its windows. Windows are made
-// here, each with a handler that ends in Pass; icons act when pressed and let go; actions run
-// after a delay on the program's clock; a family hears when a window it keeps is destroyed.
+// here, each with a handler that ends in Pass; icons act when pressed and let go; check boxes
+// are the client's own; actions run after a delay on the program's clock; a family hears when
+// a window it keeps is destroyed. A window closed from outside (WM_CLOSE) is recorded.
 // Close ends it all: no timer runs and no observer hears after it, and every top-level window
 // made here is destroyed.
 
@@ -49,13 +50,23 @@ class ClientCore {
   // an area named by RecordWindowsIn.
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
+  // A family's one window of its kind in the MDI area `area`: when `slot` holds it, brings it
+  // up and gives 0; else makes an "AOL Child" captioned `caption` on top of the area, keeps it
+  // in `slot` until it is destroyed, and gives it (0 when the area is gone).
+  Hwnd OpenOnce(Hwnd& slot, Hwnd area, const std::string& caption);
   // An icon, with a tool tip that says what it does, that runs `action` when the button
   // pressed on it is let go over it.
   Hwnd AddIcon(Hwnd parent, const std::string& tooltip, std::function<void()> action = nullptr);
   // The windows made in `area` (the MDI area) are windows of the client's own.
   void RecordWindowsIn(Hwnd area) { window_area_ = area; }
-  // Gives an icon made by AddIcon the action it runs from now on.
-  void SetIconAction(Hwnd icon, std::function<void()> action);
+  // A check box of the client's own, "_AOL_Checkbox" with `caption`: a click (the button
+  // pressed on it and let go) toggles it, is recorded and runs `clicked` with the new state;
+  // BM_SETCHECK checks it for any value but 0 and clears it for 0; BM_GETCHECK answers
+  // BST_CHECKED or BST_UNCHECKED.
+  Hwnd AddCheckbox(Hwnd parent, const std::string& caption, bool checked,
+                   std::function<void(bool checked)> clicked = nullptr);
+  // Whether the check box is checked (false for any other window).
+  bool Checked(Hwnd box) const;
   // The end of every handler of the client: the window's default behaviour, and on
   // WM_DESTROY the client forgets the window.
   LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -69,7 +80,14 @@ class ClientCore {
 
  private:
   Hwnd MakeWindow(WindowSpec spec);
+  struct Checkbox {
+    bool checked = false;
+    bool pressed = false;
+    std::function<void(bool)> clicked;
+  };
+
   LRESULT IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  LRESULT CheckboxHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void Forget(Hwnd hwnd);
 
   Host& host_;
@@ -82,6 +100,7 @@ class ClientCore {
   std::multimap<Hwnd, std::function<void()>> forgetters_;
   std::map<Hwnd, std::function<void()>> icon_actions_;
   std::set<Hwnd> pressed_icons_;
+  std::map<Hwnd, Checkbox> checkboxes_;
   std::set<TimerId> timers_;
 };
 

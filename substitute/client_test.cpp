@@ -45,15 +45,7 @@ Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
 
 class ClientTest : public ::testing::Test {
  protected:
-  // Lets the program's clock run for `seconds`, with the events running.
-  void RunFor(double seconds) {
-    const double until = clock_.Now() + seconds;
-    while (clock_.Now() < until) {
-      DoEvents();
-      WaitUntil(until);
-    }
-    DoEvents();
-  }
+  void RunFor(double seconds) { from_outside::RunFor(seconds); }
 
   // Opens a send window to `recipient` as the keyword box does, with `text` in it.
   Hwnd OpenSendWindow(const std::string& recipient, const std::string& text = "hi") {
@@ -110,7 +102,7 @@ TEST_F(ClientTest, EveryIconSaysWhatItDoesOutsideItsCaption) {
     for (const SimWindowView& child : view.children) walk(child);
   };
   for (const SimWindowView& window : world.desktop().Windows()) walk(window);
-  EXPECT_EQ(tooltips.size(), 6u + 3u + 5u + 10u) << "toolbar, signed-on window, room, message";
+  EXPECT_EQ(tooltips.size(), 12u + 3u + 5u + 10u) << "toolbar, signed-on window, room, message";
   EXPECT_EQ(world.desktop().View(Nth(send_window, "_AOL_Icon", 9))->tooltip, "Send");
   EXPECT_EQ(FindWindowExA(send_window, 0, "_AOL_Icon", ""), Nth(send_window, "_AOL_Icon", 1));
 }
@@ -461,8 +453,10 @@ TEST_F(ClientTest, ObserversHearEveryRecordInOrder) {
                        "1 0.300000 Gone psst",
                        "8 0.300000  America Online #32770",
                        "3 0.300000  Gone is not currently signed on.",
+                       "16 0.300000  America Online",
                        "9 0.300000  America Online #32770",
                        "7 0.300000  Gone is not currently signed on.",
+                       "16 0.300000  Send Instant Message",
                        "9 0.300000  Send Instant Message AOL Child",
                    }));
 }

@@ -5,7 +5,6 @@
 // and "Cancel" in place of "OK". Every text a dialog shows is recorded (the first one, and each
 // change), and so is each dialog closed, with how.
 
-
 #include <functional>
 #include <map>
 #include <string>

@@ -6,18 +6,38 @@ namespace idle {
 namespace {
 
 // The icons of the toolbar and of the signed-on window, in their order, by what they do.
-constexpr const char* kToolbarIcons[] = {"Read mail", "Write mail", "Chat",
-                                         "People",    "Favourites", "Sign off"};
+constexpr const char* kToolbarTips[ClientFrame::kToolbarIcons] = {
+    "Read mail", "Write mail", "Mail center", "Print",    "My files", "Settings",
+    "Favourites", "Internet",  "Channels",    "People",   "Quotes",   "Sign off"};
 constexpr const char* kWelcomeIcons[] = {"New mail", "News", "Find a chat"};
+
+// The frame's place on the screen and its layout, in pixels: the caption and the menu bar
+// above its client area, then the toolbar with its row of icons.
+constexpr int kFrameLeft = 0;
+constexpr int kFrameTop = 0;
+constexpr int kAboveClientArea = 42;
+constexpr int kIconLeft = 4;
+constexpr int kIconTop = 2;
+constexpr int kIconStep = 36;
+constexpr int kIconSize = 32;
 
 }  // namespace
 
 ClientFrame::ClientFrame(ClientCore& core) : core_(core) {
-  Keep(frame_, core_.Make("AOL Frame25", "America Online", 0));
-  core_.host().SetWindowPos(frame_, HWND_TOP, 0, 0, 800, 600, SWP_NOZORDER);
+  Keep(frame_,
+       core_.Make("AOL Frame25", "America Online", 0,
+                  [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return FrameHandler(h, m, w, l); }));
+  core_.host().SetWindowPos(frame_, HWND_TOP, kFrameLeft, kFrameTop, 800, 600, SWP_NOZORDER);
   const Hwnd bar = core_.Make("AOL Toolbar", "", frame_);
   const Hwnd tools = core_.Make("_AOL_Toolbar", "", bar);
-  for (const char* tooltip : kToolbarIcons) toolbar_icons_.push_back(core_.AddIcon(tools, tooltip));
+  for (int i = 0; i < kToolbarIcons; ++i) {
+    const Hwnd icon = core_.AddIcon(tools, kToolbarTips[i], [this, i] {
+      const std::function<void()> act = toolbar_actions_[i];
+      if (act) act();
+    });
+    core_.host().SetWindowPos(icon, HWND_TOP, kIconLeft + i * kIconStep, kIconTop, kIconSize,
+                              kIconSize, SWP_NOZORDER);
+  }
   const Hwnd combo = core_.Make("_AOL_Combobox", "", tools);
   const auto keyword_handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
     return KeywordHandler(h, m, w, l);
@@ -42,10 +62,26 @@ void ClientFrame::AddKeyword(std::string prefix, KeywordAction open) {
   keywords_.emplace_back(std::move(prefix), std::move(open));
 }
 
-void ClientFrame::SetToolbarAction(int n, std::function<void()> action) {
-  if (n >= 1 && n <= static_cast<int>(toolbar_icons_.size())) {
-    core_.SetIconAction(toolbar_icons_[n - 1], std::move(action));
+void ClientFrame::SetToolbarAction(int n, std::function<void()> act) {
+  if (n >= 1 && n <= kToolbarIcons) toolbar_actions_[n - 1] = std::move(act);
+}
+
+POINT ClientFrame::BelowToolbarIcon(int n) const {
+  return POINT{kFrameLeft + kIconLeft + (n - 1) * kIconStep,
+               kFrameTop + kAboveClientArea + kIconTop + kIconSize};
+}
+
+void ClientFrame::SetCommandHandler(std::function<void(WPARAM wparam)> handle) {
+  command_handler_ = std::move(handle);
+}
+
+LRESULT ClientFrame::FrameHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_COMMAND && lparam == 0) {
+    const std::function<void(WPARAM)> handle = command_handler_;
+    if (handle) handle(wparam);
+    return 0;
   }
+  return core_.Pass(hwnd, msg, wparam, lparam);
 }
 
 LRESULT ClientFrame::KeywordHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -2,7 +2,8 @@
 // The client's frame "AOL Frame25": its toolbar with the icons and the keyword box, the MDI
 // area where the client's own windows open, and the signed-on window in it. Enter in the
 // keyword box records what stood there and, a moment later, opens what the keyword leads to;
-// the families add the keywords they answer.
+// the families add the keywords they answer, what the toolbar's icons do, and what the
+// frame's commands (WM_COMMAND from its menus) do.
 
 #include <functional>
 #include <string>
@@ -28,8 +29,15 @@ class ClientFrame {
   // while signed on. The first added prefix that matches wins; other keywords open nothing.
   using KeywordAction = std::function<void(const std::string& rest)>;
   void AddKeyword(std::string prefix, KeywordAction open);
-  // The toolbar's `n`-th icon (from 1) runs `action` when pressed.
-  void SetToolbarAction(int n, std::function<void()> action);
+  // The toolbar's icons, counted from 1 in their order; `act` runs when icon `n` is clicked.
+  static constexpr int kToolbarIcons = 12;
+  void SetToolbarAction(int n, std::function<void()> act);
+  // The point on the screen just below icon `n`'s left edge, where its menu opens.
+  POINT BelowToolbarIcon(int n) const;
+
+  // Every WM_COMMAND that reaches the frame with no control's handle in its lParam (from a menu
+  // or an accelerator) goes to `handle` with its wParam.
+  void SetCommandHandler(std::function<void(WPARAM wparam)> handle);
 
   // The windows; 0 once destroyed (or, for the signed-on window, when it never opened).
   Hwnd frame() const { return frame_; }
@@ -40,6 +48,7 @@ class ClientFrame {
  private:
   // Keeps `window` in `slot` until it is destroyed.
   void Keep(Hwnd& slot, Hwnd window);
+  LRESULT FrameHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   LRESULT KeywordHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void OpenKeyword(const std::string& keyword);
 
@@ -48,8 +57,10 @@ class ClientFrame {
   Hwnd keyword_box_ = 0;
   Hwnd mdi_ = 0;
   Hwnd welcome_ = 0;
-  std::vector<Hwnd> toolbar_icons_;
   std::vector<std::pair<std::string, KeywordAction>> keywords_;
+  std::vector<std::function<void()>> toolbar_actions_ =
+      std::vector<std::function<void()>>(kToolbarIcons);
+  std::function<void(WPARAM)> command_handler_;
 };
 
 }  // namespace idle

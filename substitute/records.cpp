@@ -75,6 +75,35 @@ void ClientRecord::Add(const RemovedMailRecord& record) {
   Notify(ClientEvent{ClientEvent::Kind::kRemovedMail, record.time, record.list, "", record.line});
 }
 
+void ClientRecord::Add(const MenuCommandRecord& record) {
+  menu_commands_.push_back(record);
+  Notify(ClientEvent{ClientEvent::Kind::kMenuCommand, record.time, "", "", record.command});
+}
+
+void ClientRecord::Add(const CheckboxClickRecord& record) {
+  checkbox_clicks_.push_back(record);
+  Notify(ClientEvent{ClientEvent::Kind::kCheckboxClick, record.time, "", record.caption,
+                     record.checked ? "1" : "0"});
+}
+
+void ClientRecord::Add(const MailPreferencesRecord& record) {
+  mail_preferences_.push_back(record);
+  std::string boxes;
+  for (bool checked : record.boxes) boxes += checked ? '1' : '0';
+  Notify(ClientEvent{ClientEvent::Kind::kMailPreferences, record.time, "", "", boxes});
+}
+
+void ClientRecord::Add(const ProfileRequestRecord& record) {
+  profile_requests_.push_back(record);
+  Notify(ClientEvent{ClientEvent::Kind::kProfileRequest, record.time, "", record.name,
+                     record.found ? "1" : "0"});
+}
+
+void ClientRecord::Add(const ClosedRecord& record) {
+  closed_windows_.push_back(record);
+  Notify(ClientEvent{ClientEvent::Kind::kClosed, record.time, "", "", record.caption});
+}
+
 std::vector<ChatLineRecord> ClientRecord::LinesOf(const std::string& room) const {
   std::vector<ChatLineRecord> lines;
   for (const ChatLineRecord& line : chat_lines_) {

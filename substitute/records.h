@@ -1,11 +1,14 @@
 #pragma once
 // What reached the client from outside, kept in one place: the lines its chat rooms received,
 // the instant messages it sent and showed, the texts its dialogs showed and how they were
-// closed, what was typed in its keyword box, the room links it opened, the clicks on its
-// member windows' check boxes, its windows as they opened and closed, and the mail it sent
-// and removed. Each family of windows adds its records here; observers hear of each record
-// right after it is added, in order. Times are the program's clock.
+// closed, what was typed in its keyword box, the room links it opened, the commands of its
+// menus, the clicks on its check boxes (its member windows' among them), the mail preferences
+// it stored, the profiles asked for, the windows closed from outside, its windows as they
+// opened and closed, and the mail it sent and removed. Each family of windows adds its records
+// here; observers hear of each record right after it is added, in order. Times are the
+// program's clock.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -80,6 +83,21 @@ struct MemberCheckboxRecord {
   double time = 0;
 };
 
+// A WM_COMMAND that reached the frame from a menu (its id in the low word), and the command
+// it ran: the item's text without its "&" marks and shortcut, "" when it names no command.
+struct MenuCommandRecord {
+  std::uintptr_t wparam = 0;
+  std::string command;
+  double time = 0;
+};
+
+// A click on one of the client's check boxes, and the state it left.
+struct CheckboxClickRecord {
+  std::string caption;
+  bool checked = false;
+  double time = 0;
+};
+
 // An "America Online" dialog closed by the user or a program: how, and the text it showed.
 struct DialogDismissedRecord {
   std::string text;
@@ -92,6 +110,25 @@ struct DialogDismissedRecord {
 struct WindowRecord {
   bool opened = true;  // false: closed
   std::string class_name;
+  std::string caption;
+  double time = 0;
+};
+
+// The mail preferences stored when their dialog was accepted, one per check box in order.
+struct MailPreferencesRecord {
+  std::vector<bool> boxes;
+  double time = 0;
+};
+
+// A member's profile asked for (the name as typed, trimmed), and whether there was one.
+struct ProfileRequestRecord {
+  std::string name;
+  bool found = false;
+  double time = 0;
+};
+
+// A window of the client closed from outside: with WM_CLOSE, or a dialog dismissed.
+struct ClosedRecord {
   std::string caption;
   double time = 0;
 };
@@ -131,7 +168,12 @@ struct ClientEvent {
     kWindowOpened,
     kWindowClosed,
     kSentMail,
-    kRemovedMail
+    kRemovedMail,
+    kMenuCommand,      // text: the command
+    kCheckboxClick,    // who: the box's caption; text: "1" checked, "0" cleared
+    kMailPreferences,  // text: a "1" or "0" for each box
+    kProfileRequest,   // who: the name; text: "1" found, "0" not
+    kClosed,           // text: the window's caption
   };
   Kind kind = Kind::kChatLine;
   double time = 0;
@@ -163,6 +205,11 @@ class ClientRecord {
   void Add(const WindowRecord& record);
   void Add(const SentMailRecord& record);
   void Add(const RemovedMailRecord& record);
+  void Add(const MenuCommandRecord& record);
+  void Add(const CheckboxClickRecord& record);
+  void Add(const MailPreferencesRecord& record);
+  void Add(const ProfileRequestRecord& record);
+  void Add(const ClosedRecord& record);
 
   // The records of each kind, in the order they were added.
   const std::vector<ChatLineRecord>& chat_lines() const { return chat_lines_; }
@@ -177,6 +224,11 @@ class ClientRecord {
   const std::vector<WindowRecord>& windows() const { return windows_; }
   const std::vector<SentMailRecord>& sent_mail() const { return sent_mail_; }
   const std::vector<RemovedMailRecord>& removed_mail() const { return removed_mail_; }
+  const std::vector<MenuCommandRecord>& menu_commands() const { return menu_commands_; }
+  const std::vector<CheckboxClickRecord>& checkbox_clicks() const { return checkbox_clicks_; }
+  const std::vector<MailPreferencesRecord>& mail_preferences() const { return mail_preferences_; }
+  const std::vector<ProfileRequestRecord>& profile_requests() const { return profile_requests_; }
+  const std::vector<ClosedRecord>& closed() const { return closed_windows_; }
 
   // An observer may add or remove observers, itself included, while it hears: the change
   // holds from the next record on.
@@ -200,6 +252,11 @@ class ClientRecord {
   std::vector<WindowRecord> windows_;
   std::vector<SentMailRecord> sent_mail_;
   std::vector<RemovedMailRecord> removed_mail_;
+  std::vector<MenuCommandRecord> menu_commands_;
+  std::vector<CheckboxClickRecord> checkbox_clicks_;
+  std::vector<MailPreferencesRecord> mail_preferences_;
+  std::vector<ProfileRequestRecord> profile_requests_;
+  std::vector<ClosedRecord> closed_windows_;
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;

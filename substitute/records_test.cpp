@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,16 +19,28 @@ std::string Describe(const ClientEvent& e) {
 
 // How many records of each kind, in the order of ClientEvent::Kind.
 std::vector<std::size_t> Counts(const ClientRecord& records) {
-  return {records.chat_lines().size(),        records.sent_ims().size(),
-          records.received_ims().size(),      records.dialogs().size(),
-          records.keywords().size(),          records.room_entries().size(),
-          records.member_checkboxes().size(), records.dismissed_dialogs().size()};
+  const auto windows = [&records](bool opened) {
+    return static_cast<std::size_t>(
+        std::count_if(records.windows().begin(), records.windows().end(),
+                      [opened](const WindowRecord& w) { return w.opened == opened; }));
+  };
+  return {records.chat_lines().size(),       records.sent_ims().size(),
+          records.received_ims().size(),     records.dialogs().size(),
+          records.keywords().size(),         records.room_entries().size(),
+          records.member_checkboxes().size(), records.dismissed_dialogs().size(),
+          windows(true),                     windows(false),
+          records.sent_mail().size(),        records.removed_mail().size(),
+          records.menu_commands().size(),    records.checkbox_clicks().size(),
+          records.mail_preferences().size(), records.profile_requests().size(),
+          records.closed().size()};
 }
 
 TEST(ClientRecordTest, EachRecordIsKeptAndHeardAsItsEvent) {
   using AnyRecord =
       std::variant<ChatLineRecord, SentImRecord, ReceivedImRecord, DialogRecord, KeywordRecord,
-                   RoomEntryRecord, MemberCheckboxRecord, DialogDismissedRecord>;
+                   RoomEntryRecord, MemberCheckboxRecord, DialogDismissedRecord, WindowRecord,
+                   MenuCommandRecord, CheckboxClickRecord, MailPreferencesRecord,
+                   ProfileRequestRecord, ClosedRecord>;
   struct Case {
     const char* name;
     AnyRecord record;
@@ -54,13 +67,25 @@ TEST(ClientRecordTest, EachRecordIsKeptAndHeardAsItsEvent) {
        ClientEvent::Kind::kMemberCheckbox, "6 7.000000 [Lobby] [Ann] [checked] 0 0 []"},
       {"dialog dismissed", DialogDismissedRecord{"Sorry.", "button", 8},
        ClientEvent::Kind::kDialogDismissed, "7 8.000000 [] [] [Sorry.] 0 0 [button]"},
+      {"window closed", WindowRecord{false, "AOL Child", "Lobby", 8.5},
+       ClientEvent::Kind::kWindowClosed, "9 8.500000 [] [] [Lobby] 0 0 []"},
+      {"menu command", MenuCommandRecord{103, "Save As...", 6}, ClientEvent::Kind::kMenuCommand,
+       "12 6.000000 [] [] [Save As...] 0 0 []"},
+      {"check box click", CheckboxClickRecord{"Use white mail headers", true, 7},
+       ClientEvent::Kind::kCheckboxClick, "13 7.000000 [] [Use white mail headers] [1] 0 0 []"},
+      {"mail preferences", MailPreferencesRecord{{false, true, true, false, false, false}, 8},
+       ClientEvent::Kind::kMailPreferences, "14 8.000000 [] [] [011000] 0 0 []"},
+      {"profile request", ProfileRequestRecord{"Ann", false, 9}, ClientEvent::Kind::kProfileRequest,
+       "15 9.000000 [] [Ann] [0] 0 0 []"},
+      {"closed from outside", ClosedRecord{"Member Profile", 10}, ClientEvent::Kind::kClosed,
+       "16 10.000000 [] [] [Member Profile] 0 0 []"},
   };
   for (const Case& c : cases) {
     ClientRecord records;
     std::vector<std::string> heard;
     records.AddObserver([&](const ClientEvent& e) { heard.push_back(Describe(e)); });
     std::visit([&](const auto& record) { records.Add(record); }, c.record);
-    std::vector<std::size_t> counts(8, 0);
+    std::vector<std::size_t> counts(17, 0);
     counts[static_cast<std::size_t>(c.kind)] = 1;
     EXPECT_EQ(Counts(records), counts) << c.name;
     EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << c.name;

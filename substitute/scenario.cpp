@@ -90,6 +90,10 @@ void SimWorld::StartClient(const Scenario& scenario) {
     });
   }
   SetUpMail(*client_, scenario.mail);
+  for (const auto& [name, profile] : scenario.profiles) client_->SetProfile(name, profile);
+  client_->SetMasterAccount(scenario.master_account);
+  client_->SetMailPreferences(scenario.mail_preferences);
+  if (!scenario.menu_bar.empty()) client_->SetMenuBar(scenario.menu_bar);
   if (!scenario.signed_on) return;
   // Each room opens on top of the ones before: open the lowest first.
   for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {

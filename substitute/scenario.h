@@ -5,6 +5,7 @@
 // program that joins the client to a concrete desktop; the client itself knows only the host.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ struct Scenario {
   std::vector<RoomChange> room_changes = {};
   bool client_process_opens = true;  // false: OpenProcess refuses the client's process
   MailSetup mail = {};
+  std::map<std::string, std::string> profiles = {};  // members' profiles, by screen name
+  bool master_account = true;               // the user's screen name is the account's master
+  std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
+  std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
   // of them online and taking messages, one not taking them, one signed off, and a little mail

@@ -1,15 +1,23 @@
 #pragma once
 // For the client's tests: a window driven from outside through the platform calls, as the
-// library drives it (the installed desktop answers them), and time let pass as a person waits.
+// library drives it (the installed desktop answers them), time let pass as a person waits,
+// and what the client and the trace then tell.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/trace.h"
+#include "substitute/client.h"
 
 namespace idle::from_outside {
+
+// The client's frame and its MDI area, or 0.
+inline Hwnd Frame() { return FindWindowA("AOL Frame25", nullptr); }
+inline Hwnd MdiArea() { return FindWindowExA(Frame(), 0, "MDIClient", nullptr); }
 
 // The `n`th child (from 1, topmost first) of `parent` of this class, or 0.
 inline Hwnd Nth(Hwnd parent, const char* class_name, int n) {
@@ -39,27 +47,52 @@ inline void SetText(Hwnd hwnd, const std::string& text) {
   SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-// The client's MDI area, or 0.
-inline Hwnd MdiArea() {
-  return FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "MDIClient", nullptr);
-}
-
-// Lets the program's clock run for `seconds`, with the events (the client's timers and posted
-// messages) running.
+// Lets the program's clock run for `seconds`, with the events running.
 inline void RunFor(double seconds) {
-  Clock& clock = ProgramClock();
-  const double until = clock.Now() + seconds;
-  while (clock.Now() < until) {
+  const double until = ProgramClock().Now() + seconds;
+  while (ProgramClock().Now() < until) {
     DoEvents();
     WaitUntil(until);
   }
   DoEvents();
 }
 
+// A key pressed on the window: key down, then key up, posted as a program posts them.
+inline void PostKey(Hwnd hwnd, WPARAM key) {
+  PostMessageA(hwnd, WM_KEYDOWN, key, 0);
+  PostMessageA(hwnd, WM_KEYUP, key, 0);
+}
+
 // The left button pressed and let go over the window.
 inline void Click(Hwnd hwnd) {
   SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
   SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+}
+
+// The commands the client's menus ran, in order ("" for a WM_COMMAND that named none).
+inline std::vector<std::string> Commands(const SubstituteClient& client) {
+  std::vector<std::string> names;
+  for (const MenuCommandRecord& record : client.menu_commands()) names.push_back(record.command);
+  return names;
+}
+
+// The captions of the client's windows closed from outside, in order.
+inline std::vector<std::string> Closed(const SubstituteClient& client) {
+  std::vector<std::string> captions;
+  for (const ClosedRecord& record : client.closed()) captions.push_back(record.caption);
+  return captions;
+}
+
+// The traced calls of `function` (SendMessageA, PostMessageA) to `hwnd` with the message
+// `msg` ("WM_KEYDOWN"), or with any message when it is empty.
+inline std::vector<TraceRecord> MessagesTo(const TraceCapture& trace, const char* function,
+                                           Hwnd hwnd, const std::string& msg = "") {
+  std::vector<TraceRecord> found;
+  const std::string to = TraceHandle(hwnd) + ", " + msg;
+  for (const TraceRecord& record : trace.Of(function)) {
+    if (record.arguments.rfind(to, 0) == 0) found.push_back(record);
+  }
+  return found;
 }
 
 }  // namespace idle::from_outside

@@ -77,6 +77,13 @@ std::string ReplaceText(std::string_view text, std::string_view sought,
   return out;
 }
 
+bool ContainsText(std::string_view text, std::string_view sought) {
+  const std::vector<std::uint32_t> haystack = utf8::LoweredChars(text);
+  const std::vector<std::uint32_t> needle = utf8::LoweredChars(sought);
+  return needle.empty() || std::search(haystack.begin(), haystack.end(), needle.begin(),
+                                       needle.end()) != haystack.end();
+}
+
 std::string SwapText(std::string_view text, std::string_view first, std::string_view second) {
   std::vector<std::uint32_t> a = Decode(first).values;
   std::vector<std::uint32_t> b = Decode(second).values;

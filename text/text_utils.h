@@ -26,6 +26,10 @@ namespace idle {
 std::string ReplaceText(std::string_view text, std::string_view sought,
                         std::string_view replacement);
 
+// Whether `sought` occurs in `text` without regard to letter case, lowered as ReplaceText
+// lowers. The empty text occurs in every text.
+bool ContainsText(std::string_view text, std::string_view sought);
+
 // Each occurrence of `first` replaced by `second` and each of `second` by `first`, exact
 // comparison, in one pass from left to right, so nothing is exchanged twice ('a/b\c' with "/"
 // and "\" gives 'a\b/c'). For longer texts the pass, at each character, tries the longer of the

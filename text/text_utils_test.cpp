@@ -49,6 +49,19 @@ TEST(ReplaceTextTest, Cases) {
   }
 }
 
+TEST(ContainsTextTest, Cases) {
+  const struct {
+    const char* name;
+    std::string text, sought;
+    bool contains;
+  } cases[] = {
+      {"any case", "&Save As...", "save", true},   {"a mark inside", "Save &As", "save as", false},
+      {"the empty text everywhere", "", "", true}, {"longer than the text", "ab", "abc", false},
+      {"beyond ASCII", "ÀBC", "àb", true},         {"characters, not bytes", "é", "\xA9", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ContainsText(c.text, c.sought), c.contains) << c.name;
+}
+
 struct SwapCase {
   const char* name;
   std::string text, first, second, expected;

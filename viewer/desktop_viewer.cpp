@@ -140,6 +140,31 @@ QString RecordLine(const ClientEvent& event) {
     case Kind::kDialogDismissed:
       what = QString("dialog closed (%1): %2").arg(OneLine(event.how), OneLine(event.text));
       break;
+    case Kind::kSentMail:
+      what = QString("mail to %1: %2 (%3)")
+                 .arg(OneLine(event.who), OneLine(event.subject),
+                      event.mail_outcome == MailOutcome::kDelivered ? "sent" : "refused");
+      break;
+    case Kind::kRemovedMail:
+      what = QString("mail removed from %1: %2").arg(OneLine(event.room), OneLine(event.text));
+      break;
+    case Kind::kMenuCommand:
+      what = QString("menu command: %1").arg(OneLine(event.text));
+      break;
+    case Kind::kCheckboxClick:
+      what = QString("check box %1: %2")
+                 .arg(OneLine(event.who), event.text == "1" ? "checked" : "cleared");
+      break;
+    case Kind::kMailPreferences:
+      what = QString("mail preferences stored: %1").arg(OneLine(event.text));
+      break;
+    case Kind::kProfileRequest:
+      what = QString("profile asked for %1: %2")
+                 .arg(OneLine(event.who), event.text == "1" ? "found" : "none");
+      break;
+    case Kind::kClosed:
+      what = QString("closed from outside: \"%1\"").arg(OneLine(event.text));
+      break;
     case Kind::kWindowOpened:
     case Kind::kWindowClosed:
       what = QString("%1 \"%2\" (%3)")

@@ -38,6 +38,14 @@ ClientOperation::~ClientOperation() {
 }
 
 bool WaitFor(const std::function<bool()>& ready) {
+  return wait_detail::Wait(ready, EventScope::kAll);
+}
+
+bool WaitWithoutEvents(const std::function<bool()>& ready) {
+  return wait_detail::Wait(ready, EventScope::kOtherProcesses);
+}
+
+bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   ClientOperation operation;  // the caller's budget, or one of its own outside any operation
   ClientOperation::Budget& budget = *operation.budget_;
   const bool limited = budget.limit > 0;
@@ -56,14 +64,14 @@ bool WaitFor(const std::function<bool()>& ready) {
     return result;
   };
   for (;;) {
-    DoEvents();
+    DoEvents(scope);
     if (ProgramEnding()) return finish(false);  // the program has ended: nothing more goes out
     if (ready()) return finish(true);
     const double so_far = used();
     if (limited && so_far >= budget.limit) return finish(false);
     double next = clock.Now() + kPollInterval;
     if (limited) next = std::min(next, clock.Now() + (budget.limit - so_far));
-    WaitUntil(next);
+    WaitUntil(next, scope);
   }
 }
 

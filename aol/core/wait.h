@@ -23,11 +23,23 @@
 // own, and the time it runs is not charged to the wait it interrupted. A WaitFor outside any
 // ClientOperation is an operation of its own. Once the program ends (EndProgram), every WaitFor
 // gives false at once.
+//
+// WaitWithoutEvents is the same wait for the one place that must let none of the program's own
+// events run (its panel, its timers): the client, another process, still handles what was
+// posted to it and runs its timers meanwhile (EventScope::kOtherProcesses), and the wait draws
+// on the same budget and ends at the same bound.
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/event_pump.h"
+
 namespace idle {
+
+namespace wait_detail {
+// Both waits: the pump's passes and sleeps of `scope`.
+bool Wait(const std::function<bool()>& ready, EventScope scope);
+}  // namespace wait_detail
 
 class ClientOperation {
  public:
@@ -37,7 +49,7 @@ class ClientOperation {
   ClientOperation& operator=(const ClientOperation&) = delete;
 
  private:
-  friend bool WaitFor(const std::function<bool()>& ready);
+  friend bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope);
   struct Budget {
     double limit = 0;  // 0: without limit
     double spent = 0;
@@ -52,5 +64,9 @@ class ClientOperation {
 // Lets the pending events run, then tests `ready`; repeats until it holds (true) or the
 // operation's budget is spent or the program ends (false). Sleeps between tests.
 bool WaitFor(const std::function<bool()>& ready);
+
+// WaitFor that lets only other processes' events run (the client's posted messages and
+// timers), none of the program's own. The pending ones wait for the next wait that lets them.
+bool WaitWithoutEvents(const std::function<bool()>& ready);
 
 }  // namespace idle

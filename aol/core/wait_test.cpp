@@ -55,5 +55,24 @@ TEST_F(WaitTest, AfterTheProgramsEndEveryWaitFailsAtOnce) {
   EXPECT_NEAR(clock_.Now(), 2, 1e-6);
 }
 
+TEST_F(WaitTest, AWaitWithoutEventsRunsOtherProcessesAloneAndEndsAtTheBound) {
+  bool program_ran = false;
+  bool client_ran = false;
+  StartTimer(1, [&] { program_ran = true; });
+  StartOtherProcessTimer(2, [&] { client_ran = true; });
+  ClientOperation operation;
+  const double start = clock_.Now();
+  EXPECT_TRUE(WaitWithoutEvents([&] { return client_ran; }));
+  EXPECT_NEAR(clock_.Now() - start, 2, 0.06);
+  EXPECT_FALSE(program_ran) << "the program's own timer waits";
+
+  EXPECT_FALSE(WaitWithoutEvents(Never));
+  EXPECT_NEAR(clock_.Now() - start, 5, 1e-6) << "the virtual clock runs on to the bound";
+  EXPECT_FALSE(program_ran);
+  EXPECT_FALSE(WaitFor([] { return true; })) << "one budget for both kinds of wait";
+  DoEvents();
+  EXPECT_TRUE(program_ran);
+}
+
 }  // namespace
 }  // namespace idle

@@ -30,6 +30,16 @@ class SimDesktop::ProcessHost : public Host {
                     UINT flags) override {
     return desktop_.SetWindowPos(hwnd, insert_after, x, y, cx, cy, flags);
   }
+  HMENU CreateMenu() override { return desktop_.CreateMenu(); }
+  HMENU CreatePopupMenu() override { return desktop_.CreatePopupMenu(); }
+  BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id_or_submenu, const char* text) override {
+    return desktop_.AppendMenuA(menu, flags, id_or_submenu, text);
+  }
+  BOOL SetMenu(Hwnd hwnd, HMENU menu) override { return desktop_.SetMenu(hwnd, menu); }
+  BOOL DestroyMenu(HMENU menu) override { return desktop_.DestroyMenu(menu); }
+  BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner) override {
+    return desktop_.TrackPopupMenu(menu, flags, x, y, owner);
+  }
   DWORD ProcessId() override { return id_; }
   std::uint32_t AllocateMemory(std::size_t size) override {
     return desktop_.processes_.AllocateMemory(id_, size);
@@ -39,8 +49,10 @@ class SimDesktop::ProcessHost : public Host {
   }
   void FreeMemory(std::uint32_t address) override { desktop_.processes_.FreeMemory(id_, address); }
   double Now() override { return desktop_.Now(); }
+  // Another process's timers run even while the program lets none of its own events run.
   TimerId StartTimer(double delay, std::function<void()> callback, double interval) override {
-    return desktop_.StartTimer(delay, std::move(callback), interval);
+    return ::idle::StartOtherProcessTimer(desktop_.Now() + std::max(0.0, delay),
+                                          std::move(callback), interval);
   }
   void StopTimer(TimerId id) override { desktop_.StopTimer(id); }
 
@@ -50,9 +62,13 @@ class SimDesktop::ProcessHost : public Host {
 };
 
 SimDesktop::SimDesktop()
-    : windows_([this] { observer_.Changed(); }),
+    : windows_([this] {
+        menus_.WindowsChanged();
+        observer_.Changed();
+      }),
       observer_(windows_),
-      queue_(windows_),
+      queue_(windows_, [this](DWORD process_id) { return process_id != first_process_id_; }),
+      menus_(windows_, queue_, screen_),
       first_process_id_(processes_.AddProcess()) {}
 
 SimDesktop::~SimDesktop() = default;
@@ -133,6 +149,17 @@ LRESULT SimDesktop::DefaultHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
 void SimDesktop::SetText(Hwnd hwnd, std::string_view text) { windows_.SetText(hwnd, text); }
 void SimDesktop::AppendText(Hwnd hwnd, std::string_view text) { windows_.AppendText(hwnd, text); }
 std::string SimDesktop::Text(Hwnd hwnd) { return windows_.Text(hwnd); }
+
+HMENU SimDesktop::CreateMenu() { return menus_.CreateMenu(); }
+HMENU SimDesktop::CreatePopupMenu() { return menus_.CreatePopupMenu(); }
+BOOL SimDesktop::AppendMenuA(HMENU menu, UINT flags, UINT_PTR id_or_submenu, const char* text) {
+  return menus_.AppendMenuA(menu, flags, id_or_submenu, text);
+}
+BOOL SimDesktop::SetMenu(Hwnd hwnd, HMENU menu) { return menus_.SetMenu(hwnd, menu); }
+BOOL SimDesktop::DestroyMenu(HMENU menu) { return menus_.DestroyMenu(menu); }
+BOOL SimDesktop::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner) {
+  return menus_.TrackPopupMenu(menu, flags, x, y, owner);
+}
 
 DWORD SimDesktop::ProcessId() { return first_process_id_; }
 std::uint32_t SimDesktop::AllocateMemory(std::size_t size) {

@@ -9,6 +9,11 @@
 // Each of these is a part of its own (sim_window_table.h, sim_message_queue.h, sim_controls.h,
 // sim_processes.h, sim_screen.h, sim_menus.h, sim_observer.h); this class joins them.
 //
+// The desktop's first process is the program's own (its panel's window); every further one
+// (NewProcess) is another program, such as the client. As on Windows, where another process
+// runs on its own, the messages posted to the other processes' windows and their timers run
+// even in a wait that lets none of the program's own events run (EventScope::kOtherProcesses).
+//
 // One thread. Handlers run inside SendMessageA and DoEvents and may nest, send, post, create and
 // destroy windows. Handles are 32-bit, never 0 for a live window, never reused. The owners of
 // windows (the substitute client) must be gone before the desktop is.
@@ -80,6 +85,12 @@ class SimDesktop : public Desktop, public Host {
   void SetText(Hwnd hwnd, std::string_view text) override;
   void AppendText(Hwnd hwnd, std::string_view text) override;
   std::string Text(Hwnd hwnd) override;
+  HMENU CreateMenu() override;
+  HMENU CreatePopupMenu() override;
+  BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id_or_submenu, const char* text) override;
+  BOOL SetMenu(Hwnd hwnd, HMENU menu) override;
+  BOOL DestroyMenu(HMENU menu) override;
+  BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner) override;
   DWORD ProcessId() override;
   std::uint32_t AllocateMemory(std::size_t size) override;
   bool WriteMemory(std::uint32_t address, const void* data, std::size_t size) override;
@@ -89,6 +100,7 @@ class SimDesktop : public Desktop, public Host {
   void StopTimer(TimerId id) override;
 
   // A further simulated process with its own id and memory; it lives as long as the desktop.
+  // Its timers and the messages posted to its windows are another process's events.
   Host& NewProcess();
 
   // The screen's size in pixels (GetSystemMetrics); the cursor stays on it.

@@ -298,6 +298,37 @@ TEST_F(SimDesktopTest, PostedMessagesWakeAWaitOnTheVirtualClock) {
   EXPECT_EQ(clock_.Now(), 60);
 }
 
+TEST_F(SimDesktopTest, AnotherProcessHandlesItsMessagesAndTimersWhileTheProgramsWait) {
+  Host& client = desktop_.NewProcess();
+  std::vector<std::string> handled;
+  const auto logging = [&](const char* who, Host& host) {
+    return [&, who](Hwnd h, UINT m, WPARAM wp, LPARAM l) {
+      if (m == WM_USER) handled.push_back(std::string(who) + " " + std::to_string(wp));
+      return host.DefaultHandler(h, m, wp, l);
+    };
+  };
+  const Hwnd own = desktop_.NewWindow(Spec("Panel", "", 0, logging("program", desktop_)));
+  const Hwnd theirs = client.NewWindow(Spec("Frame", "", 0, logging("client", client)));
+  PostMessageA(own, WM_USER, 1, 0);
+  PostMessageA(theirs, WM_USER, 2, 0);
+  PostMessageA(own, WM_USER, 3, 0);
+  PostMessageA(theirs, WM_USER, 4, 0);
+  client.StartTimer(1, [&] { handled.push_back("client timer"); });
+  desktop_.StartTimer(1, [&] { handled.push_back("program timer"); });
+
+  DoEvents(EventScope::kOtherProcesses);
+  EXPECT_EQ(handled, (std::vector<std::string>{"client 2", "client 4"}));
+  EXPECT_EQ(desktop_.PendingMessages(), 2u) << "the program's messages keep their places";
+  WaitUntil(5, EventScope::kOtherProcesses);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 1) << "the program's pending messages do not end the sleep";
+  DoEvents(EventScope::kOtherProcesses);
+  EXPECT_EQ(handled.back(), "client timer");
+
+  DoEvents();
+  EXPECT_EQ(handled, (std::vector<std::string>{"client 2", "client 4", "client timer",
+                                               "program timer", "program 1", "program 3"}));
+}
+
 TEST_F(SimDesktopTest, NestedHandlersMayDestroyTheirWindows) {
   std::vector<std::string> log;
   Hwnd outer = 0;

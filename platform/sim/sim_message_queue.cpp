@@ -1,11 +1,15 @@
 #include "platform/sim/sim_message_queue.h"
 
+#include <utility>
+
 #include "platform/clock.h"
 #include "platform/sim/sim_window_table.h"
 
 namespace idle {
 
-SimMessageQueue::SimMessageQueue(SimWindowTable& windows) : windows_(windows) {
+SimMessageQueue::SimMessageQueue(SimWindowTable& windows,
+                                 std::function<bool(DWORD process_id)> other_process)
+    : windows_(windows), other_process_(std::move(other_process)) {
   AddEventSource(this);
 }
 
@@ -30,6 +34,38 @@ bool SimMessageQueue::RunPending() {
     windows_.SendMessageA(message.hwnd, message.msg, message.wparam, message.lparam);
   }
   return ran;
+}
+
+bool SimMessageQueue::ForOtherProcess(const Posted& message) const {
+  const SimWindow* window = windows_.Find(message.hwnd);
+  return window != nullptr && other_process_(window->process_id);
+}
+
+bool SimMessageQueue::RunOtherProcesses() {
+  // One pass as above, over the other processes' messages alone: the program's keep their
+  // places. Each search starts again at the front, since a handler may post and run passes.
+  const std::uint64_t limit = next_sequence_;
+  bool ran = false;
+  for (;;) {
+    auto it = queue_.begin();
+    while (it != queue_.end() && it->sequence < limit && windows_.Find(it->hwnd) != nullptr &&
+           !ForOtherProcess(*it)) {
+      ++it;
+    }
+    if (it == queue_.end() || it->sequence >= limit) return ran;
+    const Posted message = *it;
+    queue_.erase(it);
+    if (windows_.Find(message.hwnd) == nullptr) continue;  // gone since it was posted
+    ran = true;
+    windows_.SendMessageA(message.hwnd, message.msg, message.wparam, message.lparam);
+  }
+}
+
+bool SimMessageQueue::HasOtherProcessesPending() const {
+  for (const Posted& message : queue_) {
+    if (ForOtherProcess(message)) return true;
+  }
+  return false;
 }
 
 std::optional<double> SimMessageQueue::NextDue() const {

@@ -2,10 +2,15 @@
 // The posted-message queue of the simulated desktop, an event source of the pump: PostMessageA
 // queues, and each pass of DoEvents sends the messages that were queued before it began, in the
 // order of posting. A message to a window gone since it was posted is dropped.
+//
+// The messages for windows of other processes than the program's (the client's) are other
+// processes' events: a pass that lets none of the program's own events run sends them alone,
+// and those for the program's windows wait, in their order, for the next full pass.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/api.h"
@@ -17,8 +22,9 @@ class SimWindowTable;
 
 class SimMessageQueue : public EventSource {
  public:
-  // Registers with the event pump for its lifetime.
-  explicit SimMessageQueue(SimWindowTable& windows);
+  // Registers with the event pump for its lifetime. `other_process` tells whether a process
+  // id is another process than the program's.
+  SimMessageQueue(SimWindowTable& windows, std::function<bool(DWORD process_id)> other_process);
   ~SimMessageQueue() override;
   SimMessageQueue(const SimMessageQueue&) = delete;
   SimMessageQueue& operator=(const SimMessageQueue&) = delete;
@@ -30,6 +36,8 @@ class SimMessageQueue : public EventSource {
   bool RunPending() override;
   bool HasPending() const override { return !queue_.empty(); }
   std::optional<double> NextDue() const override;
+  bool RunOtherProcesses() override;
+  bool HasOtherProcessesPending() const override;
 
  private:
   struct Posted {
@@ -40,7 +48,11 @@ class SimMessageQueue : public EventSource {
     LPARAM lparam = 0;
   };
 
+  // Whether the message's window lives and belongs to another process.
+  bool ForOtherProcess(const Posted& message) const;
+
   SimWindowTable& windows_;
+  std::function<bool(DWORD)> other_process_;
   std::deque<Posted> queue_;
   std::uint64_t next_sequence_ = 0;
 };

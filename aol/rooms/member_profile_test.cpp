@@ -1,0 +1,109 @@
+#include "aol/rooms/member_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/api.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/trace.h"
+#include "substitute/scenario.h"
+#include "substitute/test_support.h"
+
+namespace idle {
+namespace {
+
+using from_outside::Click;
+using from_outside::Closed;
+using from_outside::RunFor;
+using from_outside::SetText;
+
+Hwnd AskWindow() {
+  return FindWindowExA(from_outside::MdiArea(), 0, "AOL Child", "Get a Member's Profile");
+}
+Hwnd ProfileWindow() {
+  return FindWindowExA(from_outside::MdiArea(), 0, "AOL Child", "Member Profile");
+}
+
+class MemberProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetWaitLimit(5); }
+
+  EventPump pump_;
+  ScopedPump pump_installed_{&pump_};
+  VirtualClock clock_;
+  ScopedClock clock_installed_{&clock_};
+  const Scenario scenario_{.profiles = {{"Ann Lee", "Location: Ohio\r\nHobbies: chess"}}};
+};
+
+TEST_F(MemberProfileTest, AProfileIsReadAndBothWindowsCloseTheProfileFirst) {
+  SimWorld world(scenario_);
+  EXPECT_EQ(GetMemberProfile("annlee"), "Location: Ohio\r\nHobbies: chess");
+  RunFor(0.1);
+  EXPECT_EQ(Closed(world.client()),
+            (std::vector<std::string>{"Member Profile", "Get a Member's Profile"}));
+  EXPECT_EQ(AskWindow(), 0u);
+  EXPECT_EQ(ProfileWindow(), 0u);
+  ASSERT_EQ(world.client().profile_requests().size(), 1u);
+  EXPECT_EQ(world.client().profile_requests()[0].name, "annlee");
+  EXPECT_EQ(FindWindowA("#32768", nullptr), 0u) << "the menu closed with its choice";
+}
+
+TEST_F(MemberProfileTest, WithoutAProfileTheDialogIsAnsweredWithOneSpace) {
+  SimWorld world(scenario_);
+  TraceCapture trace;
+  EXPECT_EQ(GetMemberProfile("Bob"), kNoProfile);
+  RunFor(0.1);
+  int spaces = 0;
+  for (const TraceRecord& record : trace.Of("SendMessageA")) {
+    spaces += record.arguments.find("WM_KEYDOWN, 32,") != std::string::npos;
+  }
+  EXPECT_EQ(spaces, 1);
+  EXPECT_EQ(Closed(world.client()),
+            (std::vector<std::string>{"America Online", "Get a Member's Profile"}));
+  EXPECT_EQ(FindWindowA("#32770", "America Online"), 0u);
+}
+
+TEST_F(MemberProfileTest, ADialogAlreadyOpenIsTakenForTheAnswer) {
+  SimWorld world(scenario_);
+  // A request of a person's own that the client has answered with its dialog.
+  SendMessageA(world.client().frame(), WM_COMMAND, ClientMenus::kGetProfile, 0);
+  SetText(FindWindowExA(AskWindow(), 0, "_AOL_Edit", nullptr), "Nobody");
+  Click(FindWindowExA(AskWindow(), 0, "_AOL_Icon", nullptr));
+  RunFor(Profiles::kAnswerDelay);
+  ASSERT_NE(FindWindowA("#32770", "America Online"), 0u);
+
+  EXPECT_EQ(GetMemberProfile("Ann Lee"), kNoProfile);
+  EXPECT_EQ(ProfileWindow(), 0u) << "the first pass ended the wait, before the client answered";
+  RunFor(Profiles::kAnswerDelay);
+  EXPECT_NE(ProfileWindow(), 0u) << "the profile that came afterwards stays open";
+  EXPECT_EQ(FindWindowA("#32770", "America Online"), 0u);
+  EXPECT_EQ(AskWindow(), 0u);
+}
+
+// Whether the client is absent or never opens the request window, the operation ends at the
+// bound, one budget for all its waits, and sends nothing after it.
+TEST_F(MemberProfileTest, EveryWaitEndsAtTheBoundAndNothingFollows) {
+  const struct {
+    const char* name;
+    Scenario scenario;
+  } cases[] = {
+      {"no client", {.client_running = false}},
+      {"signed off: the request window never opens", {.signed_on = false}},
+  };
+  for (const auto& c : cases) {
+    SimWorld world(c.scenario);
+    const double start = clock_.Now();
+    TraceCapture trace;
+    EXPECT_EQ(GetMemberProfile("Ann Lee"), "") << c.name;
+    EXPECT_NEAR(clock_.Now() - start, 5, 0.06) << c.name;
+    EXPECT_TRUE(trace.Of("SendMessageA").empty()) << c.name;
+    EXPECT_EQ(trace.Of("PostMessageA").size(), c.scenario.client_running ? 8u : 2u)
+        << c.name << ": the click and, to a menu shown, its three keys; no window closed";
+  }
+}
+
+}  // namespace
+}  // namespace idle
