@@ -27,8 +27,6 @@ int CodePointToAnsiByte(char32_t cp) {
   return -1;
 }
 
-std::size_t Utf8Size(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; }
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -75,7 +73,7 @@ long DecodeUtf8(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+std::string CodePage1252::FromUtf8(std::string_view utf8) const {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -86,7 +84,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
+std::string CodePage1252::ToUtf8(std::string_view ansi) const {
   std::string out;
   out.reserve(ansi.size());
   for (std::size_t i = 0; i < ansi.size();) {
@@ -101,10 +99,13 @@ std::string AnsiToUtf8(std::string_view ansi) {
   return out;
 }
 
-std::size_t Utf8LengthOfAnsi(std::string_view ansi) {
-  std::size_t length = 0;
-  for (const char c : ansi) length += Utf8Size(AnsiByteToCodePoint(static_cast<unsigned char>(c)));
-  return length;
+const CodePage& ProgramCodePage() {
+  static const CodePage1252 built_in;
+  const CodePage* installed = Installed<CodePage>::Get();
+  return installed != nullptr ? *installed : built_in;
 }
+
+std::string Utf8ToAnsi(std::string_view utf8) { return ProgramCodePage().FromUtf8(utf8); }
+std::string AnsiToUtf8(std::string_view ansi) { return ProgramCodePage().ToUtf8(ansi); }
 
 }  // namespace idle

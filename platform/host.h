@@ -45,26 +45,26 @@ constexpr WPARAM MakeCommandWparam(int id, WPARAM code) {
 
 // What a new window is.
 struct WindowSpec {
-  std::string class_name;  // its class, as FindWindowA sees it
-  std::string caption;     // its caption or text
+  std::string class_name = {};  // its class, as FindWindowA sees it
+  std::string caption = {};     // its caption or text
   // A short text saying what the window does, as a tool tip beside an icon shows it (a Win32
   // host makes a tool tip of it). It is no part of the caption: lookups do not see it.
-  std::string tooltip;
+  std::string tooltip = {};
   Hwnd parent = 0;  // 0: a top-level window
   // Its procedure; none: the default behaviour only.
-  WindowHandler handler;
+  WindowHandler handler = {};
   // The standard control whose default behaviour DefaultHandler gives the window (a superclass
   // of it): "ListBox" (the LB_ messages), "Button" (BM_ messages, a click sends WM_COMMAND
   // BN_CLICKED to the parent), "Edit" (WM_CHAR types), "Static". Empty: the class itself when
   // it names one of these, else a plain window.
-  std::string base_class;
+  std::string base_class = {};
   // Its Windows style: WS_GROUP and the style bits of its standard control (BS_ for a button,
   // LBS_ for a list box, ES_ for an edit box), with Windows' values and meaning. 0: the
   // control's default kind (a push button, an unsorted list box that tells its parent nothing,
   // a single-line edit box).
   DWORD style = 0;
   int id = 0;  // the control id that notifications to the parent carry
-  WindowRect place;
+  WindowRect place = {};
   bool visible = true;
 };
 

@@ -37,9 +37,21 @@ Hwnd ClientCore::MakeWindow(WindowSpec spec) {
   if (spec.parent == 0) top_level_.insert(hwnd);
   if (spec.parent == 0 || (spec.parent == window_area_ && window_area_ != 0)) {
     own_windows_[hwnd] = spec.class_name;
-    records_.Add(WindowRecord{true, spec.class_name, spec.caption, Now()});
+    // One made without its caption opens, for the record, when it gets it.
+    if (spec.caption.empty()) {
+      uncaptioned_.insert(hwnd);
+    } else {
+      records_.Add(WindowRecord{true, spec.class_name, spec.caption, Now()});
+    }
   }
   return hwnd;
+}
+
+void ClientCore::Caption(Hwnd hwnd, const std::string& caption) {
+  host_.SetText(hwnd, caption);
+  if (uncaptioned_.erase(hwnd) != 0) {
+    records_.Add(WindowRecord{true, own_windows_[hwnd], caption, Now()});
+  }
 }
 
 Hwnd ClientCore::OpenOnce(Hwnd& slot, Hwnd area, const std::string& caption) {
@@ -144,6 +156,7 @@ void ClientCore::Forget(Hwnd hwnd) {
   pressed_icons_.erase(hwnd);
   checkboxes_.erase(hwnd);
   top_level_.erase(hwnd);
+  uncaptioned_.erase(hwnd);
   auto own = own_windows_.find(hwnd);
   if (own != own_windows_.end()) {
     records_.Add(WindowRecord{false, own->second, host_.Text(hwnd), Now()});

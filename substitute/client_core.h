@@ -48,8 +48,16 @@ class ClientCore {
   // the messages it does not answer itself; without one, the window has Pass alone. Opening
   // and closing are recorded for the client's own windows: the top-level ones and those in
   // an area named by RecordWindowsIn.
+  //
+  //
+  // A window that others look for by its caption is made without one, and takes it once its
+  // children are there: a client that runs as a program of its own is looked at while it
+  // works, and must never be found half made.
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
+  // Gives a window made without its caption its caption, once its children are there; the
+  // client's own windows count as opened from then on.
+  void Caption(Hwnd hwnd, const std::string& caption);
   // A family's one window of its kind in the MDI area `area`: when `slot` holds it, brings it
   // up and gives 0; else makes an "AOL Child" captioned `caption` on top of the area, keeps it
   // in `slot` until it is destroyed, and gives it (0 when the area is gone).
@@ -96,6 +104,7 @@ class ClientCore {
   ClientRecord records_;
   std::set<Hwnd> top_level_;
   Hwnd window_area_ = 0;
+  std::set<Hwnd> uncaptioned_;  // own windows made without a caption, not yet recorded as open
   std::map<Hwnd, std::string> own_windows_;  // by handle: the class, for the record of closing
   std::multimap<Hwnd, std::function<void()>> forgetters_;
   std::map<Hwnd, std::function<void()>> icon_actions_;

@@ -7,7 +7,7 @@ namespace idle {
 
 Hwnd Dialogs::Open(const std::string& text, WindowHandler handler,
                    const std::vector<std::pair<const char*, int>>& buttons) {
-  const Hwnd dialog = core_.Make("#32770", "America Online", 0, std::move(handler));
+  const Hwnd dialog = core_.Make("#32770", "", 0, std::move(handler));
   int x = 0;
   for (const auto& [caption, id] : buttons) {
     const Hwnd button = core_.Make("Button", caption, dialog, nullptr, "Button", id);
@@ -18,6 +18,7 @@ Hwnd Dialogs::Open(const std::string& text, WindowHandler handler,
   core_.Make("Static", "", dialog);  // the icon
   messages_[dialog] = core_.Make("Static", text, dialog);
   core_.WhenDestroyed(dialog, [this, dialog] { messages_.erase(dialog); });
+  core_.Caption(dialog, "America Online");
   core_.records().Add(DialogRecord{text, core_.Now()});
   return dialog;
 }

@@ -77,8 +77,8 @@ TEST_F(MailClientTest, TheMailboxShowsItsPagesAndOpensAndRemovesMail) {
   const Hwnd list = FindWindowExA(Nth(tabs, "_AOL_TabPage", 1), 0, "_AOL_Tree", nullptr);
   ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
   char item[64] = {};
-  ASSERT_EQ(SendMessageA(list, LB_GETTEXTLEN, 1, 0), 17);
-  SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(item));
+  ASSERT_GE(SendMessageA(list, LB_GETTEXTLEN, 1, 0), 17);
+  ASSERT_EQ(SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(item)), 17);
   EXPECT_STREQ(item, "05/02/99\tBob\tGame");
 
   // Enter on the list opens the selected mail a moment later; key up does nothing more.

@@ -73,7 +73,9 @@ TEST_F(SimWindowTextTest, GetWindowTextReadsAnotherProcesssWindowsWithoutAMessag
     char buffer[16] = "";
     EXPECT_EQ(GetWindowTextA(c.hwnd, buffer, sizeof buffer), std::strlen(c.window_text)) << c.name;
     EXPECT_STREQ(buffer, c.window_text) << c.name;
-    EXPECT_EQ(GetWindowTextLengthA(c.hwnd), std::strlen(c.window_text)) << c.name;
+    // The length call may give more than the text's length, as Windows allows (the call layer
+    // gives room for the text in UTF-8), never less.
+    EXPECT_GE(GetWindowTextLengthA(c.hwnd), std::strlen(c.window_text)) << c.name;
     EXPECT_EQ(messages != 0, c.hwnd == own_edit) << c.name << ": asked only when its own";
     EXPECT_EQ(SendMessageA(c.hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 3)
         << c.name;
