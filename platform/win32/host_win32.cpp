@@ -24,6 +24,7 @@ struct Win32Host::Window {
   WNDPROC base = nullptr;                  // DefWindowProcA, or the control's procedure
   bool subclassed = false;                 // a window of a system class, the handler in front
   bool destroying = false;                 // WM_DESTROY has come
+  bool edit = false;                       // an edit control, or based on one
 };
 
 namespace {
@@ -203,6 +204,7 @@ Hwnd Win32Host::NewWindow(const WindowSpec& spec) {
   auto window = std::make_unique<Window>();
   window->host = this;
   window->subclassed = system_class;
+  window->edit = ascii::EqualsNoCase(base, "Edit");
   if (spec.handler) window->handler = std::make_shared<WindowHandler>(spec.handler);
   if (!system_class) {
     window->base = reinterpret_cast<WNDPROC>(class_bases_[ascii::Lower(spec.class_name)]);
@@ -310,6 +312,20 @@ void Win32Host::SetText(Hwnd hwnd, std::string_view text) {
   ::SetWindowTextA(ToHwnd(hwnd), std::string(text).c_str());
 }
 
+// An edit control takes the text at its end (the caret moved there, then the selection replaced),
+// so that what it holds is not copied; any other window has its text set anew.
+void Win32Host::AppendText(Hwnd hwnd, std::string_view text) {
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end() && it->second->edit) {
+    HWND h = ToHwnd(hwnd);
+    const LRESULT end = ::SendMessageA(h, WM_GETTEXTLENGTH, 0, 0);
+    ::SendMessageA(h, EM_SETSEL, static_cast<::WPARAM>(end), static_cast<::LPARAM>(end));
+    ::SendMessageA(h, EM_REPLACESEL, FALSE, reinterpret_cast<::LPARAM>(std::string(text).c_str()));
+    return;
+  }
+  SetText(hwnd, Text(hwnd) + std::string(text));
+}
+
 std::string Win32Host::Text(Hwnd hwnd) {
   const int n = ::GetWindowTextLengthA(ToHwnd(hwnd));
   if (n <= 0) return {};
@@ -415,6 +431,32 @@ void Win32Host::RunTimer(TimerId id) {
     ::SetTimer(static_cast<HWND>(timer_window_), id, ms, nullptr);  // the same timer, reset
   }
   callback();
+}
+
+idle::HMENU Win32Host::CreateMenu() { return win32::FromHmenu(::CreateMenu()); }
+idle::HMENU Win32Host::CreatePopupMenu() { return win32::FromHmenu(::CreatePopupMenu()); }
+
+BOOL Win32Host::AppendMenuA(idle::HMENU menu, idle::UINT flags, idle::UINT_PTR id_or_submenu,
+                            const char* text) {
+  // A submenu's handle stands where an item's id would, widened as Windows widens handles.
+  const ::UINT_PTR item = (flags & MF_POPUP) != 0
+                              ? reinterpret_cast<::UINT_PTR>(win32::ToHmenu(
+                                    static_cast<std::uint32_t>(id_or_submenu)))
+                              : static_cast<::UINT_PTR>(id_or_submenu);
+  return ::AppendMenuA(win32::ToHmenu(menu), flags, item, text);
+}
+
+BOOL Win32Host::SetMenu(Hwnd hwnd, idle::HMENU menu) {
+  return ::SetMenu(ToHwnd(hwnd), win32::ToHmenu(menu));
+}
+
+BOOL Win32Host::DestroyMenu(idle::HMENU menu) { return ::DestroyMenu(win32::ToHmenu(menu)); }
+
+BOOL Win32Host::TrackPopupMenu(idle::HMENU menu, idle::UINT flags, int x, int y, Hwnd owner) {
+  // The system's menu loop wants its owner in the foreground, or the menu does not close when
+  // the user clicks elsewhere; the command reaches the owner as WM_COMMAND.
+  ::SetForegroundWindow(ToHwnd(owner));
+  return ::TrackPopupMenu(win32::ToHmenu(menu), flags, x, y, 0, ToHwnd(owner), nullptr);
 }
 
 }  // namespace idle

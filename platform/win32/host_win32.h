@@ -46,6 +46,7 @@ class Win32Host final : public Host {
   LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
   BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
   void SetText(Hwnd hwnd, std::string_view text) override;
+  void AppendText(Hwnd hwnd, std::string_view text) override;
   std::string Text(Hwnd hwnd) override;
   BOOL IsWindow(Hwnd hwnd) override;
   BOOL ShowWindow(Hwnd hwnd, int cmd_show) override;
@@ -61,9 +62,14 @@ class Win32Host final : public Host {
   TimerId StartTimer(double delay, std::function<void()> callback, double interval = 0) override;
   void StopTimer(TimerId id) override;
 
-  // Menus, once the host face has them, are the system's own: CreateMenu, AppendMenuA and
-  // SetMenu for a window's menu bar, TrackPopupMenu for a popup menu, whose window is the
-  // system's "#32768". They go here.
+  // Menus are the system's own: its menu bars, and its popup menus, whose window is the
+  // system's "#32768". TrackPopupMenu returns when the menu has closed.
+  HMENU CreateMenu() override;
+  HMENU CreatePopupMenu() override;
+  BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id_or_submenu, const char* text) override;
+  BOOL SetMenu(Hwnd hwnd, HMENU menu) override;
+  BOOL DestroyMenu(HMENU menu) override;
+  BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner) override;
 
   // The windows made here and not yet destroyed.
   std::size_t WindowCount() const { return windows_.size(); }
