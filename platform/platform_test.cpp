@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,26 @@ TEST(Trace, RecordsCallsWithoutABackend) {
   EXPECT_EQ(capture.records()[0].result, "0");
   EXPECT_DOUBLE_EQ(capture.records()[0].time, 12.5);
   EXPECT_EQ(capture.records()[1].arguments, "0, WM_SETTEXT, 0, \"hi \\\"you\\\"\"");
+}
+
+TEST(Trace, IdleTraceTakesTheCommonSpellingsAndNothingElse) {
+  struct Case {
+    const char* value;
+    std::optional<bool> expected;
+  };
+  const Case cases[] = {
+      {nullptr, false},      {"", false},
+      {"1", true},           {"true", true},
+      {"YES", true},         {"On", true},
+      {"0", false},          {"False", false},
+      {"no", false},         {"OFF", false},
+      {"2", std::nullopt},   {"y", std::nullopt},
+      {" 1", std::nullopt},  {"enabled", std::nullopt},
+      {"1\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseTraceSetting(c.value), c.expected) << (c.value ? c.value : "(unset)");
+  }
 }
 
 TEST(Clock, VirtualClockReachesTheInstantItWasSentTo) {
