@@ -45,6 +45,10 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The standard streams get buffers of their own: those kept in step with C's stdio report a
+  // failed read of standard input (a folder, say) as its end, and the stream's state never
+  // shows it.
+  std::ios_base::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
   if (!args.empty() && args[0] == "--decorate") {
