@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/posix_system.h"
+#include "platform/posix/profile_properties.h"
 #include "platform/posix/test_support.h"
 
 namespace idle::posix {
@@ -55,6 +56,31 @@ TEST(Profile, ValuesAreFoundWithoutRegardToCase) {
       << "the first section and key win";
   EXPECT_EQ(ProfileSections(kHandEdited), (std::vector<std::string>{"Options", "Window"}));
   EXPECT_EQ(ProfileKeys(kHandEdited, "options"), (std::vector<std::string>{"Name", "Colour"}));
+}
+
+// Edits the reader and editor's properties must hold on (profile_fuzz checks them on whatever
+// libFuzzer makes up): an operation byte (0 set, 1 remove the key, 2 remove the section), then
+// the file, the section, the key and the value, separated by NUL bytes. The inputs it found to
+// break them stay here by name.
+TEST(ProfileProperties, HoldOnTheseEdits) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"set in the hand-edited file", "\0"s + std::string(kHandEdited) + "\0options\0name\0new"s},
+      {"add a key", "\0"s + std::string(kHandEdited) + "\0Window\0Top\0"s + "5"},
+      {"add a section", "\0"s + std::string(kHandEdited) + "\0Fonts\0Size\0"s + "12"},
+      {"set in an empty file", "\0\0s\0k\0v"s},
+      {"remove a key", "\1"s + std::string(kHandEdited) + "\0OPTIONS\0colour"s},
+      {"remove a missing key", "\1"s + std::string(kHandEdited) + "\0Options\0Size"s},
+      {"remove a section", "\2"s + std::string(kHandEdited) + "\0options"s},
+      {"duplicate sections and keys", "\0[a]\nk=1\nk=2\n[A]\nk=3\0a\0K\0x"s},
+      {"bare CR lines", "\0[a]\rk=1\r[b]\rk=2\0b\0j\0y"s},
+      {"a value with a line end", "\0[a]\r\nk=1\r\n\0a\0k\0x\r\n[b]\r\nj=2"s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckProfileProperties(c.data), "") << c.name;
 }
 
 TEST(Profile, BlanksAndTabsAroundNamesAndValuesGo) {
