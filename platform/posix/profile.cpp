@@ -106,6 +106,16 @@ std::string Join(const std::vector<Line>& lines, std::size_t from, std::size_t t
 
 constexpr std::string_view kNewLine = "\r\n";
 
+// The lines before `from` and those from `to` on: the lines between go. Should a line left
+// ending in a bare CR come to stand before an empty line ended by LF, the two line ends would
+// read as one CR LF and the empty line would go with them; that line ends in CR LF instead.
+std::string WithoutLines(const std::vector<Line>& lines, std::size_t from, std::size_t to) {
+  std::string out = Join(lines, 0, from);
+  const std::string rest = Join(lines, to, lines.size());
+  if (!out.empty() && out.back() == '\r' && !rest.empty() && rest.front() == '\n') out += '\n';
+  return out + rest;
+}
+
 }  // namespace
 
 bool ProfileNamesEqual(std::string_view a, std::string_view b) {
@@ -184,14 +194,14 @@ std::string ProfileWithValue(std::string_view contents, std::string_view section
     return out;
   }
   std::size_t end = SectionEnd(lines, header);
-  if (key == nullptr) return Join(lines, 0, header) + Join(lines, end, lines.size());
+  if (key == nullptr) return WithoutLines(lines, header, end);
 
   std::size_t last_key = header;
   for (std::size_t i = header + 1; i < end; ++i) {
     Parsed p = Parse(lines[i].text);
     if (p.kind != Kind::kKey) continue;
     if (ProfileNamesEqual(p.name, key)) {
-      if (value == nullptr) return Join(lines, 0, i) + Join(lines, i + 1, lines.size());
+      if (value == nullptr) return WithoutLines(lines, i, i + 1);
       std::string out = Join(lines, 0, i);
       out += lines[i].text.substr(0, p.value_at);
       out += value;
