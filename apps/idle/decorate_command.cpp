@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/idle/quoted.h"
+#include "platform/ascii.h"
 #include "text/decorations.h"
 
 namespace idle {
@@ -31,23 +32,15 @@ struct LineEnds {
 
 LineEnds SplitLineEnds(std::string_view text) {
   LineEnds split;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t stop = text.find_first_of("\r\n", pos);
-    if (stop == std::string_view::npos) {
-      split.joined += text.substr(pos);
-      break;
-    }
-    const std::size_t size = text.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
-    split.joined += text.substr(pos, stop - pos);
-    pos = stop + size;
-    if (pos == text.size()) {
-      split.final_end = text.substr(stop, size);
-    } else {
+  const std::vector<ascii::Line> lines = ascii::SplitLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) {
       split.joined += '\r';
-      split.ends.push_back(text.substr(stop, size));
+      split.ends.push_back(lines[i - 1].end);
     }
+    split.joined += lines[i].text;
   }
+  if (!lines.empty()) split.final_end = lines.back().end;
   return split;
 }
 

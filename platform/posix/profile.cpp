@@ -28,28 +28,8 @@ unsigned char FoldCase(unsigned char c) {
 using ascii::IsBlank;
 using ascii::TrimBlanks;
 
-// One line of the file: its text and its line end (CR LF, LF, CR, or none on the last line).
-struct Line {
-  std::string_view text;
-  std::string_view end;
-};
-
-std::vector<Line> SplitLines(std::string_view contents) {
-  std::vector<Line> lines;
-  std::size_t pos = 0;
-  while (pos < contents.size()) {
-    std::size_t stop = contents.find_first_of("\r\n", pos);
-    if (stop == std::string_view::npos) {
-      lines.push_back({contents.substr(pos), {}});
-      break;
-    }
-    std::size_t end_size =
-        contents[stop] == '\r' && stop + 1 < contents.size() && contents[stop + 1] == '\n' ? 2 : 1;
-    lines.push_back({contents.substr(pos, stop - pos), contents.substr(stop, end_size)});
-    pos = stop + end_size;
-  }
-  return lines;
-}
+using ascii::Line;
+using ascii::SplitLines;
 
 enum class Kind { kOther, kSection, kKey };
 

@@ -10,28 +10,9 @@
 namespace idle::posix {
 namespace {
 
+using ascii::Line;
+
 enum class Edit { kSetValue, kRemoveKey, kRemoveSection };
-
-struct Line {
-  std::string_view text;
-  std::string_view end;
-};
-
-// The file's lines, as the profile functions split them (CR LF, LF or CR).
-std::vector<Line> Lines(std::string_view text) {
-  std::vector<Line> lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t stop = text.find_first_of("\r\n", pos);
-    if (stop == std::string_view::npos) {
-      lines.push_back({text.substr(pos), {}});
-      break;
-    }
-    const std::size_t size = text.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
-    lines.push_back({text.substr(pos, stop - pos), text.substr(stop, size)});
-    pos = stop + size;
-  }
-  return lines;
-}
 
 struct Entry {
   std::string section, key;
@@ -152,8 +133,8 @@ std::string CheckProfileProperties(std::string_view data) {
 
   // One place changes: a line replaced, inserted or removed (a few for a new section), or, for
   // a section removed, one run of lines taken out.
-  const std::vector<Line> old_lines = Lines(contents);
-  const std::vector<Line> new_lines = Lines(after);
+  const std::vector<Line> old_lines = ascii::SplitLines(contents);
+  const std::vector<Line> new_lines = ascii::SplitLines(after);
   const auto [prefix, suffix] = SharedLines(old_lines, new_lines);
   const std::size_t kept = prefix + suffix;
   const std::size_t changed_old = old_lines.size() - kept;
