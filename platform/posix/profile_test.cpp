@@ -18,8 +18,8 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-// A file as a person might have edited it: comments, blank lines, blanks around
-// the equals sign, LF line ends in places, and no line end at the last line.
+// A file as a person might have edited it: comments, blank lines, blanks around the equals
+// sign, LF line ends in places, and no line end at the last line.
 constexpr std::string_view kHandEdited =
     "; settings of the tool\r\n"
     "\r\n"
@@ -33,7 +33,7 @@ constexpr std::string_view kHandEdited =
 
 TEST(Profile, ValuesAreFoundWithoutRegardToCase) {
   const struct {
-    const char *name;
+    const char* name;
     std::string_view section;
     std::string_view key;
     std::optional<std::string> expected;
@@ -47,7 +47,7 @@ TEST(Profile, ValuesAreFoundWithoutRegardToCase) {
       {"missing section", "Fonts", "Name", std::nullopt},
       {"key of another section", "Window", "Name", std::nullopt},
   };
-  for (const auto &c : kCases) {
+  for (const auto& c : kCases) {
     EXPECT_EQ(ProfileValue(kHandEdited, c.section, c.key), c.expected) << c.name;
   }
   EXPECT_EQ(ProfileValue("[\xC9t\xE9]\r\n\xC9L\xC8VE=1\r\n", "\xE9T\xC9", "\xE9l\xE8ve"), "1")
@@ -58,15 +58,14 @@ TEST(Profile, ValuesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(ProfileKeys(kHandEdited, "options"), (std::vector<std::string>{"Name", "Colour"}));
 }
 
-// Edits the reader and editor's properties must hold on (profile_fuzz checks
-// them on whatever libFuzzer makes up): an operation byte (0 set, 1 remove the
-// key, 2 remove the section), then the file, the section, the key and the
-// value, separated by NUL bytes. The inputs it found to break them stay here by
-// name.
+// Edits the reader and editor's properties must hold on (profile_fuzz checks them on whatever
+// libFuzzer makes up): an operation byte (0 set, 1 remove the key, 2 remove the section), then
+// the file, the section, the key and the value, separated by NUL bytes. The inputs it found to
+// break them stay here by name.
 TEST(ProfileProperties, HoldOnTheseEdits) {
   using namespace std::string_literals;
   struct Case {
-    const char *name;
+    const char* name;
     std::string data;
   };
   const Case cases[] = {
@@ -80,17 +79,16 @@ TEST(ProfileProperties, HoldOnTheseEdits) {
       {"duplicate sections and keys", "\0[a]\nk=1\nk=2\n[A]\nk=3\0a\0K\0x"s},
       {"bare CR lines", "\0[a]\rk=1\r[b]\rk=2\0b\0j\0y"s},
       {"a value with a line end", "\0[a]\r\nk=1\r\n\0a\0k\0x\r\n[b]\r\nj=2"s},
-      // Found by profile_fuzz: a removed line between a bare CR and the LF of
-      // an empty line.
+      // Found by profile_fuzz: a removed line between a bare CR and the LF of an empty line.
       {"removal joins a bare CR to an LF",
        "y\x18\x10\x18\\\\\\\\\\\\\\\n[\n\n\n\n\xE7\n1\n2\xE7\n\n\t\r=\n\n[\t[(/(\0"s},
   };
-  for (const Case &c : cases) EXPECT_EQ(CheckProfileProperties(c.data), "") << c.name;
+  for (const Case& c : cases) EXPECT_EQ(CheckProfileProperties(c.data), "") << c.name;
 }
 
 TEST(Profile, BlanksAndTabsAroundNamesAndValuesGo) {
   const struct {
-    const char *name;
+    const char* name;
     std::string_view contents;
     std::optional<std::string> expected;
   } kCases[] = {
@@ -98,56 +96,51 @@ TEST(Profile, BlanksAndTabsAroundNamesAndValuesGo) {
       {"other white space stays", "[s]\r\nk=\fv\v\r\n", "\fv\v"},
       {"a name with a form feed is another name", "[s]\r\n\fk=1\r\n", std::nullopt},
   };
-  for (const auto &c : kCases) EXPECT_EQ(ProfileValue(c.contents, "s", "k"), c.expected) << c.name;
+  for (const auto& c : kCases) EXPECT_EQ(ProfileValue(c.contents, "s", "k"), c.expected) << c.name;
 }
 
 TEST(Profile, EditsChangeOnlyTheLinesTheyMust) {
   const struct {
-    const char *name;
-    const char *section;
-    const char *key;
-    const char *value;
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value;
     std::string expected;
   } kCases[] = {
       {"existing key keeps its line and spelling", "OPTIONS", "NAME", "new",
        "; settings of the tool\r\n\r\n[Options]\r\nName = new\r\n; the colour\n"
        "Colour=\"blue\"\r\n\r\n[Window]\r\nLeft=10"},
       {"new key after the section's last key", "Options", "SIZE", "12",
-       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the "
-       "colour\n"
+       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the colour\n"
        "Colour=\"blue\"\r\nSIZE=12\r\n\r\n[Window]\r\nLeft=10"},
       {"new key in the last section ends the old last line first", "Window", "TOP", "5",
-       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the "
-       "colour\n"
+       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the colour\n"
        "Colour=\"blue\"\r\n\r\n[Window]\r\nLeft=10\r\nTOP=5\r\n"},
       {"new section at the end after a blank line", "Fonts", "FACE", "Arial",
-       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the "
-       "colour\n"
-       "Colour=\"blue\"\r\n\r\n[Window]\r\nLeft=10\r\n\r\n[Fonts]\r\nFACE="
-       "Arial\r\n"},
+       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the colour\n"
+       "Colour=\"blue\"\r\n\r\n[Window]\r\nLeft=10\r\n\r\n[Fonts]\r\nFACE=Arial\r\n"},
       {"null value removes the key", "options", "colour", nullptr,
-       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the "
-       "colour\n"
+       "; settings of the tool\r\n\r\n[Options]\r\nName = old value  \r\n; the colour\n"
        "\r\n[Window]\r\nLeft=10"},
       {"null key removes the section", "Options", nullptr, nullptr,
        "; settings of the tool\r\n\r\n[Window]\r\nLeft=10"},
       {"removing what is missing changes nothing", "Fonts", "FACE", nullptr,
        std::string(kHandEdited)},
   };
-  for (const auto &c : kCases) {
+  for (const auto& c : kCases) {
     EXPECT_EQ(ProfileWithValue(kHandEdited, c.section, c.key, c.value), c.expected) << c.name;
   }
   EXPECT_EQ(ProfileWithValue("", "Options", "NAME", "abc"), "[Options]\r\nNAME=abc\r\n");
   EXPECT_EQ(ProfileWithValue("[Empty]\r\n", "empty", "K", ""), "[Empty]\r\nK=\r\n");
-  // A bare CR left to meet the LF of an empty line would read as one CR LF, and
-  // the empty line would go: the line before ends in CR LF instead.
+  // A bare CR left to meet the LF of an empty line would read as one CR LF, and the empty line
+  // would go: the line before ends in CR LF instead.
   EXPECT_EQ(ProfileWithValue("[a]\rk=1\n\nj=2", "a", "k", nullptr), "[a]\r\n\nj=2");
   EXPECT_EQ(ProfileWithValue("[a]\rk=1\r[b]\n\nj=2", "a", nullptr, nullptr), "[b]\n\nj=2");
 }
 
 class ProfileFileTest : public ::testing::Test {
  protected:
-  std::string Get(const char *section, const char *key, const char *default_value,
+  std::string Get(const char* section, const char* key, const char* default_value,
                   DWORD size = 64) {
     std::vector<char> buffer(size, '#');
     DWORD n = system_.GetPrivateProfileStringA(section, key, default_value, buffer.data(), size,
