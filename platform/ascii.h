@@ -1,11 +1,13 @@
 #pragma once
-// ASCII letter case and blank trimming, for the places that compare or clean up ANSI or UTF-8
-// text byte by byte: class names, keywords, file and command words, script steps. Bytes outside
-// A-Z and a-z keep their value, so UTF-8 and code page text pass through unchanged.
+// ASCII letter case, blank trimming and line ends, for the places that compare, clean up or
+// split ANSI or UTF-8 text byte by byte: class names, keywords, file and command words, script
+// steps, the lines of a file. Bytes outside A-Z and a-z keep their value, so UTF-8 and code page
+// text pass through unchanged.
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace idle::ascii {
 
@@ -40,5 +42,29 @@ constexpr std::string_view TrimIf(std::string_view text, Drop drop) {
 }
 constexpr std::string_view TrimBlanks(std::string_view text) { return TrimIf(text, IsBlank); }
 constexpr std::string_view TrimSpace(std::string_view text) { return TrimIf(text, IsSpace); }
+
+// One line of a text and the line end that closes it: CR LF, LF, CR, or none for a last line
+// without one.
+struct Line {
+  std::string_view text;
+  std::string_view end;
+};
+
+// The lines of `text`, split at CR LF, LF and CR. The empty text has none, and a line end at the
+// very end closes the last line (no empty line follows it).
+inline std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t stop = text.find_first_of("\r\n", pos);
+    if (stop == std::string_view::npos) {
+      lines.push_back({text.substr(pos), {}});
+      break;
+    }
+    const std::size_t end_size = text.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
+    lines.push_back({text.substr(pos, stop - pos), text.substr(stop, end_size)});
+    pos = stop + end_size;
+  }
+  return lines;
+}
 
 }  // namespace idle::ascii

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -222,6 +226,26 @@ TEST(Trace, RecordsCallsWithoutABackend) {
   EXPECT_EQ(capture.records()[1].arguments, "0, WM_SETTEXT, 0, \"hi \\\"you\\\"\"");
 }
 
+TEST(Trace, IdleTraceTakesTheCommonSpellingsAndNothingElse) {
+  struct Case {
+    const char* value;
+    std::optional<bool> expected;
+  };
+  const Case cases[] = {
+      {nullptr, false},      {"", false},
+      {"1", true},           {"true", true},
+      {"YES", true},         {"On", true},
+      {"0", false},          {"False", false},
+      {"no", false},         {"OFF", false},
+      {"2", std::nullopt},   {"y", std::nullopt},
+      {" 1", std::nullopt},  {"enabled", std::nullopt},
+      {"1\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseTraceSetting(c.value), c.expected) << (c.value ? c.value : "(unset)");
+  }
+}
+
 TEST(Clock, VirtualClockReachesTheInstantItWasSentTo) {
   // Sums of tenths are not exact in binary: a wait until 1.9 that stopped just short of it
   // would wait for ever.
@@ -241,6 +265,51 @@ TEST(Clock, VirtualClockNeverGoesBack) {
   clock.Advance(0.1);
   clock.Advance(0.2);
   EXPECT_DOUBLE_EQ(clock.Now(), 5.3);
+}
+
+TEST(Clock, VirtualClockHoldsFarInstantsAtItsLastOne) {
+  // Nanoseconds past 2^63 wrapped round to the most negative count, and the catch-up loop after
+  // the rounding then counted up from there for ever.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kLatest = VirtualClock::kLatest;
+  struct Case {
+    const char* name;
+    double start;
+    double instant;
+    double expected;
+  };
+  const Case cases[] = {
+      {"past the range", 0, 1e10, kLatest},
+      {"just past the last instant", 0, 9300000000, kLatest},
+      {"infinity", 0, kInf, kLatest},
+      {"just short of the last instant", 0, kLatest - 1, kLatest - 1},
+      {"started past the range", 1e300, 0, kLatest},
+      {"started before the range", -kInf, -1e300, -kLatest},
+      {"started at NaN", kNaN, 0, 0},
+      {"sent to NaN", 5, kNaN, 5},
+      {"at the last instant, sent further", kLatest, kInf, kLatest},
+  };
+  for (const Case& c : cases) {
+    VirtualClock clock(c.start);
+    clock.SleepUntil(c.instant);
+    EXPECT_GE(clock.Now(), c.expected) << c.name;
+    EXPECT_LE(clock.Now(), c.expected + 1e-5) << c.name;
+  }
+  VirtualClock clock(kLatest);
+  clock.Advance(kInf);
+  EXPECT_EQ(clock.Now(), kLatest);
+}
+
+TEST(Clock, RealClockHoldsFarInstantsToTheMonotonicClocksRange) {
+  using Steady = std::chrono::steady_clock;
+  const RealClock clock;
+  EXPECT_EQ(clock.ToSteady(1e300), Steady::time_point::max());
+  EXPECT_EQ(clock.ToSteady(std::numeric_limits<double>::infinity()), Steady::time_point::max());
+  EXPECT_EQ(clock.ToSteady(1e9), clock.ToSteady(0) + std::chrono::seconds(1000000000));
+  EXPECT_EQ(clock.ToSteady(-1e300), Steady::time_point::min());
+  EXPECT_EQ(clock.ToSteady(std::numeric_limits<double>::quiet_NaN()), clock.ToSteady(0));
+  EXPECT_EQ(clock.ToSteady(1.5) - clock.ToSteady(0), std::chrono::milliseconds(1500));
 }
 
 }  // namespace

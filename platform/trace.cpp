@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 
 namespace idle {
@@ -11,8 +11,13 @@ namespace {
 
 bool TraceToStderr() {
   static const bool enabled = [] {
-    const char* value = std::getenv("IDLE_TRACE");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    const std::optional<bool> setting = ParseTraceSetting(std::getenv("IDLE_TRACE"));
+    if (!setting) {
+      std::fputs(
+          "idle: IDLE_TRACE takes 1, true, yes or on (0, false, no or off); tracing stays off\n",
+          stderr);
+    }
+    return setting.value_or(false);
   }();
   return enabled;
 }
@@ -23,6 +28,18 @@ std::vector<TraceCapture*>& Captures() {
 }
 
 }  // namespace
+
+std::optional<bool> ParseTraceSetting(const char* value) {
+  if (value == nullptr) return false;
+  const std::string word = ascii::Lower(value);
+  for (const char* on : {"1", "true", "yes", "on"}) {
+    if (word == on) return true;
+  }
+  for (const char* off : {"", "0", "false", "no", "off"}) {
+    if (word == off) return false;
+  }
+  return std::nullopt;
+}
 
 bool TraceActive() { return TraceToStderr() || !Captures().empty(); }
 

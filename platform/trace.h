@@ -1,9 +1,12 @@
 #pragma once
 // The trace of platform calls. With IDLE_TRACE=1 in the environment every call is written to
 // standard error as one line: the program's clock, the function, its arguments and its result.
-// Tests read the same records in memory through TraceCapture.
+// IDLE_TRACE also takes true, yes and on, and 0, false, no and off, in any letter case; any other
+// value leaves tracing off and says so on standard error, once. Tests read the same records in
+// memory through TraceCapture.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,10 @@ struct TraceRecord {
   std::string arguments;  // "0x10, WM_SETTEXT, 0, \"hello\""
   std::string result;     // "1"
 };
+
+// What a value of IDLE_TRACE asks for: true to trace, false not to (also for no value or the
+// empty one), nullopt for a value it does not take.
+std::optional<bool> ParseTraceSetting(const char* value);
 
 // True when a record would go anywhere (IDLE_TRACE=1, or a capture is active). Callers build
 // their argument texts only then.

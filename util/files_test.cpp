@@ -15,6 +15,7 @@
 #include "platform/posix/test_support.h"
 #include "platform/system.h"
 #include "platform/types.h"
+#include "util/files_properties.h"
 #include "util/settings.h"
 
 namespace idle {
@@ -375,6 +376,30 @@ TEST_F(FilesTest, TheUsersOwnFileInTheUsersFolderIsStillReplacedWhole) {
     EXPECT_EQ(ReadBytes(path), "old\r\n") << save.name;
   }
   EXPECT_EQ(FolderNames(folder), (Items{"ini.txt", "list.txt", "pair.txt", "text.txt"}));
+}
+
+// Lists the item syntax and the saves must hold on (files_fuzz checks them on whatever libFuzzer
+// makes up): a list file's text whose NUL bytes also separate the items of a list to save. The
+// inputs it found to break them stay here by name.
+TEST(ListFileProperties, HoldOnTheseInputs) {
+  using namespace std::string_literals;
+  posix::testing::TempFolder folder;
+  posix::PosixSystem system;
+  ScopedSystem installed(&system);
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"one item", "alpha"},
+      {"items", "a\0b*c\0\0*\0d e\0\xE9\x80\x81"s},
+      {"separators and quotes", "a,b\r\n\"c,\r\nd\"x,\n e\r\"f"s},
+      {"unterminated quote", "a\0\"b,c\r\n"s},
+      {"leading blanks", "  a\0 b\0\t c"s},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckListFileProperties(c.data, folder.path()), "") << c.name;
 }
 
 }  // namespace

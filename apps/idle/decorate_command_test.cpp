@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,57 @@ TEST(DecorateCommandTest, RefusesWhatItDoesNotKnow) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
   }
   EXPECT_NE(Decorate({"Nope"}, "").err.find("\"Nope\""), std::string::npos);
+}
+
+TEST(DecorateCommandTest, LineDecorationsKeepTheInputsLineEnds) {
+  struct Case {
+    const char* name;
+    const char* decoration;
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"LF lines stay apart", "MirrorText", "abc\ndef\n", "cba\nfed\n"},
+      {"CR LF lines", "MirrorText", "(a\r\nb]\r\n", "a)\r\n[b\r\n"},
+      {"CR lines", "MirrorText", "ab\rcd", "ba\rdc"},
+      {"mixed, one for one", "DoubleLineChars", "a\r\nb\nc\rd", "aa\r\nbb\ncc\rdd"},
+      {"empty lines", "MirrorText", "ab\n\n\ncd\n", "ba\n\n\ndc\n"},
+      {"no final line end", "UnindentLines", " a\n b", "a\nb"},
+      {"flip keeps the last line last", "FlipText", "ab\ncd\n", "cd\nab\n"},
+      {"flip, ends in place", "FlipText", "ab\r\ncd\nef", "ef\r\ncd\nab"},
+      {"indent adds no line", "IndentLines", "a\nb\n", " a\n b\n"},
+      {"indent one empty line", "IndentLines", "\n", " \n"},
+      {"indent nothing", "IndentLines", "", " "},
+      {"a line end alone", "MirrorText", "\r\n", "\r\n"},
+      {"LF CR is two line ends", "DoubleLineChars", "a\n\rb", "aa\n\rbb"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = Decorate({c.decoration}, c.input);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.out, c.expected) << c.name;
+  }
+}
+
+TEST(DecorateCommandTest, ReportsAFailedRead) {
+  // A stream whose reads fail, as a file stream's do on standard input that is a folder.
+  struct FailingBuffer : std::streambuf {
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+  } failing;
+  std::istream in(&failing);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunDecorate({"MirrorText"}, in, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << "one line";
+}
+
+TEST(DecorateCommandTest, AnUnknownNameIsEchoedEscaped) {
+  const CommandRun run = Decorate({"Mirror\xFF\xC2\x9B"
+                                   "31m\x1B[2J"},
+                                  "");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("\"Mirror\\xFF\\u009B31m\\x1B[2J\""), std::string::npos) << run.err;
+  EXPECT_LT(Decorate({std::string(1 << 20, 'x')}, "").err.size(), 200u);
 }
 
 TEST(DecorateCommandTest, ReportsAFailedWrite) {

@@ -8,24 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/decorate_command.h"
+#include "apps/idle/command_line.h"
 #include "apps/idle/desktop_app.h"
-#include "apps/idle/rehearsal.h"
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: idle                       show the panel beside the client (needs a display)\n"
-    "       idle --rehearse SCRIPT [--screen-name NAME] [--no-room] [--no-client]\n"
-    "                          [--until SECONDS] [--real-clock]\n"
-    "                                  run the panel headless and print what the client got\n"
-    "       idle --decorate NAME       decorate standard input for chat (NAME: see 'list')\n"
-    "       idle --version\n"
-    "SCRIPT: steps \"SECONDS ACTION\" separated by \";\", ACTION one of click CAPTION,\n"
-    "type TEXT, end; for instance \"0 type lunch; 0.5 click idle on; 200 click idle off; "
-    "300 end\"\n";
-
-constexpr char kDemoScript[] = "0.5 click idle on; 130.5 click idle off; 200 end";
 
 // A display the panel can be shown on: a Wayland or X11 display that answers, or a Qt platform
 // chosen by hand. A DISPLAY left over from a session that has gone counts as none.
@@ -45,30 +31,13 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The standard streams get buffers of their own: those kept in step with C's stdio report a
+  // failed read of standard input (a folder, say) as its end, and the stream's state never
+  // shows it.
+  std::ios_base::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
-  if (!args.empty() && args[0] == "--decorate") {
-    return idle::RunDecorate(rest, std::cin, std::cout, std::cerr);
-  }
-  if (!args.empty() && args[0] == "--rehearse") {
-    return idle::RehearseCommand(rest, std::cout, std::cerr);
-  }
-  if (!args.empty() && args[0] == "--version") {
-    std::cout << "idle 1.00 (dezerevivi)\n";
-    return 0;
-  }
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (!args.empty()) {
-    std::cerr << "idle: unknown option \"" << args[0] << "\"\n" << kUsage;
-    return 2;
-  }
-  if (!HasDisplay()) {
-    std::cout << "idle: no display to show the panel on; rehearsing \"" << kDemoScript
-              << "\" instead:" << std::endl;
-    return idle::RehearseCommand({kDemoScript}, std::cout, std::cerr);
+  if (const auto status = idle::RunCommandLine(args, HasDisplay, std::cin, std::cout, std::cerr)) {
+    return *status;
   }
   return idle::RunDesktopApp(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "apps/idle/quoted.h"
 #include "panel/form2.h"
 #include "panel/headless_toolkit.h"
 #include "panel/panel_window.h"
@@ -15,6 +16,9 @@
 
 namespace idle {
 namespace {
+
+// The run loop waits a second past the end: that instant, too, must be one the clocks hold.
+static_assert(kLatestRehearsalSecond + 1 < VirtualClock::kLatest);
 
 std::string Stamp(double seconds) {
   char text[32];
@@ -112,13 +116,6 @@ class Rehearsal {
   std::ostream& out_;
 };
 
-std::optional<double> ParseNonNegative(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(value >= 0)) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions& options,
@@ -131,26 +128,33 @@ int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std
   std::optional<std::string> script;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool has_value = i + 1 < args.size();
-    if (arg == "--screen-name" && has_value) {
-      options.screen_name = args[++i];
+    if (arg == "--screen-name" || arg == "--until") {
+      if (i + 1 == args.size()) {
+        err << "idle: " << arg << " needs a value (" << (arg == "--until" ? "SECONDS" : "NAME")
+            << ")\n";
+        return 2;
+      }
+      const std::string& value = args[++i];
+      if (arg == "--screen-name") {
+        options.screen_name = value;
+        continue;
+      }
+      const auto until = ParseRehearsalSeconds(value);
+      if (!until) {
+        err << "idle: --until takes " << kRehearsalSecondsForm << ", not " << Quoted(value) << "\n";
+        return 2;
+      }
+      options.until = *until;
     } else if (arg == "--no-room") {
       options.room = false;
     } else if (arg == "--no-client") {
       options.client = false;
     } else if (arg == "--real-clock") {
       options.real_clock = true;
-    } else if (arg == "--until" && has_value) {
-      const auto until = ParseNonNegative(args[++i]);
-      if (!until) {
-        err << "idle: --until takes a number of seconds, not \"" << args[i] << "\"\n";
-        return 2;
-      }
-      options.until = *until;
     } else if (!script && arg.rfind("--", 0) != 0) {
       script = arg;
     } else {
-      err << "idle: --rehearse does not know \"" << arg << "\"\n";
+      err << "idle: --rehearse does not know " << Quoted(arg) << "\n";
       return 2;
     }
   }
@@ -164,7 +168,12 @@ int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "idle: " << error << "\n";
     return 2;
   }
-  return RunRehearsal(*steps, options, out);
+  const int status = RunRehearsal(*steps, options, out);
+  if (!out.flush()) {
+    err << "idle: cannot write the rehearsal's lines\n";
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace idle

@@ -14,9 +14,9 @@ namespace idle {
 
 struct RehearsalOptions {
   std::string screen_name = "Guest";
-  bool room = true;    // signed on with a chat room open; false: signed on, no room
-  bool client = true;  // false: no client running at all
-  double until = 3600;
+  bool room = true;     // signed on with a chat room open; false: signed on, no room
+  bool client = true;   // false: no client running at all
+  double until = 3600;  // seconds, 0 to kLatestRehearsalSecond
   bool real_clock = false;
 };
 
@@ -25,7 +25,8 @@ int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions
                  std::ostream& out);
 
 // `idle --rehearse SCRIPT [options]`: `args` are the words after "--rehearse". A script or an
-// option that cannot be read gets one line on `err` and the status 2; nothing runs.
+// option that cannot be read gets one line on `err` and the status 2; nothing runs. When the
+// transcript cannot be written, one line on `err` and the status 1.
 int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace idle

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "apps/idle/quoted.h"
 #include "panel/form2.h"
 #include "platform/ascii.h"
 
 namespace idle {
-namespace {
 
-using ascii::TrimSpace;
-
-// Digits, optionally a point and more digits: no sign, no exponent.
-std::optional<double> ParseSeconds(std::string_view text) {
+std::optional<double> ParseRehearsalSeconds(std::string_view text) {
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction =
@@ -22,13 +19,14 @@ std::optional<double> ParseSeconds(std::string_view text) {
   };
   if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
   if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
-  return std::strtod(std::string(text).c_str(), nullptr);
+  const double seconds = std::strtod(std::string(text).c_str(), nullptr);
+  if (seconds > kLatestRehearsalSecond) return std::nullopt;
+  return seconds;
 }
-
-}  // namespace
 
 std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view script,
                                                                std::string* error) {
+  using ascii::TrimSpace;
   std::vector<RehearsalStep> steps;
   int number = 0;
   for (std::size_t begin = 0; begin <= script.size();) {
@@ -39,13 +37,13 @@ std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view 
     if (text.empty()) continue;  // "a; b;" and blank steps say nothing
     ++number;
     const auto fail = [&](const std::string& why) {
-      *error = "step " + std::to_string(number) + " \"" + std::string(text) + "\": " + why;
+      *error = "step " + std::to_string(number) + " " + Quoted(text) + ": " + why;
       return std::nullopt;
     };
 
     const std::size_t blank = text.find(' ');
-    const auto seconds = ParseSeconds(text.substr(0, blank));
-    if (!seconds) return fail("the time is not a number of seconds");
+    const auto seconds = ParseRehearsalSeconds(text.substr(0, blank));
+    if (!seconds) return fail(std::string("the time is not ") + kRehearsalSecondsForm);
     if (!steps.empty() && *seconds < steps.back().time) {
       return fail("its time comes before the step before it");
     }
@@ -62,7 +60,7 @@ std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view 
       const std::string_view caption = TrimSpace(rest);
       const std::vector<std::string_view> captions = Form2ButtonCaptions();
       if (std::find(captions.begin(), captions.end(), caption) == captions.end()) {
-        return fail("no label has the caption \"" + std::string(caption) + "\"");
+        return fail("no label has the caption " + Quoted(caption));
       }
       step.kind = RehearsalStep::Kind::kClick;
       step.argument = std::string(caption);

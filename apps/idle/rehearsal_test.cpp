@@ -132,6 +132,7 @@ TEST(Rehearsal, ScriptsThatCannotBeRead) {
     std::vector<std::string> args;
     const char* names;  // what the error line must name
   };
+  const std::string huge_step = "0 jump " + std::string(1 << 20, 'x');
   const Case cases[] = {
       {"unknown action", {"0.5 click idle on; 3 jump"}, "step 2 \"3 jump\""},
       {"unknown caption", {"1 click idle maybe"}, "\"idle maybe\""},
@@ -141,17 +142,46 @@ TEST(Rehearsal, ScriptsThatCannotBeRead) {
       {"bad number", {"1,5 click adv"}, "step 1 \"1,5 click adv\""},
       {"negative time", {"-1 end"}, "step 1"},
       {"no action", {"7"}, "step 1"},
+      {"step past the latest time", {"9300000000 click adv"}, "step 1"},
+      {"step just past the latest time", {"1000000000.1 end"}, "up to 1000000000"},
       {"no script", {}, "needs a script"},
       {"bad --until", {"1 end", "--until", "soon"}, "--until"},
+      {"--until past the latest time", {"1 click adv", "--until", "10000000000"}, "1000000000"},
+      {"--until with an exponent", {"1 click adv", "--until", "1e10"}, "\"1e10\""},
+      {"--until infinity", {"1 click adv", "--until", "inf"}, "\"inf\""},
+      {"--until NaN", {"1 click adv", "--until", "nan"}, "\"nan\""},
+      {"--until in hex", {"1 click adv", "--until", "0x10"}, "\"0x10\""},
+      {"--until negative", {"1 click adv", "--until", "-1"}, "\"-1\""},
+      {"--until huge on the real clock", {"1 end", "--real-clock", "--until", "1e300"}, "1e300"},
+      {"--until without a value", {"1 end", "--until"}, "--until needs a value"},
+      {"--screen-name without a value", {"1 end", "--screen-name"}, "--screen-name needs a value"},
       {"unknown option", {"1 end", "--loud"}, "--loud"},
+      {"a step of a megabyte", {huge_step}, "step 1 \"0 jump xxx"},
+      {"raw bytes in a caption", {"1 click \xFF\xC2\x85\x1B[2J"}, "\"\\xFF\\u0085\\x1B[2J\""},
   };
   for (const Case& c : cases) {
     const Result r = Rehearse(c.args);
     EXPECT_EQ(r.status, 2) << c.name;
     EXPECT_EQ(r.out, "") << c.name;  // nothing runs
-    EXPECT_NE(r.err.find(c.names), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << c.name << ": " << r.err.substr(0, 200);
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line";
+    EXPECT_LT(r.err.size(), 300u) << c.name << ": a short line";
   }
+}
+
+TEST(Rehearsal, TakesTimesUpToTheLatest) {
+  const Result r = Rehearse({"999999999.5 click adv; 1000000000 end", "--until", "1000000000"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Lines({"999999999.5 chat " + kBullet + " t<b>o</b>viks <b>i</b>dle",
+                          "1000000000.0 end"}));
+}
+
+TEST(Rehearsal, AFailedWriteIsReported) {
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(RehearseCommand({"1 click adv; 3 end"}, out, err), 1);
+  EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << "one line";
 }
 
 }  // namespace

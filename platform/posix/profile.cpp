@@ -28,28 +28,8 @@ unsigned char FoldCase(unsigned char c) {
 using ascii::IsBlank;
 using ascii::TrimBlanks;
 
-// One line of the file: its text and its line end (CR LF, LF, CR, or none on the last line).
-struct Line {
-  std::string_view text;
-  std::string_view end;
-};
-
-std::vector<Line> SplitLines(std::string_view contents) {
-  std::vector<Line> lines;
-  std::size_t pos = 0;
-  while (pos < contents.size()) {
-    std::size_t stop = contents.find_first_of("\r\n", pos);
-    if (stop == std::string_view::npos) {
-      lines.push_back({contents.substr(pos), {}});
-      break;
-    }
-    std::size_t end_size =
-        contents[stop] == '\r' && stop + 1 < contents.size() && contents[stop + 1] == '\n' ? 2 : 1;
-    lines.push_back({contents.substr(pos, stop - pos), contents.substr(stop, end_size)});
-    pos = stop + end_size;
-  }
-  return lines;
-}
+using ascii::Line;
+using ascii::SplitLines;
 
 enum class Kind { kOther, kSection, kKey };
 
@@ -105,6 +85,16 @@ std::string Join(const std::vector<Line>& lines, std::size_t from, std::size_t t
 }
 
 constexpr std::string_view kNewLine = "\r\n";
+
+// The lines before `from` and those from `to` on: the lines between go. Should a line left
+// ending in a bare CR come to stand before an empty line ended by LF, the two line ends would
+// read as one CR LF and the empty line would go with them; that line ends in CR LF instead.
+std::string WithoutLines(const std::vector<Line>& lines, std::size_t from, std::size_t to) {
+  std::string out = Join(lines, 0, from);
+  const std::string rest = Join(lines, to, lines.size());
+  if (!out.empty() && out.back() == '\r' && !rest.empty() && rest.front() == '\n') out += '\n';
+  return out + rest;
+}
 
 }  // namespace
 
@@ -184,14 +174,14 @@ std::string ProfileWithValue(std::string_view contents, std::string_view section
     return out;
   }
   std::size_t end = SectionEnd(lines, header);
-  if (key == nullptr) return Join(lines, 0, header) + Join(lines, end, lines.size());
+  if (key == nullptr) return WithoutLines(lines, header, end);
 
   std::size_t last_key = header;
   for (std::size_t i = header + 1; i < end; ++i) {
     Parsed p = Parse(lines[i].text);
     if (p.kind != Kind::kKey) continue;
     if (ProfileNamesEqual(p.name, key)) {
-      if (value == nullptr) return Join(lines, 0, i) + Join(lines, i + 1, lines.size());
+      if (value == nullptr) return WithoutLines(lines, i, i + 1);
       std::string out = Join(lines, 0, i);
       out += lines[i].text.substr(0, p.value_at);
       out += value;

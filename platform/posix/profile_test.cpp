@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/posix_system.h"
+#include "platform/posix/profile_properties.h"
 #include "platform/posix/test_support.h"
 
 namespace idle::posix {
@@ -57,6 +58,34 @@ TEST(Profile, ValuesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(ProfileKeys(kHandEdited, "options"), (std::vector<std::string>{"Name", "Colour"}));
 }
 
+// Edits the reader and editor's properties must hold on (profile_fuzz checks them on whatever
+// libFuzzer makes up): an operation byte (0 set, 1 remove the key, 2 remove the section), then
+// the file, the section, the key and the value, separated by NUL bytes. The inputs it found to
+// break them stay here by name.
+TEST(ProfileProperties, HoldOnTheseEdits) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"set in the hand-edited file", "\0"s + std::string(kHandEdited) + "\0options\0name\0new"s},
+      {"add a key", "\0"s + std::string(kHandEdited) + "\0Window\0Top\0"s + "5"},
+      {"add a section", "\0"s + std::string(kHandEdited) + "\0Fonts\0Size\0"s + "12"},
+      {"set in an empty file", "\0\0s\0k\0v"s},
+      {"remove a key", "\1"s + std::string(kHandEdited) + "\0OPTIONS\0colour"s},
+      {"remove a missing key", "\1"s + std::string(kHandEdited) + "\0Options\0Size"s},
+      {"remove a section", "\2"s + std::string(kHandEdited) + "\0options"s},
+      {"duplicate sections and keys", "\0[a]\nk=1\nk=2\n[A]\nk=3\0a\0K\0x"s},
+      {"bare CR lines", "\0[a]\rk=1\r[b]\rk=2\0b\0j\0y"s},
+      {"a value with a line end", "\0[a]\r\nk=1\r\n\0a\0k\0x\r\n[b]\r\nj=2"s},
+      // Found by profile_fuzz: a removed line between a bare CR and the LF of an empty line.
+      {"removal joins a bare CR to an LF",
+       "y\x18\x10\x18\\\\\\\\\\\\\\\n[\n\n\n\n\xE7\n1\n2\xE7\n\n\t\r=\n\n[\t[(/(\0"s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckProfileProperties(c.data), "") << c.name;
+}
+
 TEST(Profile, BlanksAndTabsAroundNamesAndValuesGo) {
   const struct {
     const char* name;
@@ -103,6 +132,10 @@ TEST(Profile, EditsChangeOnlyTheLinesTheyMust) {
   }
   EXPECT_EQ(ProfileWithValue("", "Options", "NAME", "abc"), "[Options]\r\nNAME=abc\r\n");
   EXPECT_EQ(ProfileWithValue("[Empty]\r\n", "empty", "K", ""), "[Empty]\r\nK=\r\n");
+  // A bare CR left to meet the LF of an empty line would read as one CR LF, and the empty line
+  // would go: the line before ends in CR LF instead.
+  EXPECT_EQ(ProfileWithValue("[a]\rk=1\n\nj=2", "a", "k", nullptr), "[a]\r\n\nj=2");
+  EXPECT_EQ(ProfileWithValue("[a]\rk=1\r[b]\n\nj=2", "a", nullptr, nullptr), "[b]\n\nj=2");
 }
 
 class ProfileFileTest : public ::testing::Test {

@@ -1,0 +1,94 @@
+#include "apps/idle/command_line.h"
+
+#include <istream>
+#include <ostream>
+
+#include "apps/idle/decorate_command.h"
+#include "apps/idle/quoted.h"
+#include "apps/idle/rehearsal.h"
+#include "panel/form2.h"
+
+namespace idle {
+namespace {
+
+constexpr char kVersion[] = "idle 1.00 (dezerevivi)\n";
+constexpr char kDemoScript[] = "0.5 click idle on; 130.5 click idle off; 200 end";
+
+std::string ButtonCaptions() {
+  std::string captions;
+  for (const std::string_view caption : Form2ButtonCaptions()) {
+    if (!captions.empty()) captions += ", ";
+    captions += caption;
+  }
+  return captions;
+}
+
+// Writes `text` to `out`: 0, or 1 with one line on `err` when it cannot be written.
+int Write(std::ostream& out, std::ostream& err, const std::string& text) {
+  if (!(out << text).flush()) {
+    err << "idle: cannot write to standard output\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return std::string() +
+         "usage: idle                       show the panel beside the client (needs a display;\n"
+         "                                  without one, rehearses a short script instead)\n"
+         "       idle --rehearse SCRIPT [OPTION]...\n"
+         "                                  run the panel headless against the substitute client\n"
+         "                                  and print what the client got: time, kind, text\n"
+         "         --screen-name NAME       the user signed on (default Guest)\n"
+         "         --no-room                signed on, no chat room open\n"
+         "         --no-client              no client running\n"
+         "         --until SECONDS          when the rehearsal ends (default 3600)\n"
+         "         --real-clock             in real time, to watch it live\n"
+         "       idle --decorate NAME       decorate standard input for chat\n"
+         "       idle --decorate list       the names of the decorations\n"
+         "       idle --version             the version\n"
+         "       idle --help, idle -h       this text\n"
+         "\n"
+         "SCRIPT   steps \"SECONDS ACTION\" separated by \";\", in order of time; ACTION is\n"
+         "         click CAPTION (" +
+         ButtonCaptions() +
+         "),\n"
+         "         type TEXT or end; for instance\n"
+         "         \"0 type lunch; 0.5 click idle on; 200 click idle off; 300 end\"\n"
+         "SECONDS  " +
+         kRehearsalSecondsForm +
+         "\n"
+         "\n"
+         "IDLE_TRACE=1 in the environment writes every call to the window system, files,\n"
+         "settings and sound to standard error (1, true, yes, on; 0, false, no, off).\n"
+         "\n"
+         "Exit status: 0 done; 1 a read or write failed; 2 a command line that cannot be read.\n";
+}
+
+std::optional<int> RunCommandLine(const std::vector<std::string>& args,
+                                  const std::function<bool()>& has_display, std::istream& in,
+                                  std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    if (has_display()) return std::nullopt;
+    err << "idle: no display to show the panel on; rehearsing \"" << kDemoScript << "\" instead\n";
+    return RehearseCommand({kDemoScript}, out, err);
+  }
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--decorate") return RunDecorate(rest, in, out, err);
+  if (command == "--rehearse") return RehearseCommand(rest, out, err);
+  const bool version = command == "--version";
+  if (!version && command != "--help" && command != "-h") {
+    err << "idle: unknown option " << Quoted(command) << " (idle --help lists the options)\n";
+    return 2;
+  }
+  if (!rest.empty()) {
+    err << "idle: " << command << " takes nothing more, not " << Quoted(rest[0]) << "\n";
+    return 2;
+  }
+  return Write(out, err, version ? kVersion : UsageText());
+}
+
+}  // namespace idle

@@ -1,0 +1,21 @@
+// libFuzzer entry: every input is a list file's text and a list of items for
+// CheckListFileProperties, which saves and loads them as real files in a folder of the run's own
+// through the Linux backend; a property that fails stops the run with its description.
+
+#include <string>
+#include <string_view>
+
+#include "platform/posix/posix_system.h"
+#include "platform/posix/test_support.h"
+#include "platform/system.h"
+#include "tools/fuzz_check.h"
+#include "util/files_properties.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static idle::posix::testing::TempFolder folder;
+  static idle::posix::PosixSystem system;
+  static idle::ScopedSystem installed(&system);
+  return idle::fuzz::CheckInput(data, size, [](std::string_view input) {
+    return idle::CheckListFileProperties(input, folder.path());
+  });
+}
