@@ -9,17 +9,14 @@
 namespace idle {
 
 Hwnd FindChatRoom() {
-  const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  return FindClientWindow([](Hwnd child) {
     // All four lookups are made, as the client's own tools do; a room needs each class.
     const Hwnd rich = FindWindowExA(child, 0, "RICHCNTL", nullptr);
     const Hwnd list = FindWindowExA(child, 0, "_AOL_Listbox", nullptr);
     const Hwnd icon = FindWindowExA(child, 0, "_AOL_Icon", nullptr);
     const Hwnd label = FindWindowExA(child, 0, "_AOL_Static", nullptr);
-    if (rich != 0 && list != 0 && icon != 0 && label != 0) return child;
-  }
-  return 0;
+    return rich != 0 && list != 0 && icon != 0 && label != 0;
+  });
 }
 
 void ChatSend(const std::string& line) {

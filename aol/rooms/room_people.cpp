@@ -129,18 +129,15 @@ void ListRoomPeopleCombo(ListControl& combo, Truth include_self) {
 }
 
 Hwnd FindMemberWindow() {
-  const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  return FindClientWindow([](Hwnd child) {
     // All five lookups are made, as for a chat room.
     const Hwnd box = FindWindowExA(child, 0, "_AOL_Checkbox", nullptr);
     const Hwnd label = FindWindowExA(child, 0, "_AOL_Static", nullptr);
     const Hwnd glyph = FindWindowExA(child, 0, "_AOL_Glyph", nullptr);
     const Hwnd first_icon = FindWindowExA(child, 0, "_AOL_Icon", nullptr);
     const Hwnd second_icon = FindWindowExA(child, first_icon, "_AOL_Icon", nullptr);
-    if (box != 0 && label != 0 && glyph != 0 && first_icon != 0 && second_icon != 0) return child;
-  }
-  return 0;
+    return box != 0 && label != 0 && glyph != 0 && first_icon != 0 && second_icon != 0;
+  });
 }
 
 void ClickMemberCheckbox(std::int32_t index) {
