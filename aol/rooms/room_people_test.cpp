@@ -429,7 +429,7 @@ class HandBuiltRoom {
     list.base_class = "ListBox";
     list.handler = [this, open_after](Hwnd h, UINT m, WPARAM w, LPARAM l) {
       if (m == WM_LBUTTONDBLCLK && open_after >= 0) {
-        StartTimer(ProgramClock().Now() + open_after, [this] { OpenMemberWindow(); });
+        timer_ = StartTimer(ProgramClock().Now() + open_after, [this] { OpenMemberWindow(); });
       }
       return desktop_.DefaultHandler(h, m, w, l);
     };
@@ -440,6 +440,15 @@ class HandBuiltRoom {
     desktop_.NewWindow(Spec("_AOL_Icon", room_));
     desktop_.NewWindow(Spec("_AOL_Static", room_));
   }
+
+  // Its windows and timer go with it: the client's MDI area, which outlives it, holds them.
+  ~HandBuiltRoom() {
+    StopTimer(timer_);
+    desktop_.DestroyWindow(member_);
+    desktop_.DestroyWindow(room_);
+  }
+  HandBuiltRoom(const HandBuiltRoom&) = delete;
+  HandBuiltRoom& operator=(const HandBuiltRoom&) = delete;
 
   Hwnd room() const { return room_; }
   Hwnd member() const { return member_; }
@@ -477,6 +486,7 @@ class HandBuiltRoom {
   Box box_;
   Hwnd room_ = 0, list_ = 0, member_ = 0, box_window_ = 0;
   int clicks_ = 0;
+  TimerId timer_ = 0;
 };
 
 TEST_F(RoomPeopleTest, TheCheckBoxIsClickedOnceAPassUntilAPassReadsItChecked) {
