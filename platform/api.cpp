@@ -3,6 +3,7 @@
 
 #include "platform/api.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,15 +91,47 @@ std::string ControlTextUtf8(Desktop* d, Hwnd hwnd) {
                               }));
 }
 
-// The UTF-8 text of list item `index`, or false when the backend answers LB_ERR.
+// What a list box wrote for LB_GETTEXT of `count` characters into `buffer` (zeroed before), in
+// the code page. An ANSI caller gets the code page from Windows; Wine, asked across processes,
+// writes UTF-16 (two bytes a character, then two zero bytes) and gives the count of characters.
+// The reply is read as UTF-16 when its bytes hold `count` units without a zero unit and a zero
+// unit after them, and converted as the A call would have given it. Text in the code page of
+// two bytes or more never reads so: in the zeroed buffer, a zero unit follows its NUL. Text of
+// one byte can, and is taken as the code page's (the two agree but for 0x80-0x9F, which UTF-16
+// text never holds).
+std::string ListReplyAnsi(const std::vector<char>& buffer, std::size_t count) {
+  const auto bytes =
+      static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin());
+  if (bytes == count && count <= 1) return std::string(buffer.data(), bytes);
+  if (2 * (count + 1) <= buffer.size()) {
+    std::u16string units(count + 1, u'\0');
+    for (std::size_t i = 0; i <= count; ++i) {
+      units[i] = static_cast<char16_t>(static_cast<unsigned char>(buffer[2 * i]) |
+                                       static_cast<unsigned char>(buffer[2 * i + 1]) << 8);
+    }
+    if (units.find(u'\0') == count) {
+      units.pop_back();
+      return Utf16ToAnsi(units);
+    }
+  }
+  return std::string(buffer.data(), std::min(bytes, count));
+}
+
+// The UTF-8 text of list item `index`, or false when the backend answers LB_ERR. Whatever the
+// backend writes, the buffer holds it: it has room for the item as UTF-16 (see ListReplyAnsi)
+// and a zeroed guard beyond that, which stays out of the reply.
 bool ListItemUtf8(Desktop* d, Hwnd hwnd, WPARAM index, std::string* out) {
+  constexpr std::size_t kGuard = 64;
   const LRESULT n = d->SendMessageA(hwnd, LB_GETTEXTLEN, index, 0);
   if (n == LB_ERR) return false;
-  std::vector<char> buffer(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, '\0');
+  const std::size_t length = static_cast<std::size_t>(n < 0 ? 0 : n);
+  std::vector<char> buffer(2 * (length + 1) + kGuard, '\0');
   const LRESULT copied =
       d->SendMessageA(hwnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
   if (copied == LB_ERR) return false;
-  *out = AnsiToUtf8(std::string(buffer.data(), std::strlen(buffer.data())));
+  buffer.resize(buffer.size() - kGuard);
+  const std::size_t count = static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, n < 0 ? 0 : n));
+  *out = AnsiToUtf8(ListReplyAnsi(buffer, count));
   return true;
 }
 

@@ -17,4 +17,8 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // 0x90, 0x9D) map to the C1 controls of the same number, as Windows does.
 std::string AnsiToUtf8(std::string_view ansi);
 
+// UTF-16, as Windows' W functions give text, to code page 1252: what the A functions give for
+// the same text. A character the code page cannot hold, and a lone surrogate, becomes "?".
+std::string Utf16ToAnsi(std::u16string_view utf16);
+
 }  // namespace idle
