@@ -260,6 +260,52 @@ std::string CheckAndHeard(Scope& scope, const ButtonBox& box) {
   return "check " + Num(Check(box.button)) + " heard " + Heard(scope.maker(), box.parent);
 }
 
+// A button of kStyle, what kAct does to it, and what came of it.
+template <DWORD kStyle, void (*kAct)(WindowMaker&, Hwnd)>
+std::string ButtonAfter(WindowMaker& m) {
+  Scope s(m);
+  ButtonBox box(s, kStyle);
+  kAct(m, box.button);
+  return CheckAndHeard(s, box);
+}
+
+void ClickIt(WindowMaker&, Hwnd b) { Click(b, 5, 5); }
+void ClickTwice(WindowMaker&, Hwnd b) {
+  Click(b, 5, 5);
+  Click(b, 50, 15);
+}
+void PostClick(WindowMaker& m, Hwnd b) { PostedClick(m, b, 5, 5); }
+void PressSpace(WindowMaker&, Hwnd b) { SpaceKey(b); }
+void ReleaseOutside(WindowMaker&, Hwnd b) {
+  Press(b, 5, 5);
+  Release(b, 150, 5);
+}
+void ReleaseOnly(WindowMaker&, Hwnd b) { Release(b, 5, 5); }
+void PressOnly(WindowMaker&, Hwnd b) { Press(b, 5, 5); }
+void SetCheck2(WindowMaker&, Hwnd b) { SendMessageA(b, BM_SETCHECK, 2, 0); }
+void SetCheckMinus1(WindowMaker&, Hwnd b) {
+  SendMessageA(b, BM_SETCHECK, static_cast<WPARAM>(-1), 0);
+}
+void SetCheckedThenClick(WindowMaker&, Hwnd b) {
+  SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0);
+  Click(b, 5, 5);
+}
+void SetChecked(WindowMaker&, Hwnd b) { SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0); }
+
+// ReadProcessMemory of `size` bytes at `address` of the second process, through a handle with
+// `access`: the call's answer and count, and the bytes into `bytes` (0xAB before the call).
+std::string ReadOther(WindowMaker& m, std::uint64_t address, std::size_t size,
+                      std::vector<unsigned char>* bytes = nullptr, DWORD access = PROCESS_VM_READ) {
+  const HANDLE process = OpenProcess(access, 0, m.Other().process_id);
+  std::vector<unsigned char> read_into(size, 0xAB);
+  std::size_t read = 99;
+  const BOOL ok = ReadProcessMemory(process, address, read_into.data(), size, &read);
+  CloseHandle(process);
+  if (bytes != nullptr) *bytes = read_into;
+  return std::string(process != 0 ? "opened" : "not opened") + " ok " + Num(ok) + " read " +
+         Num(static_cast<long long>(read));
+}
+
 // Why the backends may answer differently, where they do.
 const char kWineEditKeepsNoName[] =
     "Wine defect: Wine's edit control keeps the text it was made with to itself and leaves the "
@@ -275,40 +321,51 @@ const char kWineNullItemUninitialised[] =
     "Wine defect: for a null text, Wine's list box adds an item whose text is bytes that no one "
     "gave it (two, \"E4\", here); the simulated desktop adds an empty item";
 
+// Edit boxes: WM_SETTEXT (unless null), then each byte typed as WM_CHAR; the text, and what the
+// parent heard of it all.
+struct EditRun {
+  const char* name;
+  DWORD style;
+  const char* set;
+  const char* typed;
+};
+constexpr EditRun kEditRuns[] = {
+    {"edit.settext_then_char_types_at_start", 0, "abc", "x"},
+    {"edit.settext_then_backspace_changes_nothing", 0, "abc", "\b"},
+    {"edit.typing_into_empty_box", 0, nullptr, "ab c"},
+    {"edit.typing_then_backspace", 0, nullptr, "abc\b\bd"},
+    {"edit.backspace_at_the_start_tells_nothing", 0, nullptr, "\b"},
+    {"edit.enter_and_tab_type_nothing", 0, nullptr, "a\r\tb"},
+    {"edit.multiline_settext_tells_nothing", ES_MULTILINE, "abc", ""},
+    {"edit.multiline_char_tells_parent", ES_MULTILINE, nullptr, "q"},
+};
+
+std::vector<Case> MakeCases();
+
+void AddEditRuns(std::vector<Case>& cases) {
+  for (const EditRun& run : kEditRuns) {
+    cases.push_back({run.name, [run](WindowMaker& m) {
+                       Scope s(m);
+                       EditBox box(s, run.style);
+                       if (run.set != nullptr) {
+                         SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text(run.set));
+                       }
+                       Type(box.edit, run.typed);
+                       return Text(box.edit) + " heard " + Heard(m, box.parent);
+                     }});
+  }
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  AddEditRuns(cases);
+  for (Case& c : MakeCases()) cases.push_back(std::move(c));
+  return cases;
+}
+
 std::vector<Case> MakeCases() {
   return {
       // ---- edit boxes ----
-      {"edit.settext_then_char_types_at_start",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text("abc"));
-         Type(box.edit, "x");
-         return Text(box.edit);
-       }},
-      {"edit.settext_then_backspace_changes_nothing",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text("abc"));
-         m.TakeHeard(box.parent);
-         Type(box.edit, "\b");
-         return Text(box.edit) + " heard " + Heard(m, box.parent);
-       }},
-      {"edit.typing_into_empty_box",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         Type(box.edit, "ab c");
-         return Text(box.edit);
-       }},
-      {"edit.typing_then_backspace",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         Type(box.edit, "abc\b\bd");
-         return Text(box.edit);
-       }},
       {"edit.settext_tells_parent",
        [](WindowMaker& m) {
          Scope s(m);
@@ -322,36 +379,6 @@ std::vector<Case> MakeCases() {
          EditBox box(s);
          const LRESULT result = SendMessageA(box.edit, WM_CHAR, 'x', 1);
          return "result " + Num(result) + " heard " + Heard(m, box.parent);
-       }},
-      {"edit.backspace_tells_parent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         Type(box.edit, "ab");
-         m.TakeHeard(box.parent);
-         Type(box.edit, "\b");
-         return Text(box.edit) + " heard " + Heard(m, box.parent);
-       }},
-      {"edit.enter_and_tab_type_nothing",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         Type(box.edit, "a\r\tb");
-         return Text(box.edit);
-       }},
-      {"edit.multiline_settext_tells_nothing",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s, ES_MULTILINE);
-         SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text("abc"));
-         return Text(box.edit) + " heard " + Heard(m, box.parent);
-       }},
-      {"edit.multiline_char_tells_parent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s, ES_MULTILINE);
-         Type(box.edit, "q");
-         return Text(box.edit) + " heard " + Heard(m, box.parent);
        }},
       {"edit.settext_twice_keeps_caret_at_start",
        [](WindowMaker& m) {
@@ -380,57 +407,13 @@ std::vector<Case> MakeCases() {
        }},
 
       // ---- buttons ----
-      {"checkbox.click_sent_toggles",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         Click(box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.second_click_clears",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         Click(box.button, 5, 5);
-         Click(box.button, 50, 15);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.click_posted_toggles",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         PostedClick(m, box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.space_key_toggles",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         SpaceKey(box.button);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.release_outside_does_not_click",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         Press(box.button, 5, 5);
-         Release(box.button, 150, 5);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.release_without_press_does_not_click",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         Release(box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.press_alone_does_not_click",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         Press(box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
+      {"checkbox.click_sent_toggles", ButtonAfter<BS_AUTOCHECKBOX, ClickIt>},
+      {"checkbox.second_click_clears", ButtonAfter<BS_AUTOCHECKBOX, ClickTwice>},
+      {"checkbox.click_posted_toggles", ButtonAfter<BS_AUTOCHECKBOX, PostClick>},
+      {"checkbox.space_key_toggles", ButtonAfter<BS_AUTOCHECKBOX, PressSpace>},
+      {"checkbox.release_outside_does_not_click", ButtonAfter<BS_AUTOCHECKBOX, ReleaseOutside>},
+      {"checkbox.release_without_press_does_not_click", ButtonAfter<BS_AUTOCHECKBOX, ReleaseOnly>},
+      {"checkbox.press_alone_does_not_click", ButtonAfter<BS_AUTOCHECKBOX, PressOnly>},
       {"checkbox.setcheck_2_reads_checked",
        [](WindowMaker& m) {
          Scope s(m);
@@ -438,49 +421,12 @@ std::vector<Case> MakeCases() {
          const LRESULT result = SendMessageA(box.button, BM_SETCHECK, 2, 0);
          return "result " + Num(result) + " " + CheckAndHeard(s, box);
        }},
-      {"checkbox.setcheck_minus_1_reads_checked",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         SendMessageA(box.button, BM_SETCHECK, static_cast<WPARAM>(-1), 0);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.setcheck_then_click_clears",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         SendMessageA(box.button, BM_SETCHECK, BST_CHECKED, 0);
-         Click(box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.plain_click_tells_but_keeps_check",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_CHECKBOX);
-         Click(box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.plain_setcheck_2_reads_checked",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_CHECKBOX);
-         SendMessageA(box.button, BM_SETCHECK, 2, 0);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.3state_setcheck_2",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_3STATE);
-         SendMessageA(box.button, BM_SETCHECK, 2, 0);
-         return CheckAndHeard(s, box);
-       }},
-      {"checkbox.3state_setcheck_minus_1",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_3STATE);
-         SendMessageA(box.button, BM_SETCHECK, static_cast<WPARAM>(-1), 0);
-         return CheckAndHeard(s, box);
-       }},
+      {"checkbox.setcheck_minus_1_reads_checked", ButtonAfter<BS_AUTOCHECKBOX, SetCheckMinus1>},
+      {"checkbox.setcheck_then_click_clears", ButtonAfter<BS_AUTOCHECKBOX, SetCheckedThenClick>},
+      {"checkbox.plain_click_tells_but_keeps_check", ButtonAfter<BS_CHECKBOX, ClickIt>},
+      {"checkbox.plain_setcheck_2_reads_checked", ButtonAfter<BS_CHECKBOX, SetCheck2>},
+      {"checkbox.3state_setcheck_2", ButtonAfter<BS_3STATE, SetCheck2>},
+      {"checkbox.3state_setcheck_minus_1", ButtonAfter<BS_3STATE, SetCheckMinus1>},
       {"checkbox.auto3state_clicks_cycle",
        [](WindowMaker& m) {
          Scope s(m);
@@ -492,34 +438,10 @@ std::vector<Case> MakeCases() {
          }
          return out + "heard " + Heard(m, box.parent);
        }},
-      {"button.push_click_tells",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_PUSHBUTTON, "OK");
-         Click(box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
-      {"button.push_setcheck_keeps_0",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_PUSHBUTTON, "OK");
-         SendMessageA(box.button, BM_SETCHECK, BST_CHECKED, 0);
-         return CheckAndHeard(s, box);
-       }},
-      {"button.push_space_key_tells",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_PUSHBUTTON, "OK");
-         SpaceKey(box.button);
-         return CheckAndHeard(s, box);
-       }},
-      {"button.push_posted_click_tells",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_DEFPUSHBUTTON, "OK");
-         PostedClick(m, box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
+      {"button.push_click_tells", ButtonAfter<BS_PUSHBUTTON, ClickIt>},
+      {"button.push_setcheck_keeps_0", ButtonAfter<BS_PUSHBUTTON, SetChecked>},
+      {"button.push_space_key_tells", ButtonAfter<BS_PUSHBUTTON, PressSpace>},
+      {"button.push_posted_click_tells", ButtonAfter<BS_DEFPUSHBUTTON, PostClick>},
       {"radio.auto_click_clears_the_group",
        [](WindowMaker& m) {
          Scope s(m);
@@ -532,13 +454,7 @@ std::vector<Case> MakeCases() {
          Click(b, 5, 5);
          return first + " " + Num(Check(a)) + Num(Check(b)) + " heard " + Heard(m, parent);
        }},
-      {"radio.plain_click_keeps_check",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_RADIOBUTTON);
-         Click(box.button, 5, 5);
-         return CheckAndHeard(s, box);
-       }},
+      {"radio.plain_click_keeps_check", ButtonAfter<BS_RADIOBUTTON, ClickIt>},
 
       // ---- FindWindowA and FindWindowExA ----
       {"find.caption_exact",
@@ -755,72 +671,32 @@ std::vector<Case> MakeCases() {
       // ---- process memory ----
       {"memory.read_whole_region",
        [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
-         std::vector<unsigned char> bytes(kOtherMemorySize, 0);
-         std::size_t read = 0;
-         const BOOL ok = ReadProcessMemory(process, o.memory, bytes.data(), bytes.size(), &read);
+         std::vector<unsigned char> bytes;
+         const std::string out = ReadOther(m, m.Other().memory, kOtherMemorySize, &bytes);
          std::size_t right = 0;
          for (std::size_t i = 0; i < bytes.size(); ++i) right += bytes[i] == OtherMemoryByte(i);
-         CloseHandle(process);
-         return std::string(process != 0 ? "opened" : "not opened") + " ok " + Num(ok) + " read " +
-                Num(read) + " right " + Num(right);
+         return out + " right " + Num(static_cast<long long>(right));
        }},
       {"memory.read_last_byte",
        [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
-         unsigned char byte = 0;
-         std::size_t read = 0;
-         const BOOL ok =
-             ReadProcessMemory(process, o.memory + kOtherMemorySize - 1, &byte, 1, &read);
-         CloseHandle(process);
-         return "ok " + Num(ok) + " read " + Num(read) + " byte " + Num(byte) + " expected " +
+         std::vector<unsigned char> byte;
+         const std::string out = ReadOther(m, m.Other().memory + kOtherMemorySize - 1, 1, &byte);
+         return out + " byte " + Num(byte[0]) + " expected " +
                 Num(OtherMemoryByte(kOtherMemorySize - 1));
        }},
       {"memory.read_across_the_end_fails",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
-         std::vector<unsigned char> bytes(32, 0xAB);
-         std::size_t read = 99;
-         const BOOL ok = ReadProcessMemory(process, o.memory + kOtherMemorySize - 16, bytes.data(),
-                                           bytes.size(), &read);
-         CloseHandle(process);
-         return "ok " + Num(ok) + " read " + Num(read);
-       },
+       [](WindowMaker& m) { return ReadOther(m, m.Other().memory + kOtherMemorySize - 16, 32); },
        kWineReadsInaccessibleMemory},
       {"memory.read_past_the_end_fails",
        [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
-         unsigned char byte = 0xAB;
-         std::size_t read = 99;
-         const BOOL ok = ReadProcessMemory(process, o.memory + kOtherMemorySize, &byte, 1, &read);
-         CloseHandle(process);
-         return "ok " + Num(ok) + " read " + Num(read) + " byte " + Num(byte);
+         std::vector<unsigned char> byte;
+         const std::string out = ReadOther(m, m.Other().memory + kOtherMemorySize, 1, &byte);
+         return out + " byte " + Num(byte[0]);
        },
        kWineReadsInaccessibleMemory},
-      {"memory.read_address_0_fails",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
-         unsigned char bytes[8] = {};
-         std::size_t read = 99;
-         const BOOL ok = ReadProcessMemory(process, 0, bytes, sizeof bytes, &read);
-         CloseHandle(process);
-         return "ok " + Num(ok) + " read " + Num(read);
-       }},
+      {"memory.read_address_0_fails", [](WindowMaker& m) { return ReadOther(m, 0, 8); }},
       {"memory.read_nothing_succeeds",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
-         unsigned char byte = 0;
-         std::size_t read = 99;
-         const BOOL ok = ReadProcessMemory(process, o.memory, &byte, 0, &read);
-         CloseHandle(process);
-         return "ok " + Num(ok) + " read " + Num(read);
-       }},
+       [](WindowMaker& m) { return ReadOther(m, m.Other().memory, 0); }},
       {"memory.read_with_handle_0_fails",
        [](WindowMaker& m) {
          unsigned char byte = 0;
@@ -840,14 +716,7 @@ std::vector<Case> MakeCases() {
        }},
       {"memory.open_without_read_access",
        [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, 0, o.process_id);
-         unsigned char byte = 0;
-         std::size_t read = 99;
-         const BOOL ok = ReadProcessMemory(process, o.memory, &byte, 1, &read);
-         CloseHandle(process);
-         return std::string(process != 0 ? "opened" : "not opened") + " ok " + Num(ok) + " read " +
-                Num(read);
+         return ReadOther(m, m.Other().memory, 1, nullptr, PROCESS_QUERY_INFORMATION);
        }},
       {"memory.open_process_0_fails",
        [](WindowMaker& m) { return Num(OpenProcess(PROCESS_VM_READ, 0, 0) != 0); }},
@@ -1571,7 +1440,7 @@ std::vector<Case> MakeCases() {
 }  // namespace
 
 const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = MakeCases();
+  static const std::vector<Case> cases = AllCases();
   return cases;
 }
 

@@ -16,7 +16,7 @@ namespace idle::conformance {
 
 struct Case {
   const char* name;
-  std::string (*run)(WindowMaker& maker);
+  std::function<std::string(WindowMaker& maker)> run;
   // Null where both backends must answer alike; else why they may not: a defect of Wine's (the
   // simulated desktop answers as Windows documents) or a documented choice of the simulated
   // desktop's.

@@ -11,8 +11,6 @@
 #include "apps/conformance/cases.h"
 #include "apps/conformance/compare.h"
 #include "apps/conformance/sim_maker.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
 
 namespace idle::conformance {
 namespace {
@@ -103,16 +101,10 @@ TEST(ParseAnswers, TakesNameAndResultFromEachLineWithATab) {
 
 // The table on a fresh simulated desktop of its own, as the program runs it.
 Answers RunOnSimulatedDesktop() {
-  EventPump pump;
-  ScopedPump pump_installed(&pump);
-  VirtualClock clock;
-  ScopedClock clock_installed(&clock);
-  SimDesktop desktop;
-  ScopedDesktop desktop_installed(&desktop);
-  SimMaker maker(desktop);
+  SimTableDesktop sim;
   Answers answers;
-  RunCases(maker, [&](const Case& c, const std::string& result) { answers[c.name] = result; });
-  EXPECT_TRUE(desktop.Windows().size() <= 1) << "the cases leave their windows behind";
+  RunCases(sim.maker, [&](const Case& c, const std::string& result) { answers[c.name] = result; });
+  EXPECT_LE(sim.desktop.Windows().size(), 1u) << "the cases leave their windows behind";
   return answers;
 }
 

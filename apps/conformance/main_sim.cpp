@@ -12,8 +12,6 @@
 #include "apps/conformance/cases.h"
 #include "apps/conformance/compare.h"
 #include "apps/conformance/sim_maker.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
 
 int main(int argc, char** argv) {
   using namespace idle;
@@ -23,15 +21,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--against WINDOWS_ANSWERS]\n", argv[0]);
     return 2;
   }
-  EventPump pump;
-  ScopedPump pump_installed(&pump);
-  VirtualClock clock;
-  ScopedClock clock_installed(&clock);
-  SimDesktop desktop;
-  ScopedDesktop desktop_installed(&desktop);
-  SimMaker maker(desktop);
+  SimTableDesktop table;
   if (!against) {
-    PrintCases(maker, stdout);
+    PrintCases(table.maker, stdout);
     return 0;
   }
 
@@ -42,7 +34,7 @@ int main(int argc, char** argv) {
   }
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::map<std::string, std::string> sim;
-  RunCases(maker, [&](const Case& c, const std::string& result) { sim[c.name] = result; });
+  RunCases(table.maker, [&](const Case& c, const std::string& result) { sim[c.name] = result; });
   const Verdict verdict = Compare(Cases(), sim, ParseAnswers(text));
   for (const std::string& note : verdict.notes) std::printf("%s\n", note.c_str());
   std::printf("conformance: %d cases, %d agree, %d differ as known, %d fail\n", verdict.cases,

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "apps/conformance/window_maker.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
 #include "platform/sim/sim_desktop.h"
 
 namespace idle::conformance {
@@ -32,6 +34,18 @@ class SimMaker : public WindowMaker {
   std::map<Hwnd, std::vector<Notification>> heard_;
   std::unique_ptr<SimMaker> other_maker_;
   std::optional<OtherScene> other_;
+};
+
+// A fresh simulated desktop, installed for its lifetime with a pump and a virtual clock of its
+// own, and the maker of the table's windows on it.
+struct SimTableDesktop {
+  EventPump pump;
+  ScopedPump pump_installed{&pump};
+  VirtualClock clock;
+  ScopedClock clock_installed{&clock};
+  SimDesktop desktop;
+  ScopedDesktop desktop_installed{&desktop};
+  SimMaker maker{desktop};
 };
 
 }  // namespace idle::conformance
