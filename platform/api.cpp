@@ -93,6 +93,50 @@ int CopyOut(const std::string& utf8, char* buffer, long long size) {
   return static_cast<int>(n);
 }
 
+// What a list box wrote for LB_GETTEXT of `count` characters into `buffer` (zeroed before), in
+// the code page. An ANSI caller gets the code page from Windows; Wine, asked across processes,
+// writes UTF-16 (two bytes a character, then two zero bytes) and gives the count of characters.
+// The reply is read as UTF-16 when its bytes hold `count` units without a zero unit and a zero
+// unit after them, and converted as the A call would have given it. Text in the code page of
+// two bytes or more never reads so: in the zeroed buffer, a zero unit follows its NUL. Text of
+// one byte can, and is taken as the code page's (the two agree but for 0x80-0x9F, which UTF-16
+// text never holds).
+std::string ListReplyAnsi(const std::vector<char>& buffer, std::size_t count) {
+  const auto bytes =
+      static_cast<std::size_t>(std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin());
+  if (bytes == count && count <= 1) return std::string(buffer.data(), bytes);
+  if (2 * (count + 1) <= buffer.size()) {
+    std::u16string units(count + 1, u'\0');
+    for (std::size_t i = 0; i <= count; ++i) {
+      units[i] = static_cast<char16_t>(static_cast<unsigned char>(buffer[2 * i]) |
+                                       static_cast<unsigned char>(buffer[2 * i + 1]) << 8);
+    }
+    if (units.find(u'\0') == count) {
+      units.pop_back();
+      return Utf16ToAnsi(units);
+    }
+  }
+  return std::string(buffer.data(), std::min(bytes, count));
+}
+
+// The UTF-8 text of list item `index`, or false when the backend answers LB_ERR. Whatever the
+// backend writes, the buffer holds it: it has room for the item as UTF-16 (see ListReplyAnsi)
+// and a zeroed guard beyond that, which stays out of the reply.
+bool ListItemUtf8(Desktop* d, Hwnd hwnd, WPARAM index, std::string* out) {
+  constexpr std::size_t kGuard = 64;
+  const LRESULT n = d->SendMessageA(hwnd, LB_GETTEXTLEN, index, 0);
+  if (n == LB_ERR) return false;
+  const std::size_t length = static_cast<std::size_t>(n < 0 ? 0 : n);
+  std::vector<char> buffer(2 * (length + 1) + kGuard, '\0');
+  const LRESULT copied =
+      d->SendMessageA(hwnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
+  if (copied == LB_ERR) return false;
+  buffer.resize(buffer.size() - kGuard);
+  const std::size_t count = static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, n < 0 ? 0 : n));
+  *out = AnsiToUtf8(ListReplyAnsi(buffer, count));
+  return true;
+}
+
 LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
                        std::string* shown) {
   switch (msg) {
@@ -119,14 +163,12 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
       return static_cast<LRESULT>(Utf8LengthBound(d->SendMessageA(hwnd, msg, wparam, lparam)));
     case LB_GETTEXT: {
       // The caller sized the buffer with LB_GETTEXTLEN, as Windows expects: it holds the item in
-      // the code page, and in UTF-8 afterwards.
+      // the code page, and in UTF-8 too. The backend writes into a buffer of the call layer's.
+      std::string item;
+      if (!ListItemUtf8(d, hwnd, wparam, &item)) return LB_ERR;
+      if (shown != nullptr) *shown = TraceText(item);
       char* buffer = reinterpret_cast<char*>(lparam);
       if (buffer == nullptr) return LB_ERR;
-      const LRESULT copied = d->SendMessageA(hwnd, LB_GETTEXT, wparam, lparam);
-      if (copied == LB_ERR) return LB_ERR;
-      const std::string item = AnsiToUtf8(
-          std::string(buffer, std::min<std::size_t>(copied < 0 ? 0 : copied, std::strlen(buffer))));
-      if (shown != nullptr) *shown = TraceText(item);
       std::memcpy(buffer, item.c_str(), item.size() + 1);
       return static_cast<LRESULT>(item.size());
     }
@@ -210,7 +252,8 @@ BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
   Desktop* d = Installed<Desktop>::Get();
   std::string text;
-  if (d != nullptr && buffer != nullptr) {
+  // Handle 0 names no window: Wine would answer with the desktop's text.
+  if (d != nullptr && buffer != nullptr && hwnd != 0) {
     text = AnsiToUtf8(
         CopyAnsi(max_count, [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }));
   }

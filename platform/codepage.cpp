@@ -108,4 +108,23 @@ const CodePage& ProgramCodePage() {
 std::string Utf8ToAnsi(std::string_view utf8) { return ProgramCodePage().FromUtf8(utf8); }
 std::string AnsiToUtf8(std::string_view ansi) { return ProgramCodePage().ToUtf8(ansi); }
 
+std::string Utf16ToAnsi(std::u16string_view utf16) {
+  std::string out;
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    const char16_t unit = utf16[i];
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      // A pair is one character beyond 16 bits, which no code page byte holds.
+      if (unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+          utf16[i + 1] <= 0xDFFF) {
+        ++i;
+      }
+      out += '?';
+      continue;
+    }
+    const int byte = CodePointToAnsiByte(unit);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return out;
+}
+
 }  // namespace idle

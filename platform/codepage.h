@@ -54,4 +54,8 @@ class ScopedCodePage : public ScopedInstall<CodePage> {
 std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 
+// UTF-16, as Windows' W functions give text, to code page 1252: what the A functions give for
+// the same text. A character the code page cannot hold, and a lone surrogate, becomes "?".
+std::string Utf16ToAnsi(std::u16string_view utf16);
+
 }  // namespace idle

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -163,7 +164,11 @@ TEST(CallLayer, ReadsATextInOneRoundTripPerStep) {
       TextBackend backend(c.ansi);
       ScopedDesktop installed(&backend);
       EXPECT_EQ(reader.read(), c.utf8) << reader.copy << ", " << c.name;
-      EXPECT_EQ(backend.calls, (std::map<std::string, int>{{reader.length, 1}, {reader.copy, 1}}))
+      // A list item's copy asks its length once more: the backend writes into a buffer of the
+      // call layer's, sized for what Wine writes across processes (see the guard's tests).
+      const int lengths = std::string(reader.copy) == "LB_GETTEXT" ? 2 : 1;
+      EXPECT_EQ(backend.calls,
+                (std::map<std::string, int>{{reader.length, lengths}, {reader.copy, 1}}))
           << reader.copy << ", " << c.name;
     }
   }
@@ -210,6 +215,122 @@ TEST(CallLayer, ConvertsWithTheInstalledCodePage) {
   SendMessageA(1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\u20AC\u4E2D"));
   EXPECT_EQ(backend.last_set, "\u20AC\u4E2D");
   EXPECT_EQ(ReadControlText(), "\u20AC");
+}
+
+TEST(CodePage, Utf16BecomesWhatTheAFunctionsGive) {
+  EXPECT_EQ(Utf16ToAnsi(u"Caf\u00E9 \u20AC\u0178"), "Caf\xE9 \x80\x9F");
+  EXPECT_EQ(Utf16ToAnsi(u"\u65E5\U0001F600."), "??.");  // a surrogate pair is one character
+  EXPECT_EQ(Utf16ToAnsi(std::u16string(u"a") + char16_t{0xD800} + u"b"), "a?b");
+}
+
+// A backend with one list box whose LB_GETTEXT writes `reply` (every byte of it, whatever the
+// buffer) and answers `count`; LB_GETTEXTLEN answers `length`. Nothing else is there.
+class ListReplyBackend final : public Desktop {
+ public:
+  ListReplyBackend(LRESULT length, LRESULT count, std::string reply)
+      : length_(length), count_(count), reply_(std::move(reply)) {}
+  static constexpr Hwnd kList = 0x42;
+
+  LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
+    if (hwnd != kList) return 0;
+    if (msg == LB_GETTEXTLEN) return length_;
+    if (msg != LB_GETTEXT) return 0;
+    std::memcpy(reinterpret_cast<char*>(lparam), reply_.data(), reply_.size());
+    return count_;
+  }
+  Hwnd FindWindowA(const char*, const char*) override { return 0; }
+  Hwnd FindWindowExA(Hwnd, Hwnd, const char*, const char*) override { return 0; }
+  BOOL PostMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
+  int GetWindowTextA(Hwnd, char*, int) override { return 0; }
+  int GetWindowTextLengthA(Hwnd) override { return 0; }
+  DWORD GetWindowThreadProcessId(Hwnd, DWORD*) override { return 0; }
+  BOOL IsWindow(Hwnd hwnd) override { return hwnd == kList; }
+  BOOL IsWindowVisible(Hwnd) override { return 0; }
+  BOOL ShowWindow(Hwnd, int) override { return 0; }
+  BOOL SetWindowPos(Hwnd, Hwnd, int, int, int, int, UINT) override { return 0; }
+  BOOL ReleaseCapture() override { return 0; }
+  BOOL GetCursorPos(POINT*) override { return 0; }
+  BOOL SetCursorPos(int, int) override { return 0; }
+  int GetSystemMetrics(int) override { return 0; }
+  HMENU GetMenu(Hwnd) override { return 0; }
+  HMENU GetSubMenu(HMENU, int) override { return 0; }
+  int GetMenuItemCount(HMENU) override { return -1; }
+  UINT GetMenuItemID(HMENU, int) override { return 0xFFFFFFFFu; }
+  int GetMenuStringA(HMENU, UINT, char*, int, UINT) override { return 0; }
+  HANDLE OpenProcess(DWORD, BOOL, DWORD) override { return 0; }
+  BOOL ReadProcessMemory(HANDLE, std::uintptr_t, void*, std::size_t, std::size_t*) override {
+    return 0;
+  }
+  BOOL CloseHandle(HANDLE) override { return 0; }
+
+ private:
+  LRESULT length_;
+  LRESULT count_;
+  std::string reply_;
+};
+
+// The bytes of UTF-16 text as Wine writes them, little-endian, with the two-byte NUL.
+std::string Utf16Reply(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes + std::string(2, '\0');
+}
+
+// The call layer reads a list item as the library does: LB_GETTEXTLEN, then LB_GETTEXT into a
+// buffer of that length and one. Whatever the backend writes, neither the call layer's buffer
+// nor the caller's is overrun (the sanitizer build sees to the first), and a reply in UTF-16,
+// as Wine gives one across processes, is read as the text it is.
+TEST(CallLayer, ListItemRepliesInTheCodePageOrInUtf16) {
+  struct Case {
+    const char* name;
+    LRESULT length;  // LB_GETTEXTLEN
+    LRESULT count;   // LB_GETTEXT
+    std::string reply;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"code page text", 4, 4, std::string("Caf\xE9", 5), "Caf\u00E9"},
+      {"empty code page text", 0, 0, std::string(1, '\0'), ""},
+      {"UTF-16 of ASCII", 20, 20, Utf16Reply(u"DejaVu Math TeX Gyre"), "DejaVu Math TeX Gyre"},
+      {"UTF-16 with a letter of the code page", 12, 12, Utf16Reply(u"Caf\u00E9 au lait"),
+       "Caf\u00E9 au lait"},
+      {"UTF-16 of one character of Latin-1", 1, 1, Utf16Reply(u"\u00E9"), "\u00E9"},
+      {"UTF-16 of one character beyond Latin-1", 1, 1, Utf16Reply(u"\u20AC"), "\u20AC"},
+      {"UTF-16 without a zero byte in the text", 2, 2, Utf16Reply(u"\u65E5\u672C"), "??"},
+      {"UTF-16 outside the code page", 4, 4, Utf16Reply(u"\u65E5\u672C.x"), "??.x"},
+      {"UTF-16 with a zero byte where code page text would end", 5, 5,
+       Utf16Reply(u"\u65E5\u672C ok"), "?? ok"},
+      {"code page text of one byte above 0x7F", 1, 1, std::string("\x80", 2), "\u20AC"},
+      {"empty UTF-16", 0, 0, Utf16Reply(u""), ""},
+      {"a reply longer than the length is cut at it", 3, 9, std::string("abcdefghi", 10), "abc"},
+      {"a reply without a NUL is cut at its count", 3, 3, std::string("xyzxyzxy", 8), "xyz"},
+  };
+  for (const Case& c : cases) {
+    ListReplyBackend backend(c.length, c.count, c.reply);
+    ScopedDesktop installed(&backend);
+    const Hwnd list = ListReplyBackend::kList;
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, 0, 0);
+    ASSERT_GE(length, 0) << c.name;
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '#');
+    const LRESULT copied =
+        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer.data()));
+    EXPECT_EQ(std::string(buffer.data(), std::strlen(buffer.data())), c.utf8) << c.name;
+    EXPECT_EQ(copied, static_cast<LRESULT>(std::strlen(c.utf8))) << c.name;
+    EXPECT_GE(length, copied) << c.name << ": a length gives room for the UTF-8";
+  }
+}
+
+TEST(CallLayer, ListItemErrorsPassThrough) {
+  ListReplyBackend backend(LB_ERR, LB_ERR, "");
+  ScopedDesktop installed(&backend);
+  char buffer[4] = "#";
+  EXPECT_EQ(SendMessageA(ListReplyBackend::kList, LB_GETTEXTLEN, 3, 0), LB_ERR);
+  EXPECT_EQ(SendMessageA(ListReplyBackend::kList, LB_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer)),
+            LB_ERR);
+  EXPECT_EQ(buffer[0], '#');
 }
 
 TEST(Trace, RecordsCallsWithoutABackend) {

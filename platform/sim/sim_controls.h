@@ -36,8 +36,9 @@ class SimControl {
 std::shared_ptr<SimControl> MakeControl(std::string_view base_class, DWORD style);
 
 // The LB_ messages of a single-selection list box, its items kItemHeight pixels high from the
-// top. A press on an item selects it; with LBS_NOTIFY the parent hears LBN_SELCHANGE when that
-// changes the selection and again when the press is let go, and LBN_DBLCLK of a double click.
+// top. A press on an item selects it; with LBS_NOTIFY the parent hears LBN_SELCHANGE once, when
+// the press is let go (whether or not it changed the selection), and LBN_DBLCLK of a double
+// click.
 // With LBS_SORT, LB_ADDSTRING puts the item in its place, letter case aside (LB_INSERTSTRING
 // puts it where it is told).
 class SimListBox : public SimControl {
@@ -91,8 +92,9 @@ class SimButton : public SimControl {
   bool pressed_ = false;  // by the mouse or the space key, not yet let go
 };
 
-// WM_CHAR types at the caret: a character goes in before it, a backspace takes the one
-// before it; control characters type nothing (a multiline box too, here). The caret starts at
+// WM_CHAR types at the caret and answers 1 (as Wine's; Windows documents no answer): a
+// character goes in before it, a backspace takes the one before it; control characters type
+// nothing (a multiline box too, here). The caret starts at
 // the start, and WM_SETTEXT puts it back there. Each change tells the parent EN_UPDATE and then
 // EN_CHANGE, except a WM_SETTEXT to a multiline box (ES_MULTILINE), which tells nothing.
 class SimEdit : public SimControl {

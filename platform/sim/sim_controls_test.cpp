@@ -148,9 +148,9 @@ TEST_F(SimControlsTest, ListBoxPressSelectsTheItemUnderIt) {
     int told;  // LBN_SELCHANGE
   };
   const Case cases[] = {
-      {"an item, told twice: on the change and when let go", LBS_NOTIFY, -1, 20, 1, 2},
+      {"an item, told once, when let go", LBS_NOTIFY, -1, 20, 1, 1},
       {"the selected item, told when let go", LBS_NOTIFY, 1, 31, 1, 1},
-      {"the first item, by its top pixel", LBS_NOTIFY, 2, 0, 0, 2},
+      {"the first item, by its top pixel", LBS_NOTIFY, 2, 0, 0, 1},
       {"below the items: nothing", LBS_NOTIFY, 2, 48, 2, 0},
       {"without LBS_NOTIFY: selected, not told", 0, -1, 40, 2, 0},
   };
@@ -170,6 +170,14 @@ TEST_F(SimControlsTest, ListBoxPressSelectsTheItemUnderIt) {
   const Hwnd empty = Control("ListBox", "", LBS_NOTIFY);
   Click(empty);
   EXPECT_TRUE(Told(empty).empty()) << "an empty list tells nothing";
+
+  const Hwnd held = Control("ListBox", "", LBS_NOTIFY);
+  for (const char* item : {"Ann", "Bob"}) {
+    SendMessageA(held, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  SendMessageA(held, WM_LBUTTONDOWN, 0, MakePointLparam(5, 20));
+  EXPECT_EQ(SendMessageA(held, LB_GETCURSEL, 0, 0), 1) << "a press selects";
+  EXPECT_TRUE(Told(held).empty()) << "a press not yet let go tells nothing";
 }
 
 TEST_F(SimControlsTest, ListBoxSetSelOnASingleSelectionListSelectsTheItem) {
@@ -260,7 +268,8 @@ TEST_F(SimControlsTest, EditBoxTypesAtItsCaretAndTellsOfEachChange) {
     const Hwnd edit = Control("Edit", c.created, c.style);
     if (c.set != nullptr) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.set));
     for (const char* typed = c.typed; *typed != '\0'; ++typed) {
-      SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*typed), 0);
+      EXPECT_EQ(SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*typed), 0), 1)
+          << c.name << ": an edit box answers every character with 1";
     }
     EXPECT_EQ(TextOf(edit), c.expected) << c.name;
     std::vector<WPARAM> told;

@@ -28,16 +28,16 @@ std::optional<LRESULT> SimEdit::Message(SimWindowTable& windows, SimWindow& wind
     }
     case WM_CHAR:
       if (wparam == 8) {
-        if (caret_ == 0) return 0;
+        if (caret_ == 0) return 1;
         window.text.erase(--caret_, 1);
       } else if (wparam >= 32 && wparam <= 255) {
         window.text.insert(caret_++, 1, static_cast<char>(wparam));
       } else {
-        return 0;  // Enter, Tab and the other control characters type nothing
+        return 1;  // Enter, Tab and the other control characters type nothing
       }
       windows.Changed();
       TellChanged(windows, hwnd);
-      return 0;
+      return 1;
     default:
       return std::nullopt;
   }

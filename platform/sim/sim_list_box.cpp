@@ -1,5 +1,6 @@
 // The list box of the standard controls. Where Windows documents nothing (LB_SETSEL on a
-// single-selection list, the notifications of a click), it answers as Wine's user32 does.
+// single-selection list, the notifications of a click: one LBN_SELCHANGE, when the press is let
+// go), it answers as Wine's user32 does.
 
 #include <cstdint>
 #include <cstring>
@@ -117,7 +118,7 @@ std::optional<LRESULT> SimListBox::Message(SimWindowTable& windows, SimWindow& w
       const long long item = y < 0 ? 0 : y / kItemHeight;
       if (item >= count) return 0;  // below the items
       pressed_ = true;
-      if (Select(windows, item) && notify) windows.NotifyParent(window.hwnd, LBN_SELCHANGE);
+      Select(windows, item);  // told when let go
       return 0;
     }
     case WM_LBUTTONUP:
