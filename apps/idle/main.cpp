@@ -1,16 +1,22 @@
 // idle: the idle panel beside the (substitute) client, or, from the shell, a rehearsal of what
 // the panel will say and the chat text decorations.
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/idle/decorate_command.h"
-#include "apps/idle/desktop_app.h"
 #include "apps/idle/rehearsal.h"
+
+#ifdef _WIN32
+#include "apps/idle/win32_app.h"
+#include "apps/idle/win32_entry.h"
+#else
+#include <xcb/xcb.h>
+
+#include "apps/idle/desktop_app.h"
+#endif
 
 namespace {
 
@@ -25,6 +31,7 @@ constexpr char kUsage[] =
     "type TEXT, end; for instance \"0 type lunch; 0.5 click idle on; 200 click idle off; "
     "300 end\"\n";
 
+#ifndef _WIN32
 constexpr char kDemoScript[] = "0.5 click idle on; 130.5 click idle off; 200 end";
 
 // A display the panel can be shown on: a Wayland or X11 display that answers, or a Qt platform
@@ -41,11 +48,19 @@ bool HasDisplay() {
   xcb_disconnect(connection);
   return answers;
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // argv is in the ANSI code page; the program speaks UTF-8. The commands print to the console
+  // they were started from.
+  const std::vector<std::string> args = idle::Utf8Arguments();
+  if (!args.empty()) idle::UseParentConsole();
+#else
   const std::vector<std::string> args(argv + 1, argv + argc);
+#endif
   const std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
   if (!args.empty() && args[0] == "--decorate") {
     return idle::RunDecorate(rest, std::cin, std::cout, std::cerr);
@@ -65,10 +80,14 @@ int main(int argc, char** argv) {
     std::cerr << "idle: unknown option \"" << args[0] << "\"\n" << kUsage;
     return 2;
   }
+#ifdef _WIN32
+  return idle::RunWin32App();
+#else
   if (!HasDisplay()) {
     std::cout << "idle: no display to show the panel on; rehearsing \"" << kDemoScript
               << "\" instead:" << std::endl;
     return idle::RehearseCommand({kDemoScript}, std::cout, std::cerr);
   }
   return idle::RunDesktopApp(argc, argv);
+#endif
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The program on Windows: the panel on user32 beside the real client, on the real platform (its
+// window, process, file, profile and sound functions), the real clock, and the thread's message
+// queue as the event pump's source. The program ends when the panel unloads ("exit") or its
+// window is closed: the pump ends, every handler still suspended in a wait (a running idle mode)
+// returns by its usual path and posts nothing more, and the run returns.
+
+namespace idle {
+
+// Shows the panel and runs the program's events until it ends. Gives the exit status, 0.
+int RunWin32App();
+
+}  // namespace idle
