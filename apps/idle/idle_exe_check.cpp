@@ -7,6 +7,9 @@
 //   idle_exe_check.exe [CASE...]    the cases whose names contain one of the words; all without
 
 #include <windows.h>
+// clang-format off
+#include <shellapi.h>
+// clang-format on
 
 #include <cstdio>
 #include <cstring>
@@ -618,9 +621,15 @@ void CommandsPrintToTheirConsole() {
   ::FreeConsole();
 }
 
-// The version record that Explorer shows.
-void VersionRecord() {
+// The version record and the icons that Explorer shows.
+void VersionRecordAndIcon() {
   const std::string exe = IdleExe();
+  HICON large = nullptr, small = nullptr;
+  ExpectEq(::ExtractIconExA(exe.c_str(), -1, nullptr, nullptr, 0), 1u, "icons");
+  ExpectEq(::ExtractIconExA(exe.c_str(), 0, &large, &small, 1), 2u, "a large and a small icon");
+  for (HICON icon : {large, small}) {
+    if (icon != nullptr) ::DestroyIcon(icon);
+  }
   DWORD ignored = 0;
   std::vector<char> record(::GetFileVersionInfoSizeA(exe.c_str(), &ignored));
   if (record.empty() || !::GetFileVersionInfoA(exe.c_str(), 0, record.size(), record.data())) {
@@ -720,7 +729,7 @@ int main(int argc, char** argv) {
   run("a close request ends the program", CloseRequestEnds);
   run("laid out at 120 dots per inch", LaidOutAt120Dpi);
   run("commands print to redirected streams", CommandsPrintToRedirectedStreams);
-  run("version record", VersionRecord);
+  run("version record and icon", VersionRecordAndIcon);
   run("commands print to the console they were started from", CommandsPrintToTheirConsole);
   std::printf("idle.exe: %d cases, %d failed\n", ran, failed);
   return failed;

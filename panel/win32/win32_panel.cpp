@@ -35,6 +35,14 @@ Hwnd ToHwnd32(HWND hwnd) { return static_cast<Hwnd>(reinterpret_cast<std::uintpt
 
 RECT ToRect(const PixelRect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
+// The program's icon, the first of its resources, in the size of the two system metrics; null
+// when it has none. Shared: the system keeps it for the program's lifetime.
+HICON ProgramIcon(int width_metric, int height_metric) {
+  return static_cast<HICON>(::LoadImageA(Instance(), MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                         ::GetSystemMetrics(width_metric),
+                                         ::GetSystemMetrics(height_metric), LR_SHARED));
+}
+
 // The toolkit's default font: the system's default font for controls.
 LOGFONTA DefaultFont() {
   LOGFONTA font{};
@@ -59,8 +67,6 @@ void RegisterClasses(WNDPROC panel_proc, WNDPROC label_proc) {
     panel.cbSize = sizeof panel;
     panel.lpfnWndProc = panel_proc;
     panel.hInstance = Instance();
-    // The program's icon is its first icon resource, when it has one.
-    panel.hIcon = ::LoadIconA(Instance(), MAKEINTRESOURCEA(1));
     panel.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     panel.lpszClassName = kPanelWindowClass;
     WNDCLASSEXA label{};
@@ -132,6 +138,13 @@ void Win32Panel::Windows::Create() {
                            place.y, place.width, place.height, nullptr, nullptr, Instance(), this);
   if (hwnd == nullptr) return;
   form.AttachWindow(ToHwnd32(hwnd));
+  // The program's icon, in the sizes the system shows.
+  if (HICON icon = ProgramIcon(SM_CXICON, SM_CYICON)) {
+    ::SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  }
+  if (HICON icon = ProgramIcon(SM_CXSMICON, SM_CYSMICON)) {
+    ::SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
 
   label_font = FittingLabelFont();
   const std::vector<PanelLabel>& specs = form.labels();
