@@ -4,7 +4,10 @@
 // screen 1024x768 at 96 dots per inch, nothing else on it); every case prints one line, and the
 // exit status is the number of failed cases.
 //
-//   idle_exe_check.exe [CASE...]    the cases whose names contain one of the words; all without
+//   idle_exe_check.exe [--idle PATH] [WORD...]
+//
+// WORDs choose the cases whose names contain one of them (all without); --idle checks the
+// idle.exe at PATH instead of the one beside the checker.
 
 #include <windows.h>
 // clang-format off
@@ -60,7 +63,9 @@ std::string Folder() {
   return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-std::string IdleExe() { return Folder() + "idle.exe"; }
+std::string idle_exe;  // the program under test
+
+const std::string& IdleExe() { return idle_exe; }
 
 std::string ClassOf(HWND hwnd) {
   char name[256] = {};
@@ -705,7 +710,12 @@ void PanelCases(const Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
+  std::vector<std::string> words(argv + 1, argv + argc);
+  idle_exe = Folder() + "idle.exe";
+  if (words.size() >= 2 && words[0] == "--idle") {
+    idle_exe = words[1];
+    words.erase(words.begin(), words.begin() + 2);
+  }
   int ran = 0, failed = 0;
   const Run run = [&](const char* name, const std::function<void()>& check) {
     if (!words.empty()) {
