@@ -3,7 +3,9 @@
 
 #include "platform/api.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,25 @@ std::string FetchAnsi(LengthFn length, CopyFn copy) {
   return std::string(buffer.data(), std::min<std::size_t>(copied, std::strlen(buffer.data())));
 }
 
+// A NUL-terminated ANSI text that the backend copies into a buffer of `size` bytes, in one call.
+// It gets the size of the caller's UTF-8 buffer: one sized by a length call holds the text in
+// the code page as well.
+template <typename CopyFn>
+std::string CopyAnsi(long long size, CopyFn copy) {
+  if (size <= 0) return {};
+  const int n = static_cast<int>(std::min<long long>(size, std::numeric_limits<int>::max() - 1));
+  std::vector<char> buffer(static_cast<std::size_t>(n) + 1, '\0');
+  const long long copied = copy(buffer.data(), n);
+  if (copied <= 0) return {};
+  return std::string(buffer.data(), std::min<std::size_t>(copied, std::strlen(buffer.data())));
+}
+
+// A length the backend gives in the code page's bytes, as a bound on the UTF-8 length: Windows,
+// too, lets a length call give more than the text's length. Errors (negative) pass unchanged.
+long long Utf8LengthBound(long long ansi_length) {
+  return ansi_length > 0 ? ansi_length * kMaxUtf8BytesPerAnsiByte : ansi_length;
+}
+
 // Copies as much of `utf8` as fits into `size` bytes with a NUL, never cutting a character.
 int CopyOut(const std::string& utf8, char* buffer, long long size) {
   if (buffer == nullptr || size <= 0) return 0;
@@ -79,26 +100,6 @@ int CopyOut(const std::string& utf8, char* buffer, long long size) {
   std::memcpy(buffer, utf8.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
-}
-
-std::string ControlTextUtf8(Desktop* d, Hwnd hwnd) {
-  return AnsiToUtf8(FetchAnsi([&] { return d->SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0); },
-                              [&](char* b, int n) {
-                                return d->SendMessageA(hwnd, WM_GETTEXT, n,
-                                                       reinterpret_cast<LPARAM>(b));
-                              }));
-}
-
-// The UTF-8 text of list item `index`, or false when the backend answers LB_ERR.
-bool ListItemUtf8(Desktop* d, Hwnd hwnd, WPARAM index, std::string* out) {
-  const LRESULT n = d->SendMessageA(hwnd, LB_GETTEXTLEN, index, 0);
-  if (n == LB_ERR) return false;
-  std::vector<char> buffer(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, '\0');
-  const LRESULT copied =
-      d->SendMessageA(hwnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
-  if (copied == LB_ERR) return false;
-  *out = AnsiToUtf8(std::string(buffer.data(), std::strlen(buffer.data())));
-  return true;
 }
 
 LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
@@ -113,25 +114,29 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
       return d->SendMessageA(hwnd, msg, wparam, reinterpret_cast<LPARAM>(ansi.c_str()));
     }
     case WM_GETTEXT: {
-      const std::string text = ControlTextUtf8(d, hwnd);
+      const std::string text =
+          AnsiToUtf8(CopyAnsi(static_cast<long long>(wparam), [&](char* b, int n) {
+            return d->SendMessageA(hwnd, WM_GETTEXT, n, reinterpret_cast<LPARAM>(b));
+          }));
       const int copied =
           CopyOut(text, reinterpret_cast<char*>(lparam), static_cast<long long>(wparam));
       if (shown != nullptr) *shown = TraceText(text.substr(0, copied));
       return copied;
     }
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(ControlTextUtf8(d, hwnd).size());
-    case LB_GETTEXTLEN: {
-      std::string item;
-      return ListItemUtf8(d, hwnd, wparam, &item) ? static_cast<LRESULT>(item.size()) : LB_ERR;
-    }
+    case LB_GETTEXTLEN:
+      return static_cast<LRESULT>(Utf8LengthBound(d->SendMessageA(hwnd, msg, wparam, lparam)));
     case LB_GETTEXT: {
-      std::string item;
-      if (!ListItemUtf8(d, hwnd, wparam, &item)) return LB_ERR;
-      if (shown != nullptr) *shown = TraceText(item);
+      // The caller sized the buffer with LB_GETTEXTLEN, as Windows expects: it holds the item in
+      // the code page, and in UTF-8 afterwards.
       char* buffer = reinterpret_cast<char*>(lparam);
       if (buffer == nullptr) return LB_ERR;
-      std::memcpy(buffer, item.c_str(), item.size() + 1);  // sized by LB_GETTEXTLEN, as Windows
+      const LRESULT copied = d->SendMessageA(hwnd, LB_GETTEXT, wparam, lparam);
+      if (copied == LB_ERR) return LB_ERR;
+      const std::string item = AnsiToUtf8(
+          std::string(buffer, std::min<std::size_t>(copied < 0 ? 0 : copied, std::strlen(buffer))));
+      if (shown != nullptr) *shown = TraceText(item);
+      std::memcpy(buffer, item.c_str(), item.size() + 1);
       return static_cast<LRESULT>(item.size());
     }
     default:
@@ -214,9 +219,9 @@ BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
   Desktop* d = Installed<Desktop>::Get();
   std::string text;
-  if (d != nullptr) {
-    text = AnsiToUtf8(FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
-                                [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }));
+  if (d != nullptr && buffer != nullptr) {
+    text = AnsiToUtf8(
+        CopyAnsi(max_count, [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }));
   }
   const int copied = CopyOut(text, buffer, max_count);
   if (TraceActive()) {
@@ -228,13 +233,8 @@ int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
 
 int GetWindowTextLengthA(Hwnd hwnd) {
   Desktop* d = Installed<Desktop>::Get();
-  int result = 0;
-  if (d != nullptr) {
-    result = static_cast<int>(
-        AnsiToUtf8(FetchAnsi([&] { return d->GetWindowTextLengthA(hwnd); },
-                             [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }))
-            .size());
-  }
+  const int result =
+      d != nullptr ? static_cast<int>(Utf8LengthBound(d->GetWindowTextLengthA(hwnd))) : 0;
   if (TraceActive()) TraceCall("GetWindowTextLengthA", TraceHandle(hwnd), Number(result));
   return result;
 }

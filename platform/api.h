@@ -1,9 +1,11 @@
 #pragma once
 // The Win32 subset the library calls, shaped as the Windows functions: the same names, argument
 // order and meaning of 0 and -1. Texts are the program's UTF-8; each call converts them to and
-// from the ANSI code page and forwards to the installed backend (desktop.h, system.h). Lengths
-// that text calls give (GetWindowTextLengthA, WM_GETTEXTLENGTH, LB_GETTEXTLEN) count the bytes of
-// the UTF-8 text, so that a buffer of that length plus one always holds the text.
+// from the ANSI code page and forwards to the installed backend (desktop.h, system.h), one call
+// to the backend for each call here. Lengths that text calls give (GetWindowTextLengthA,
+// WM_GETTEXTLENGTH, LB_GETTEXTLEN) are, as Windows allows, a bound: the length in the code page
+// times kMaxUtf8BytesPerAnsiByte, so that a buffer of that length plus one always holds the
+// UTF-8 text; the calls that copy a text give the bytes they copied.
 
 #include <cstddef>
 #include <cstdint>

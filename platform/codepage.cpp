@@ -73,7 +73,7 @@ long DecodeUtf8(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+std::string CodePage1252::FromUtf8(std::string_view utf8) const {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -84,11 +84,20 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
+std::string CodePage1252::ToUtf8(std::string_view ansi) const {
   std::string out;
   out.reserve(ansi.size());
   for (const char c : ansi) AppendUtf8(out, AnsiByteToCodePoint(static_cast<unsigned char>(c)));
   return out;
 }
+
+const CodePage& ProgramCodePage() {
+  static const CodePage1252 built_in;
+  const CodePage* installed = Installed<CodePage>::Get();
+  return installed != nullptr ? *installed : built_in;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8) { return ProgramCodePage().FromUtf8(utf8); }
+std::string AnsiToUtf8(std::string_view ansi) { return ProgramCodePage().ToUtf8(ansi); }
 
 }  // namespace idle

@@ -1,9 +1,9 @@
 #pragma once
 // One installed backend of each kind for the process (the desktop, the clock, the event pump,
-// the host face, the system, the screen), and the scope that installs one and puts the one
-// before it back. Scopes end in the reverse order of their start: one that ends while another
-// backend holds its slot stops the program with a message, since putting its predecessor back
-// would silently uninstall the later one.
+// the host face, the system, the screen, the code page), and the scope that installs one and
+// puts the one before it back. Scopes end in the reverse order of their start: one that ends while
+// another backend holds its slot stops the program with a message, since putting its predecessor
+// back would silently uninstall the later one.
 
 #include <cstdio>
 #include <cstdlib>

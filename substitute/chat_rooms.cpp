@@ -17,7 +17,7 @@ void PutLittleEndian(std::uint32_t value, std::uint8_t* bytes) {
 Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& people,
                      bool with_user) {
   if (frame_.mdi_client() == 0) return 0;
-  const Hwnd window = core_.Make("AOL Child", name, frame_.mdi_client());
+  const Hwnd window = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
   core_.host().BringToTop(window);
   Room& room = rooms_[window];
   room.name = name;
@@ -34,6 +34,7 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
   for (const std::string& person : people) AddPerson(name, person);
   const ClientSettings& settings = core_.settings();
   if (with_user && settings.signed_on) AddPerson(name, settings.screen_name);
+  core_.host().SetText(window, name);
   return window;
 }
 

@@ -45,6 +45,10 @@ class ClientCore {
 
   // A new window of the client (0 when the parent is gone). Its handler must end in Pass for
   // the messages it does not answer itself; without one, the window has Pass alone.
+  //
+  // A window that others look for by its caption is made without one, and takes it once its
+  // children are there: a client that runs as a program of its own is looked at while it
+  // works, and must never be found half made.
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
   // An icon that runs `action` when the button pressed on it is let go over it.

@@ -62,7 +62,7 @@ void InstantMessages::AddIcons(Hwnd window, std::function<void()> send,
 void InstantMessages::OpenSendWindow(const std::string& recipient) {
   const Hwnd area = frame_.mdi_client();
   if (area == 0) return;
-  const Hwnd window = core_.Make("AOL Child", "Send Instant Message", area);
+  const Hwnd window = core_.Make("AOL Child", "", area);  // captioned once whole
   core_.host().BringToTop(window);
   SendWindow& state = send_windows_[window];
   core_.Make("_AOL_Static", "To:", window);
@@ -72,6 +72,7 @@ void InstantMessages::OpenSendWindow(const std::string& recipient) {
   const auto ask = [this, window] { AskAvailability(window); };
   AddIcons(window, send, ask);
   core_.WhenDestroyed(window, [this, window] { send_windows_.erase(window); });
+  core_.host().SetText(window, "Send Instant Message");
 }
 
 void InstantMessages::Send(Hwnd window) {
@@ -141,7 +142,7 @@ bool InstantMessages::Receive(const std::string& sender, const std::string& text
     if (ScreenNameKey(state.sender) == key) window = hwnd;
   }
   if (window == 0) {
-    window = core_.Make("AOL Child", ">Instant Message From: " + sender, area);
+    window = core_.Make("AOL Child", "", area);  // captioned once whole
     core_.host().BringToTop(window);
     ReceivedWindow& state = received_windows_[window];
     state.sender = sender;
@@ -149,6 +150,7 @@ bool InstantMessages::Receive(const std::string& sender, const std::string& text
     state.reply = core_.Make("RICHCNTL", "", window, nullptr, "Edit");
     AddIcons(window, [this, window] { Reply(window); });
     core_.WhenDestroyed(window, [this, window] { received_windows_.erase(window); });
+    core_.host().SetText(window, ">Instant Message From: " + sender);
   }
   AppendToConversation(window, sender, text);
   core_.records().Add(ReceivedImRecord{sender, text, core_.Now()});

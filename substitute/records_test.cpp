@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "substitute/record_lines.h"
+
 namespace idle {
 namespace {
 
@@ -74,6 +76,61 @@ TEST(ClientRecordTest, ObserversChangedWhileHearingTakeEffectFromTheNextRecord) 
   records.Add(DialogRecord{"three", 0});
   EXPECT_TRUE(heard.empty()) << "a closed record tells no one";
   EXPECT_EQ(records.dialogs().size(), 3u);
+}
+
+TEST(RecordLinesTest, EachRecordComesBackFromItsLine) {
+  using Kind = ClientEvent::Kind;
+  struct Case {
+    const char* name;
+    ClientEvent event;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"chat line", {Kind::kChatLine, 1.5, "Lobby", "Ann", "hi"}, "1.500\tchat\tLobby\tAnn\thi\t"},
+      {"delivered",
+       {Kind::kSentIm, 2.25, "", "Bob", "yo", ImOutcome::kDelivered},
+       "2.250\tsent-im\t\tBob\tyo\tdelivered"},
+      {"switched on",
+       {Kind::kSentIm, 3, "", "$IM_ON", "=)", ImOutcome::kImsOn},
+       "3.000\tsent-im\t\t$IM_ON\t=)\tims-on"},
+      {"switched off",
+       {Kind::kSentIm, 3, "", "$IM_OFF, Ann", "=)", ImOutcome::kImsOff},
+       "3.000\tsent-im\t\t$IM_OFF, Ann\t=)\tims-off"},
+      {"refused",
+       {Kind::kSentIm, 4, "", "Moonbeam", "", ImOutcome::kRefused},
+       "4.000\tsent-im\t\tMoonbeam\t\trefused"},
+      {"received", {Kind::kReceivedIm, 5, "", "Cy", "a\tb"}, "5.000\treceived-im\t\tCy\ta\\tb\t"},
+      {"dialog of two lines",
+       {Kind::kDialog, 6, "", "", "one\r\ntwo"},
+       "6.000\tdialog\t\t\tone\\r\\ntwo\t"},
+      {"keyword with a backslash",
+       {Kind::kKeyword, 7, "", "", "c:\\x\\n "},
+       "7.000\tkeyword\t\t\tc:\\\\x\\\\n \t"},
+      {"code page bytes",
+       {Kind::kChatLine, 8, "Caf\xE9", "\x80", "\x93hi\x94"},
+       "8.000\tchat\tCaf\xE9\t\x80\t\x93hi\x94\t"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RecordLine(c.event), c.line) << c.name;
+    const std::optional<ClientEvent> back = ParseRecordLine(c.line);
+    ASSERT_TRUE(back.has_value()) << c.name;
+    EXPECT_EQ(Describe(*back), Describe(c.event)) << c.name;
+  }
+}
+
+TEST(RecordLinesTest, TakesNoLineItDidNotMake) {
+  for (const char* line : {"",
+                           "1.000\tchat\tLobby\tAnn\thi",           // a field short
+                           "1.000\tchat\tLobby\tAnn\thi\t\t",       // a field more
+                           "x\tchat\tLobby\tAnn\thi\t",             // no time
+                           "1.000\tshout\tLobby\tAnn\thi\t",        // no such kind
+                           "1.000\tchat\tLobby\tAnn\thi\trefused",  // an outcome of a line
+                           "1.000\tsent-im\t\tAnn\thi\t",           // a message's outcome missing
+                           "1.000\tsent-im\t\tAnn\thi\tlost",       // no such outcome
+                           "1.000\tchat\tLobby\tAnn\thi\\x\t",      // no such escape
+                           "1.000\tchat\tLobby\tAnn\thi\\\t"}) {    // a backslash at the end
+    EXPECT_FALSE(ParseRecordLine(line).has_value()) << line;
+  }
 }
 
 }  // namespace

@@ -1,38 +1,19 @@
 #pragma once
-// Scenarios: a simulated desktop with the substitute client in the state a test or the program
-// wants, made in one line, e.g. SimWorld world({.rooms = {{"Lobby", {"Ann", "Bob"}}}}). The
-// world installs its desktop (and host) for its lifetime. This is the one place beside the
-// program that joins the client to a concrete desktop; the client itself knows only the host.
+// Scenarios on the simulated desktop: a world with the substitute client in the state a test
+// or the program wants, made in one line, e.g. SimWorld world({.rooms = {{"Lobby", {"Ann",
+// "Bob"}}}}). The world installs its desktop (and host) for its lifetime. This is the one place
+// beside the programs that joins the client to a concrete desktop; the client itself knows
+// only the host.
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/host.h"
 #include "platform/sim/sim_desktop.h"
 #include "substitute/client.h"
+#include "substitute/scenarios.h"
 
 namespace idle {
-
-struct RoomSetup {
-  std::string name;
-  std::vector<std::string> people = {};  // the user follows them in the list when signed on
-};
-
-struct Scenario {
-  bool client_running = true;
-  bool signed_on = true;
-  std::string screen_name = "Guest";
-  bool welcome_window = true;         // the signed-on window is open
-  std::vector<RoomSetup> rooms = {};  // open rooms, topmost first, above the signed-on window
-  std::vector<Member> members = {};   // the members the client knows, online or not
-  bool ims_on = true;
-
-  // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
-  // of them online and taking messages, one not taking them, one signed off.
-  static Scenario Lobby(const std::string& screen_name = "Guest");
-};
 
 class SimWorld {
  public:

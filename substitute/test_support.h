@@ -20,9 +20,8 @@ inline Hwnd Nth(Hwnd parent, const char* class_name, int n) {
 inline std::string ControlText(Hwnd hwnd) {
   const LRESULT n = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
   std::string buffer(static_cast<std::size_t>(n) + 1, '\0');
-  SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1),
-               reinterpret_cast<LPARAM>(buffer.data()));
-  buffer.resize(static_cast<std::size_t>(n));
+  buffer.resize(static_cast<std::size_t>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1),
+                                                      reinterpret_cast<LPARAM>(buffer.data()))));
   return buffer;
 }
 

@@ -6,9 +6,12 @@
 #include "aol/core/chat.h"
 #include "aol/core/window_ops.h"
 #include "platform/event_pump.h"
+#include "platform/win32/codepage_win32.h"
 #include "platform/win32/desktop_win32.h"
 
 int main() {
+  idle::Win32CodePage code_page;
+  idle::ScopedCodePage scoped_code_page(&code_page);
   idle::Win32Desktop desktop;
   idle::ScopedDesktop scoped(&desktop);
   idle::Win32MessageQueue queue;

@@ -64,7 +64,7 @@ TEST_F(SimControlsTest, ListBoxAnswersLbErrOutsideItsItems) {
   }
   char buffer[16] = "";
   EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
-  EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 1, 0), 3);
+  EXPECT_EQ(desktop_.SendMessageA(list, LB_GETTEXTLEN, 1, 0), 3);
   EXPECT_EQ(SendMessageA(list, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(buffer)), 2);
   EXPECT_STREQ(buffer, "Cy");
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);

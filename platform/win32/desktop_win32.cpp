@@ -1,27 +1,40 @@
-// A thin forwarder: every call goes to the user32 or kernel32 function of the same name. Our
-// headers come first and <windows.h> last, since it defines the message names as macros.
+// A thin forwarder: every call goes to the user32 or kernel32 function of the same name, but
+// SendMessageA, which goes out with a timeout. Our headers come first and <windows.h> last,
+// since it defines the message names as macros.
 
 #include "platform/win32/desktop_win32.h"
 
-#include <windows.h>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "platform/trace.h"
+#include "platform/win32/convert_win32.h"
 
 namespace idle {
 namespace {
 
-// Window and menu handles keep their meaning in 32 bits, even in 64-bit processes.
-HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(h)); }
-Hwnd FromHwnd(HWND h) { return static_cast<Hwnd>(reinterpret_cast<std::uintptr_t>(h)); }
-::HMENU ToHmenu(idle::HMENU h) { return reinterpret_cast<::HMENU>(static_cast<std::uintptr_t>(h)); }
-idle::HMENU FromHmenu(::HMENU h) {
-  return static_cast<idle::HMENU>(reinterpret_cast<std::uintptr_t>(h));
-}
+using win32::FromHmenu;
+using win32::FromHwnd;
+using win32::ToHmenu;
+using win32::ToHwnd;
+
 ::HANDLE ToHandle(idle::HANDLE h) { return reinterpret_cast<::HANDLE>(h); }
 
-HWND InsertAfter(Hwnd h) {
-  // Our HWND_TOPMOST and HWND_NOTOPMOST: (HWND)-1 and (HWND)-2 cut to 32 bits.
-  if (h == 0xFFFFFFFFu) return reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
-  if (h == 0xFFFFFFFEu) return reinterpret_cast<HWND>(static_cast<LONG_PTR>(-2));
-  return ToHwnd(h);
+void TraceUnanswered(Hwnd hwnd, idle::UINT msg, ::DWORD error, ::DWORD timeout_ms) {
+  char text[96];
+  if (error == ERROR_TIMEOUT) {
+    std::snprintf(text, sizeof text, "0 timed out after %lu ms, counted as unanswered",
+                  static_cast<unsigned long>(timeout_ms));
+  } else {
+    std::snprintf(text, sizeof text, "0 unanswered, error %lu", static_cast<unsigned long>(error));
+  }
+  char message[16];
+  std::snprintf(message, sizeof message, "0x%04X", msg);
+  TraceCall(
+      "SendMessageTimeoutA",
+      TraceHandle(hwnd) + ", " + message + ", SMTO_ABORTIFHUNG, " + std::to_string(timeout_ms),
+      text);
 }
 
 }  // namespace
@@ -39,8 +52,21 @@ Hwnd Win32Desktop::FindWindowExA(Hwnd parent, Hwnd child_after, const char* clas
 idle::LRESULT Win32Desktop::SendMessageA(Hwnd hwnd, idle::UINT msg, idle::WPARAM wparam,
                                          idle::LPARAM lparam) {
   if (hwnd == 0) return 0;  // 0 would mean nothing; never let it reach a broadcast
-  return ::SendMessageA(ToHwnd(hwnd), msg, static_cast<::WPARAM>(wparam),
-                        static_cast<::LPARAM>(lparam));
+  if (send_timeout_ == 0) {
+    return ::SendMessageA(ToHwnd(hwnd), msg, static_cast<::WPARAM>(wparam),
+                          static_cast<::LPARAM>(lparam));
+  }
+  const ::DWORD timeout_ms = win32::Milliseconds(send_timeout_);
+  ::DWORD_PTR result = 0;
+  ::SetLastError(ERROR_SUCCESS);
+  if (::SendMessageTimeoutA(ToHwnd(hwnd), msg, static_cast<::WPARAM>(wparam),
+                            static_cast<::LPARAM>(lparam), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                            timeout_ms, &result) != 0) {
+    return static_cast<idle::LRESULT>(result);
+  }
+  const ::DWORD error = ::GetLastError();
+  if (TraceActive()) TraceUnanswered(hwnd, msg, error, timeout_ms);
+  return 0;
 }
 
 idle::BOOL Win32Desktop::PostMessageA(Hwnd hwnd, idle::UINT msg, idle::WPARAM wparam,
@@ -54,9 +80,7 @@ int Win32Desktop::GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
   return ::GetWindowTextA(ToHwnd(hwnd), buffer, max_count);
 }
 
-int Win32Desktop::GetWindowTextLengthA(Hwnd hwnd) {
-  return ::GetWindowTextLengthA(ToHwnd(hwnd));
-}
+int Win32Desktop::GetWindowTextLengthA(Hwnd hwnd) { return ::GetWindowTextLengthA(ToHwnd(hwnd)); }
 
 idle::DWORD Win32Desktop::GetWindowThreadProcessId(Hwnd hwnd, idle::DWORD* process_id) {
   ::DWORD pid = 0;
@@ -73,7 +97,7 @@ idle::BOOL Win32Desktop::ShowWindow(Hwnd hwnd, int cmd_show) {
 
 idle::BOOL Win32Desktop::SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy,
                                       idle::UINT flags) {
-  return ::SetWindowPos(ToHwnd(hwnd), InsertAfter(insert_after), x, y, cx, cy, flags);
+  return ::SetWindowPos(ToHwnd(hwnd), ToHwnd(insert_after), x, y, cx, cy, flags);
 }
 
 idle::BOOL Win32Desktop::ReleaseCapture() { return ::ReleaseCapture(); }
@@ -94,9 +118,7 @@ idle::HMENU Win32Desktop::GetMenu(Hwnd hwnd) { return FromHmenu(::GetMenu(ToHwnd
 idle::HMENU Win32Desktop::GetSubMenu(idle::HMENU menu, int position) {
   return FromHmenu(::GetSubMenu(ToHmenu(menu), position));
 }
-int Win32Desktop::GetMenuItemCount(idle::HMENU menu) {
-  return ::GetMenuItemCount(ToHmenu(menu));
-}
+int Win32Desktop::GetMenuItemCount(idle::HMENU menu) { return ::GetMenuItemCount(ToHmenu(menu)); }
 idle::UINT Win32Desktop::GetMenuItemID(idle::HMENU menu, int position) {
   return ::GetMenuItemID(ToHmenu(menu), position);
 }
@@ -124,8 +146,8 @@ idle::BOOL Win32Desktop::CloseHandle(idle::HANDLE handle) {
   return handle == 0 ? 0 : ::CloseHandle(ToHandle(handle));
 }
 
-Win32MessageQueue::Win32MessageQueue()
-    : wake_event_(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+Win32MessageQueue::Win32MessageQueue(QuitHandler on_quit)
+    : wake_event_(::CreateEventA(nullptr, FALSE, FALSE, nullptr)), on_quit_(std::move(on_quit)) {
   AddEventSource(this);
 }
 
@@ -139,9 +161,17 @@ bool Win32MessageQueue::RunPending() {
   bool ran = false;
   ::MSG msg;
   for (int budget = 256; budget > 0 && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); --budget) {
+    ran = true;
+    if (msg.message == WM_QUIT) {
+      // Windows gives WM_QUIT only once the queue is otherwise empty; it ends the pass.
+      const bool first = !quit_received_;
+      quit_received_ = true;
+      exit_code_ = static_cast<int>(msg.wParam);
+      if (first && on_quit_) on_quit_(exit_code_);
+      break;
+    }
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
-    ran = true;
   }
   return ran;
 }
@@ -149,9 +179,10 @@ bool Win32MessageQueue::RunPending() {
 bool Win32MessageQueue::HasPending() const { return ::GetQueueStatus(QS_ALLINPUT) >> 16 != 0; }
 
 void Win32MessageQueue::BlockFor(double real_seconds) {
-  const ::DWORD ms = real_seconds <= 0 ? 0 : static_cast<::DWORD>(real_seconds * 1000 + 0.5);
   ::HANDLE event = wake_event_;
-  ::MsgWaitForMultipleObjects(event != nullptr ? 1 : 0, &event, FALSE, ms, QS_ALLINPUT);
+  // MWMO_INPUTAVAILABLE: input already queued (more than one pass took) ends the wait too.
+  ::MsgWaitForMultipleObjectsEx(event != nullptr ? 1 : 0, &event, win32::Milliseconds(real_seconds),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void Win32MessageQueue::WakeUp() {

@@ -22,6 +22,8 @@ constexpr idle::DWORD kCannotSaveOver =
 #include <mmsystem.h>
 // clang-format on
 
+#include "platform/win32/convert_win32.h"
+
 namespace {
 
 // Named here, outside namespace idle, where HANDLE in the macro is the Windows one.
@@ -31,7 +33,7 @@ bool IsInvalid(::HANDLE h) { return h == INVALID_HANDLE_VALUE; }
 idle::HANDLE FromHandle(::HANDLE h) {
   return h == INVALID_HANDLE_VALUE ? kInvalidHandle : reinterpret_cast<idle::HANDLE>(h);
 }
-HWND ToHwnd(idle::Hwnd h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(h)); }
+using idle::win32::ToHwnd;
 
 void FromFindData(const WIN32_FIND_DATAA& data, idle::FindData* find_data) {
   find_data->dwFileAttributes = data.dwFileAttributes;

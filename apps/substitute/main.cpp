@@ -1,0 +1,137 @@
+// substitute.exe: the substitute client as a Windows program of its own. Its windows are real
+// windows of the classes the library looks for, in a process of its own with its own message
+// loop, so that the library (and idle.exe) can be tried on Windows without the real client.
+// It writes what it receives to a record file as it goes, one line a record, flushed at once.
+// It ends when its frame is closed or when its thread gets WM_QUIT.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/event_pump.h"
+#include "platform/win32/codepage_win32.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/host_win32.h"
+#include "substitute/record_lines.h"
+#include "substitute/scenarios.h"
+// clang-format off: <windows.h> last, since it defines many of our names as macros
+#include <windows.h>
+// clang-format on
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: substitute [--scenario NAME] [--screen-name NAME] [--record FILE]\n"
+    "  --scenario NAME     the client's state at start, one of:%s (default Lobby)\n"
+    "  --screen-name NAME  the user's screen name (default Guest)\n"
+    "  --record FILE       write each thing the client receives to FILE, a line each:\n"
+    "                      seconds, kind, room, who, text and outcome, separated by tabs\n";
+
+struct Options {
+  std::string scenario = "Lobby";
+  std::string screen_name = "Guest";
+  std::string record;
+};
+
+// A program of the GUI subsystem has no console: one started from a console writes its
+// messages to that console.
+void UseParentConsole() {
+  if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
+}
+
+void PrintUsage(std::FILE* to) {
+  std::string names;
+  for (const std::string& name : idle::ScenarioNames()) names += " " + name;
+  std::fprintf(to, kUsage, names.c_str());
+}
+
+// The options, or false (with a message) for a command line it does not take. The arguments
+// are in the code page, as the client's texts are.
+bool ParseOptions(const std::vector<std::string>& args, Options* options, bool* help) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      *help = true;
+      return true;
+    }
+    std::string* value = arg == "--scenario"      ? &options->scenario
+                         : arg == "--screen-name" ? &options->screen_name
+                         : arg == "--record"      ? &options->record
+                                                  : nullptr;
+    if (value == nullptr || i + 1 == args.size()) {
+      std::fprintf(stderr, "substitute: %s %s\n", value ? "no value for" : "no such option",
+                   arg.c_str());
+      return false;
+    }
+    *value = args[++i];
+  }
+  return true;
+}
+
+// The record's texts are the client's, in the code page; the file is UTF-8.
+idle::ClientEvent InUtf8(idle::ClientEvent event) {
+  event.room = idle::AnsiToUtf8(event.room);
+  event.who = idle::AnsiToUtf8(event.who);
+  event.text = idle::AnsiToUtf8(event.text);
+  return event;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseParentConsole();
+  Options options;
+  bool help = false;
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &help)) {
+    PrintUsage(stderr);
+    return 2;
+  }
+  if (help) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  const std::optional<idle::Scenario> scenario =
+      idle::ScenarioNamed(options.scenario, options.screen_name);
+  if (!scenario) {
+    std::fprintf(stderr, "substitute: no scenario %s\n", options.scenario.c_str());
+    PrintUsage(stderr);
+    return 2;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, &std::fclose);
+  if (!options.record.empty()) {
+    record.reset(std::fopen(options.record.c_str(), "wb"));
+    if (record == nullptr) {
+      std::fprintf(stderr, "substitute: cannot write %s\n", options.record.c_str());
+      return 1;
+    }
+  }
+
+  idle::Win32CodePage code_page;
+  idle::ScopedCodePage installed_code_page(&code_page);
+  idle::Win32MessageQueue queue;
+  idle::Win32Host host;
+  std::unique_ptr<idle::SubstituteClient> client = idle::StartScenario(host, *scenario);
+  if (record != nullptr) {
+    client->AddObserver([file = record.get()](const idle::ClientEvent& event) {
+      const std::string line = idle::RecordLine(InUtf8(event)) + "\n";
+      std::fwrite(line.data(), 1, line.size(), file);
+      std::fflush(file);
+    });
+  }
+
+  // The message loop: the pump sleeps in the queue until a message comes or a timer is due.
+  while (client->frame() != 0 && !queue.quit_received()) {
+    idle::DoEvents();
+    if (client->frame() == 0 || queue.quit_received()) break;
+    idle::WaitUntil(idle::ProgramClock().Now() + 3600);
+  }
+  client.reset();  // closes the windows left open
+  return queue.quit_received() ? queue.exit_code() : 0;
+}

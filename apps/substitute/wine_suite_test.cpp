@@ -1,0 +1,286 @@
+// The library's operations against substitute.exe, started as a process of its own for each
+// test, as the real client would be. The two processes share no clock: the tests run on the
+// real clock with a short bound on every wait, and look at what substitute.exe received in its
+// record file, and at its windows. Texts cross the processes in the system's code page.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aol/core/chat.h"
+#include "aol/core/client_tree.h"
+#include "aol/core/instant_message.h"
+#include "aol/core/keyword.h"
+#include "aol/core/wait.h"
+#include "aol/core/window_ops.h"
+#include "platform/api.h"
+#include "platform/codepage.h"
+#include "platform/event_pump.h"
+#include "platform/win32/codepage_win32.h"
+#include "platform/win32/desktop_win32.h"
+#include "substitute/record_lines.h"
+// clang-format off: <windows.h> last, since it defines many of our names as macros
+#include <windows.h>
+// clang-format on
+
+namespace idle {
+namespace {
+
+using Kind = ClientEvent::Kind;
+
+// A screen name the code page holds but ASCII does not.
+constexpr char kScreenName[] = "Zo\u00EB";
+constexpr double kWaitLimit = 5;
+
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, n);
+  return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+class SubstituteExeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetWaitLimit(kWaitLimit);
+    char folder[MAX_PATH];
+    char file[MAX_PATH];
+    ASSERT_NE(::GetTempPathA(MAX_PATH, folder), 0u);
+    ASSERT_NE(::GetTempFileNameA(folder, "sub", 0, file), 0u);
+    record_path_ = file;
+    // The command line is in the code page, as every text of the Windows "A" calls.
+    std::string command = "\"" + ProgramFolder() + "substitute.exe\" --scenario Lobby" +
+                          " --screen-name \"" + Utf8ToAnsi(kScreenName) + "\" --record \"" +
+                          record_path_ + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process_))
+        << command;
+    ::CloseHandle(process_.hThread);
+    // Its frame, once it shows: the first start of a program under Wine may take a while.
+    for (int i = 0; i < 400 && frame_ == 0; ++i) {
+      const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
+      DWORD pid = 0;
+      GetWindowThreadProcessId(frame, &pid);
+      if (frame != 0 && pid == process_.dwProcessId) frame_ = frame;
+      if (frame_ == 0) ::Sleep(50);
+    }
+    ASSERT_NE(frame_, 0u) << "substitute.exe shows no frame";
+    ::WaitForInputIdle(process_.hProcess, 5000);
+  }
+
+  void TearDown() override {
+    if (process_.hProcess == nullptr) return;
+    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      PostMessageA(frame_, WM_CLOSE, 0, 0);
+      if (::WaitForSingleObject(process_.hProcess, 5000) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_.hProcess, 99);
+        ADD_FAILURE() << "substitute.exe did not end when its frame was closed";
+      }
+    }
+    ::CloseHandle(process_.hProcess);
+    ::DeleteFileA(record_path_.c_str());
+  }
+
+  // What substitute.exe has recorded so far, in order.
+  std::vector<ClientEvent> Records() const {
+    std::vector<ClientEvent> records;
+    std::ifstream in(record_path_, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (in.eof()) break;  // a line still being written
+      const std::optional<ClientEvent> record = ParseRecordLine(line);
+      EXPECT_TRUE(record.has_value()) << line;
+      if (record) records.push_back(*record);
+    }
+    return records;
+  }
+
+  // The records of one kind, once there are `count` of them (or what there is when the wait
+  // runs out).
+  std::vector<ClientEvent> AwaitRecords(Kind kind, std::size_t count) const {
+    std::vector<ClientEvent> found;
+    WaitFor([&] {
+      found.clear();
+      for (const ClientEvent& record : Records()) {
+        if (record.kind == kind) found.push_back(record);
+      }
+      return found.size() >= count;
+    });
+    return found;
+  }
+
+  bool AwaitGone(Hwnd hwnd) const {
+    return WaitFor([&] { return !IsWindow(hwnd); });
+  }
+
+  Hwnd SendWindow() const {
+    return FindWindowExA(FindMdiArea(), 0, "AOL Child", "Send Instant Message");
+  }
+
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
+  Win32CodePage code_page_;
+  ScopedCodePage scoped_code_page_{&code_page_};
+  Win32Desktop desktop_;
+  ScopedDesktop scoped_desktop_{&desktop_};
+  Win32MessageQueue queue_;
+  PROCESS_INFORMATION process_{};
+  std::string record_path_;
+  Hwnd frame_ = 0;
+};
+
+TEST_F(SubstituteExeTest, FindsTheRoomAndTheScreenNameInTheOtherProcess) {
+  const Hwnd room = FindChatRoom();
+  ASSERT_NE(room, 0u);
+  EXPECT_EQ(GetWindowCaption(room), "Lobby");
+  DWORD pid = 0;
+  GetWindowThreadProcessId(room, &pid);
+  EXPECT_EQ(pid, process_.dwProcessId);
+  EXPECT_EQ(GetUserScreenName(), kScreenName);
+  EXPECT_EQ(GetControlText(FindWindowExA(room, 0, "RICHCNTL", nullptr)), "");
+}
+
+TEST_F(SubstituteExeTest, ChatSendPostsTheLineInTheCodePage) {
+  const Hwnd room = FindChatRoom();
+  const Hwnd view = FindWindowExA(room, 0, "RICHCNTL", nullptr);
+  const Hwnd input = FindWindowExA(room, view, "RICHCNTL", nullptr);
+  SetControlText(input, "half typ");  // what the user had begun is replaced
+  const std::string line = "caf\u00E9 \u201Cidle\u201D \u20AC5";
+  ChatSend(line);
+  ChatSend("second");
+  const std::vector<ClientEvent> lines = AwaitRecords(Kind::kChatLine, 2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].room, "Lobby");
+  EXPECT_EQ(lines[0].who, kScreenName);
+  EXPECT_EQ(lines[0].text, line);
+  EXPECT_EQ(lines[1].text, "second");
+  EXPECT_LE(lines[0].time, lines[1].time);
+  EXPECT_EQ(GetControlText(view),
+            std::string(kScreenName) + ":\t" + line + "\r\n" + kScreenName + ":\tsecond");
+  EXPECT_EQ(GetControlText(input), "");
+}
+
+TEST_F(SubstituteExeTest, RunKeywordTypesTheLinkAndTheRoomStaysFoundUnderTheWindowItOpens) {
+  const Hwnd room = FindChatRoom();
+  RunKeyword("aol://9293:SunnyDay");
+  const std::vector<ClientEvent> typed = AwaitRecords(Kind::kKeyword, 1);
+  ASSERT_EQ(typed.size(), 1u);
+  // The space went in at the caret, which setting the text puts at the start.
+  std::string text = typed[0].text;
+  ASSERT_EQ(std::count(text.begin(), text.end(), ' '), 1) << text;
+  text.erase(std::find(text.begin(), text.end(), ' '));
+  EXPECT_EQ(text, "aol://9293:SunnyDay");
+  ASSERT_TRUE(WaitFor([&] { return SendWindow() != 0; }));
+  // The send window has view, icons and statics but no list: a room's look-alike, on top.
+  EXPECT_EQ(FindWindowExA(FindMdiArea(), 0, "AOL Child", nullptr), SendWindow());
+  EXPECT_EQ(FindChatRoom(), room);
+}
+
+TEST_F(SubstituteExeTest, SendInstantMessageToAMemberWhoTakesIt) {
+  SendInstantMessage("SunnyDay", "hi there");
+  const std::vector<ClientEvent> sent = AwaitRecords(Kind::kSentIm, 1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].who, "SunnyDay");
+  EXPECT_EQ(sent[0].text, "hi there");
+  EXPECT_EQ(sent[0].outcome, ImOutcome::kDelivered);
+  EXPECT_EQ(SendWindow(), 0u) << "a delivered message closes its window";
+  EXPECT_TRUE(AwaitRecords(Kind::kDialog, 0).empty());
+}
+
+TEST_F(SubstituteExeTest, SendInstantMessageRefusedClosesTheDialogAndTheWindow) {
+  SendInstantMessage("Moonbeam", "hello");
+  const std::vector<ClientEvent> sent = AwaitRecords(Kind::kSentIm, 1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].outcome, ImOutcome::kRefused);
+  const std::vector<ClientEvent> shown = AwaitRecords(Kind::kDialog, 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Moonbeam cannot currently receive Instant Messages.");
+  // The space key posted to the dialog's button pressed it, as Windows' own button does.
+  EXPECT_TRUE(WaitFor([] { return FindWindowA("#32770", "America Online") == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return SendWindow() == 0; }));
+}
+
+TEST_F(SubstituteExeTest, IsOnlineReadsTheAnswerOutOfTheDialog) {
+  struct Case {
+    const char* name;
+    bool online;
+  };
+  for (const Case& c : {Case{"SunnyDay", true}, Case{"Moonbeam", false}, Case{"Sleepyhead", false},
+                        Case{"Nobody", false}}) {
+    EXPECT_EQ(IsOnline(c.name), c.online) << c.name;
+    EXPECT_TRUE(WaitFor([] { return FindWindowA("#32770", "America Online") == 0; })) << c.name;
+    EXPECT_TRUE(WaitFor([&] { return SendWindow() == 0; })) << c.name;
+  }
+  // Each question showed the wait text first, then the answer.
+  EXPECT_EQ(AwaitRecords(Kind::kDialog, 8).size(), 8u);
+}
+
+TEST_F(SubstituteExeTest, ImsOffAndImsOnSwitchTheClientsMessages) {
+  ImsOff();
+  ImsOn();
+  ImsOffFor("TechGuy42");
+  const std::vector<ClientEvent> sent = AwaitRecords(Kind::kSentIm, 3);
+  ASSERT_EQ(sent.size(), 3u);
+  const std::vector<std::pair<std::string, ImOutcome>> expected = {
+      {"$IM_OFF", ImOutcome::kImsOff},
+      {"$IM_ON", ImOutcome::kImsOn},
+      {"$IM_OFF, TechGuy42", ImOutcome::kImsOff}};
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].who, expected[i].first);
+    EXPECT_EQ(sent[i].text, "=)");
+    EXPECT_EQ(sent[i].outcome, expected[i].second) << sent[i].who;
+  }
+}
+
+TEST_F(SubstituteExeTest, ThePeopleListLeadsToTheNamesInTheClientsMemory) {
+  const Hwnd list = FindWindowExA(FindChatRoom(), 0, "_AOL_Listbox", nullptr);
+  ASSERT_NE(list, 0u);
+  const std::vector<std::string> expected = {"SunnyDay", "TechGuy42", "Moonbeam", kScreenName};
+  ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(expected.size()));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, pid);
+  ASSERT_NE(process, 0u);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    // The item's data is the address of its record, below 4 GiB; at +24 the record holds the
+    // address of a block that holds the name at +6.
+    const LRESULT record = SendMessageA(list, LB_GETITEMDATA, i, 0);
+    ASSERT_GT(record, 0) << i;
+    ASSERT_LT(record, LRESULT{1} << 32) << i;
+    std::uint32_t block = 0;
+    std::size_t read = 0;
+    ASSERT_TRUE(ReadProcessMemory(process, static_cast<std::uintptr_t>(record) + 24, &block,
+                                  sizeof block, &read))
+        << i;
+    char name[32] = {};
+    ASSERT_TRUE(ReadProcessMemory(process, std::uintptr_t{block} + 6, name, sizeof name - 1, &read))
+        << i;
+    EXPECT_EQ(AnsiToUtf8(name), expected[i]) << i;
+  }
+  CloseHandle(process);
+}
+
+TEST_F(SubstituteExeTest, CloseWinClosesTheRoomAndThenTheWholeClient) {
+  const Hwnd room = FindChatRoom();
+  CloseWin(room);
+  EXPECT_TRUE(AwaitGone(room));
+  EXPECT_EQ(FindChatRoom(), 0u);
+  ChatSend("nobody hears this");  // nothing to post it to
+  CloseWin(frame_);
+  ASSERT_EQ(::WaitForSingleObject(process_.hProcess, 5000), WAIT_OBJECT_0);
+  ::DWORD exit_code = 1;
+  ::GetExitCodeProcess(process_.hProcess, &exit_code);
+  EXPECT_EQ(exit_code, 0u);
+  EXPECT_TRUE(AwaitRecords(Kind::kChatLine, 0).empty());
+}
+
+}  // namespace
+}  // namespace idle
