@@ -12,6 +12,7 @@
 #ifdef _WIN32
 #include "apps/idle/win32_app.h"
 #include "apps/idle/win32_entry.h"
+#include "platform/win32/console_win32.h"
 #else
 #include <xcb/xcb.h>
 

@@ -3,10 +3,12 @@
 #include "panel/win32/win32_panel.h"
 #include "panel/win32/win32_screen.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/event_pump.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/win32/codepage_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/system_win32.h"
 
@@ -19,11 +21,14 @@ int RunWin32App() {
   ScopedPump scoped_pump(&pump);
   RealClock clock;
   ScopedClock scoped_clock(&clock);
+  Win32CodePage code_page;
+  ScopedCodePage scoped_code_page(&code_page);
   Win32Desktop desktop;
   ScopedDesktop scoped_desktop(&desktop);
   Win32System system;
   ScopedSystem scoped_system(&system);
-  Win32MessageQueue queue;
+  // WM_QUIT (another program's request to end this one) ends it as the panel's unload does.
+  Win32MessageQueue queue([](int) { EndProgram(); });
   Win32Screen screen;
   ScopedScreen scoped_screen(&screen);
   Win32Panel panel;
@@ -38,7 +43,7 @@ int RunWin32App() {
     if (ProgramEnding()) break;
     WaitUntil(clock.Now() + 60);
   }
-  return 0;
+  return queue.quit_received() ? queue.exit_code() : 0;
 }
 
 }  // namespace idle
