@@ -3,7 +3,7 @@
 #   cmake --build --preset mingw --target package    -> build/mingw/idle-1.00-win64.zip
 #
 # One folder with the programs, stripped, and a short text on how to run them.
-install(TARGETS idle RUNTIME DESTINATION .)
+install(TARGETS idle substitute RUNTIME DESTINATION .)
 # The text with Windows' line ends, for every editor there.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_zip_readme.txt ${CMAKE_BINARY_DIR}/README.txt
                @ONLY NEWLINE_STYLE WIN32)

@@ -8,7 +8,6 @@
 
 #include "panel/win32/win32_panel.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "panel/panel_window.h"
@@ -19,6 +18,7 @@
 // <windows.h> after ours.
 // clang-format off
 #include <windows.h>
+#include "platform/win32/convert_win32.h"
 // clang-format on
 
 namespace idle {
@@ -30,8 +30,6 @@ constexpr UINT kClickMessage = WM_APP + 1;
 constexpr int kFirstBoxId = 100;
 
 HINSTANCE Instance() { return ::GetModuleHandleA(nullptr); }
-
-Hwnd ToHwnd32(HWND hwnd) { return static_cast<Hwnd>(reinterpret_cast<std::uintptr_t>(hwnd)); }
 
 RECT ToRect(const PixelRect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
@@ -137,7 +135,7 @@ void Win32Panel::Windows::Create() {
                            Utf8ToAnsi(form.Caption()).c_str(), WS_POPUP | WS_CLIPCHILDREN, place.x,
                            place.y, place.width, place.height, nullptr, nullptr, Instance(), this);
   if (hwnd == nullptr) return;
-  form.AttachWindow(ToHwnd32(hwnd));
+  form.AttachWindow(win32::FromHwnd(hwnd));
   // The program's icon, in the sizes the system shows.
   if (HICON icon = ProgramIcon(SM_CXICON, SM_CYICON)) {
     ::SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -186,6 +184,11 @@ void Win32Panel::Windows::Create() {
 // "Reason:") fits its width, as the small captions did in the font they were laid out for.
 HFONT Win32Panel::Windows::FittingLabelFont() const {
   LOGFONTA font = DefaultFont();
+  // The system's font is made for the screen; a panel laid out for other dots per inch has it
+  // scaled to them.
+  font.lfHeight = ::MulDiv(font.lfHeight, panel.dpi_.y, ScreenDpi().y);
+  // No smaller than 8 pixels at 96 dots per inch, which still reads.
+  const int smallest = ::MulDiv(8, panel.dpi_.y, 96);
   const int sign = font.lfHeight < 0 ? -1 : 1;
   HDC dc = ::GetDC(hwnd);
   HFONT made = nullptr;
@@ -193,7 +196,7 @@ HFONT Win32Panel::Windows::FittingLabelFont() const {
     if (made != nullptr) ::DeleteObject(made);
     font.lfHeight = height * sign;
     made = ::CreateFontIndirectA(&font);
-    if (height <= 8 || made == nullptr) break;
+    if (height <= smallest || made == nullptr) break;
     HGDIOBJ before = ::SelectObject(dc, made);
     bool fits = true;
     for (const PanelLabel& label : panel.form_.labels()) {
@@ -345,6 +348,11 @@ LRESULT CALLBACK Win32Panel::Windows::LabelProc(HWND hwnd, UINT msg, WPARAM wpar
     }
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills it
+    case WM_GETFONT: {
+      const bool own = label->windows->panel.form_.labels()[label->index].use_panel_colours;
+      return reinterpret_cast<LRESULT>(own ? label->windows->label_font
+                                           : label->windows->default_font);
+    }
     case WM_LBUTTONDOWN:
       ::SetCapture(hwnd);  // the release comes here even when it is elsewhere
       label->pressed = true;
