@@ -3,13 +3,10 @@
 #include "panel/win32/win32_panel.h"
 #include "panel/win32/win32_screen.h"
 #include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
 #include "platform/event_pump.h"
 #include "platform/screen.h"
 #include "platform/system.h"
-#include "platform/win32/codepage_win32.h"
-#include "platform/win32/desktop_win32.h"
+#include "platform/win32/scoped_win32.h"
 #include "platform/win32/system_win32.h"
 
 namespace idle {
@@ -21,14 +18,10 @@ int RunWin32App() {
   ScopedPump scoped_pump(&pump);
   RealClock clock;
   ScopedClock scoped_clock(&clock);
-  Win32CodePage code_page;
-  ScopedCodePage scoped_code_page(&code_page);
-  Win32Desktop desktop;
-  ScopedDesktop scoped_desktop(&desktop);
+  // WM_QUIT (another program's request to end this one) ends it as the panel's unload does.
+  ScopedWin32Platform platform([](int) { EndProgram(); });
   Win32System system;
   ScopedSystem scoped_system(&system);
-  // WM_QUIT (another program's request to end this one) ends it as the panel's unload does.
-  Win32MessageQueue queue([](int) { EndProgram(); });
   Win32Screen screen;
   ScopedScreen scoped_screen(&screen);
   Win32Panel panel;
@@ -43,6 +36,7 @@ int RunWin32App() {
     if (ProgramEnding()) break;
     WaitUntil(clock.Now() + 60);
   }
+  const Win32MessageQueue& queue = platform.queue();
   return queue.quit_received() ? queue.exit_code() : 0;
 }
 

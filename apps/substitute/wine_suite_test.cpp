@@ -21,8 +21,7 @@
 #include "platform/api.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
-#include "platform/win32/codepage_win32.h"
-#include "platform/win32/desktop_win32.h"
+#include "platform/win32/scoped_win32.h"
 
 namespace idle {
 namespace {
@@ -59,11 +58,7 @@ class SubstituteExeTest : public ::testing::Test {
 
   EventPump pump_;
   ScopedPump scoped_pump_{&pump_};
-  Win32CodePage code_page_;
-  ScopedCodePage scoped_code_page_{&code_page_};
-  Win32Desktop desktop_;
-  ScopedDesktop scoped_desktop_{&desktop_};
-  Win32MessageQueue queue_;
+  ScopedWin32Platform platform_;
   SubstituteProcess substitute_;
   Hwnd frame_ = 0;
 };

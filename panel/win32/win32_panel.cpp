@@ -54,27 +54,45 @@ void KeepCreateParam(HWND hwnd, LPARAM lparam) {
   ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
 }
 
+// The object a window procedure serves its window for: the one CreateWindowEx was given, kept in
+// the window's user data from its first message on; null before and after.
 template <typename T>
-T* UserData(HWND hwnd) {
+T* ObjectOf(HWND hwnd, UINT msg, LPARAM lparam) {
+  if (msg == WM_NCCREATE) KeepCreateParam(hwnd, lparam);
   return reinterpret_cast<T*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
+// WM_NCDESTROY, a window's last message: it serves its object no more.
+template <typename T>
+void Forget(HWND hwnd, T* object) {
+  ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+  object->hwnd = nullptr;
+}
+
+// Answers WM_PAINT with `paint`, given the window's device context.
+template <typename Paint>
+LRESULT Painted(HWND hwnd, Paint paint) {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(hwnd, &ps);
+  paint(dc);
+  ::EndPaint(hwnd, &ps);
+  return 0;
+}
+
+bool RegisterWindowClass(const char* name, WNDPROC proc) {
+  WNDCLASSEXA window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = proc;
+  window_class.hInstance = Instance();
+  window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  window_class.lpszClassName = name;
+  return ::RegisterClassExA(&window_class) != 0;
+}
+
+// The classes of the panel and its labels, once for the process.
 void RegisterClasses(WNDPROC panel_proc, WNDPROC label_proc) {
-  static const bool registered = [&] {
-    WNDCLASSEXA panel{};
-    panel.cbSize = sizeof panel;
-    panel.lpfnWndProc = panel_proc;
-    panel.hInstance = Instance();
-    panel.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    panel.lpszClassName = kPanelWindowClass;
-    WNDCLASSEXA label{};
-    label.cbSize = sizeof label;
-    label.lpfnWndProc = label_proc;
-    label.hInstance = Instance();
-    label.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    label.lpszClassName = kLabelWindowClass;
-    return ::RegisterClassExA(&panel) != 0 && ::RegisterClassExA(&label) != 0;
-  }();
+  static const bool registered = RegisterWindowClass(kPanelWindowClass, panel_proc) &&
+                                 RegisterWindowClass(kLabelWindowClass, label_proc);
   (void)registered;
 }
 
@@ -97,6 +115,7 @@ struct Win32Panel::Windows {
 
   explicit Windows(Win32Panel& panel) : panel(panel) {}
   ~Windows() {
+    DetachBoxes();
     if (hwnd != nullptr) ::DestroyWindow(hwnd);
     if (label_font != nullptr) ::DeleteObject(label_font);
     if (background != nullptr) ::DeleteObject(background);
@@ -288,17 +307,11 @@ void Win32Panel::Windows::DetachBoxes() {
 }
 
 LRESULT CALLBACK Win32Panel::Windows::PanelProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_NCCREATE) KeepCreateParam(hwnd, lparam);
-  Windows* windows = UserData<Windows>(hwnd);
+  Windows* windows = ObjectOf<Windows>(hwnd, msg, lparam);
   if (windows == nullptr) return ::DefWindowProcA(hwnd, msg, wparam, lparam);
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = ::BeginPaint(hwnd, &paint);
-      windows->Paint(dc);
-      ::EndPaint(hwnd, &paint);
-      return 0;
-    }
+    case WM_PAINT:
+      return Painted(hwnd, [&](HDC dc) { windows->Paint(dc); });
     case WM_ERASEBKGND: {
       RECT client;
       ::GetClientRect(hwnd, &client);
@@ -324,28 +337,23 @@ LRESULT CALLBACK Win32Panel::Windows::PanelProc(HWND hwnd, UINT msg, WPARAM wpar
       windows->panel.Clicked(static_cast<std::size_t>(wparam));
       return 0;
     case WM_DESTROY:
+      // Its boxes go with it. (The panel may be going too: only the windows' own things here.)
+      windows->DetachBoxes();
       windows->panel.WindowGone();
       return 0;
     case WM_NCDESTROY:
-      ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      windows->hwnd = nullptr;
+      Forget(hwnd, windows);
       break;
   }
   return ::DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
 LRESULT CALLBACK Win32Panel::Windows::LabelProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_NCCREATE) KeepCreateParam(hwnd, lparam);
-  Label* label = UserData<Label>(hwnd);
+  Label* label = ObjectOf<Label>(hwnd, msg, lparam);
   if (label == nullptr) return ::DefWindowProcA(hwnd, msg, wparam, lparam);
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = ::BeginPaint(hwnd, &paint);
-      label->windows->PaintLabel(*label, dc);
-      ::EndPaint(hwnd, &paint);
-      return 0;
-    }
+    case WM_PAINT:
+      return Painted(hwnd, [&](HDC dc) { label->windows->PaintLabel(*label, dc); });
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills it
     case WM_GETFONT: {
@@ -376,8 +384,7 @@ LRESULT CALLBACK Win32Panel::Windows::LabelProc(HWND hwnd, UINT msg, WPARAM wpar
       if (reinterpret_cast<HWND>(lparam) != hwnd) label->pressed = false;
       return 0;
     case WM_NCDESTROY:
-      ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      label->hwnd = nullptr;
+      Forget(hwnd, label);
       break;
   }
   return ::DefWindowProcA(hwnd, msg, wparam, lparam);
@@ -391,7 +398,6 @@ Win32Panel::Win32Panel(Dpi dpi)
 }
 
 Win32Panel::~Win32Panel() {
-  windows_->DetachBoxes();
   unloaded_ = true;  // no call back while the window goes
   windows_.reset();
 }
@@ -405,7 +411,6 @@ void Win32Panel::Clicked(std::size_t index) {
 }
 
 void Win32Panel::WindowGone() {
-  windows_->DetachBoxes();
   if (unloaded_) return;
   unloaded_ = true;
   if (on_unload_) on_unload_();

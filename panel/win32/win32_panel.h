@@ -57,7 +57,8 @@ class Win32Panel : public PanelToolkit {
 
   // A Click on the label at `index` of Form2Labels(), from the message queue.
   void Clicked(std::size_t index);
-  // The window is being destroyed, by UnloadPanel or from outside.
+  // The window is being destroyed: by UnloadPanel, from outside, or with the panel (then
+  // unloaded_ is already set and nothing is told).
   void WindowGone();
 
   Form2 form_;

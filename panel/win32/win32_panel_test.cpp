@@ -9,10 +9,8 @@
 #include "panel/win32/win32_screen.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
-#include "platform/desktop.h"
 #include "platform/event_pump.h"
-#include "platform/win32/codepage_win32.h"
-#include "platform/win32/desktop_win32.h"
+#include "platform/win32/scoped_win32.h"
 
 // <windows.h> after ours, since it defines many of our names as macros.
 // clang-format off
@@ -78,11 +76,7 @@ class Win32PanelTest : public ::testing::Test {
   ScopedClock scoped_clock_{&clock_};
   EventPump pump_;
   ScopedPump scoped_pump_{&pump_};
-  Win32CodePage code_page_;
-  ScopedCodePage scoped_code_page_{&code_page_};
-  Win32Desktop desktop_;
-  ScopedDesktop scoped_desktop_{&desktop_};
-  Win32MessageQueue queue_;
+  ScopedWin32Platform platform_;
   Win32Panel panel_;
   int unloads_ = 0;
 };
