@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
 #include "platform/win32/codepage_win32.h"
+#include "platform/win32/console_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/host_win32.h"
 #include "substitute/record_lines.h"
@@ -36,15 +37,6 @@ struct Options {
   std::string screen_name = "Guest";
   std::string record;
 };
-
-// A program of the GUI subsystem has no console: one started from a console writes its
-// messages to that console.
-void UseParentConsole() {
-  if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
-  }
-}
 
 void PrintUsage(std::FILE* to) {
   std::string names;
@@ -86,7 +78,9 @@ idle::ClientEvent InUtf8(idle::ClientEvent event) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  UseParentConsole();
+  // A program of the GUI subsystem has no console: one started from a console writes its
+  // messages to that console.
+  idle::UseParentConsole();
   Options options;
   bool help = false;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &help)) {

@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,15 +17,11 @@
 #include "aol/core/keyword.h"
 #include "aol/core/wait.h"
 #include "aol/core/window_ops.h"
+#include "apps/substitute/substitute_process.h"
 #include "platform/api.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
-#include "platform/win32/codepage_win32.h"
-#include "platform/win32/desktop_win32.h"
-#include "substitute/record_lines.h"
-// clang-format off: <windows.h> last, since it defines many of our names as macros
-#include <windows.h>
-// clang-format on
+#include "platform/win32/scoped_win32.h"
 
 namespace idle {
 namespace {
@@ -38,83 +32,20 @@ using Kind = ClientEvent::Kind;
 constexpr char kScreenName[] = "Zo\u00EB";
 constexpr double kWaitLimit = 5;
 
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, n);
-  return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
 class SubstituteExeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetWaitLimit(kWaitLimit);
-    char folder[MAX_PATH];
-    char file[MAX_PATH];
-    ASSERT_NE(::GetTempPathA(MAX_PATH, folder), 0u);
-    ASSERT_NE(::GetTempFileNameA(folder, "sub", 0, file), 0u);
-    record_path_ = file;
-    // The command line is in the code page, as every text of the Windows "A" calls.
-    std::string command = "\"" + ProgramFolder() + "substitute.exe\" --scenario Lobby" +
-                          " --screen-name \"" + Utf8ToAnsi(kScreenName) + "\" --record \"" +
-                          record_path_ + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 nullptr, &startup, &process_))
-        << command;
-    ::CloseHandle(process_.hThread);
-    // Its frame, once it shows: the first start of a program under Wine may take a while.
-    for (int i = 0; i < 400 && frame_ == 0; ++i) {
-      const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-      DWORD pid = 0;
-      GetWindowThreadProcessId(frame, &pid);
-      if (frame != 0 && pid == process_.dwProcessId) frame_ = frame;
-      if (frame_ == 0) ::Sleep(50);
-    }
-    ASSERT_NE(frame_, 0u) << "substitute.exe shows no frame";
-    ::WaitForInputIdle(process_.hProcess, 5000);
+    ASSERT_TRUE(substitute_.Start("Lobby", kScreenName)) << "substitute.exe shows no frame";
+    frame_ = substitute_.frame();
   }
 
   void TearDown() override {
-    if (process_.hProcess == nullptr) return;
-    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      PostMessageA(frame_, WM_CLOSE, 0, 0);
-      if (::WaitForSingleObject(process_.hProcess, 5000) == WAIT_TIMEOUT) {
-        ::TerminateProcess(process_.hProcess, 99);
-        ADD_FAILURE() << "substitute.exe did not end when its frame was closed";
-      }
-    }
-    ::CloseHandle(process_.hProcess);
-    ::DeleteFileA(record_path_.c_str());
+    EXPECT_TRUE(substitute_.Close(5)) << "substitute.exe did not end when its frame was closed";
   }
 
-  // What substitute.exe has recorded so far, in order.
-  std::vector<ClientEvent> Records() const {
-    std::vector<ClientEvent> records;
-    std::ifstream in(record_path_, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (in.eof()) break;  // a line still being written
-      const std::optional<ClientEvent> record = ParseRecordLine(line);
-      EXPECT_TRUE(record.has_value()) << line;
-      if (record) records.push_back(*record);
-    }
-    return records;
-  }
-
-  // The records of one kind, once there are `count` of them (or what there is when the wait
-  // runs out).
   std::vector<ClientEvent> AwaitRecords(Kind kind, std::size_t count) const {
-    std::vector<ClientEvent> found;
-    WaitFor([&] {
-      found.clear();
-      for (const ClientEvent& record : Records()) {
-        if (record.kind == kind) found.push_back(record);
-      }
-      return found.size() >= count;
-    });
-    return found;
+    return substitute_.AwaitRecords(kind, count);
   }
 
   bool AwaitGone(Hwnd hwnd) const {
@@ -127,13 +58,8 @@ class SubstituteExeTest : public ::testing::Test {
 
   EventPump pump_;
   ScopedPump scoped_pump_{&pump_};
-  Win32CodePage code_page_;
-  ScopedCodePage scoped_code_page_{&code_page_};
-  Win32Desktop desktop_;
-  ScopedDesktop scoped_desktop_{&desktop_};
-  Win32MessageQueue queue_;
-  PROCESS_INFORMATION process_{};
-  std::string record_path_;
+  ScopedWin32Platform platform_;
+  SubstituteProcess substitute_;
   Hwnd frame_ = 0;
 };
 
@@ -143,7 +69,7 @@ TEST_F(SubstituteExeTest, FindsTheRoomAndTheScreenNameInTheOtherProcess) {
   EXPECT_EQ(GetWindowCaption(room), "Lobby");
   DWORD pid = 0;
   GetWindowThreadProcessId(room, &pid);
-  EXPECT_EQ(pid, process_.dwProcessId);
+  EXPECT_EQ(pid, substitute_.pid());
   EXPECT_EQ(GetUserScreenName(), kScreenName);
   EXPECT_EQ(GetControlText(FindWindowExA(room, 0, "RICHCNTL", nullptr)), "");
 }
@@ -275,9 +201,8 @@ TEST_F(SubstituteExeTest, CloseWinClosesTheRoomAndThenTheWholeClient) {
   EXPECT_EQ(FindChatRoom(), 0u);
   ChatSend("nobody hears this");  // nothing to post it to
   CloseWin(frame_);
-  ASSERT_EQ(::WaitForSingleObject(process_.hProcess, 5000), WAIT_OBJECT_0);
-  ::DWORD exit_code = 1;
-  ::GetExitCodeProcess(process_.hProcess, &exit_code);
+  unsigned long exit_code = 1;
+  ASSERT_TRUE(substitute_.Ended(5, &exit_code));
   EXPECT_EQ(exit_code, 0u);
   EXPECT_TRUE(AwaitRecords(Kind::kChatLine, 0).empty());
 }

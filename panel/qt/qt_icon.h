@@ -1,6 +1,6 @@
 #pragma once
-// The panel's icon: a 32x32 and a 16x16 picture of 16 colours (the panel's dark red with a
-// white "z", as of a sleeper), drawn in code. Needs a QGuiApplication.
+// The panel's icon in Qt: its 32x32 and 16x16 pictures of 16 colours (panel/panel_icon.h).
+// Needs a QGuiApplication.
 
 #include <QIcon>
 

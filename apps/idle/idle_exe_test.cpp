@@ -1,0 +1,806 @@
+// idle.exe from outside, as a person and other programs meet it, under Wine: each test starts
+// idle.exe (alone, or beside substitute.exe in place of the client), finds the panel's window,
+// looks at it, clicks it with the system's mouse input, reads what it shows, and sees it end.
+// The display is Wine's own (1024x768 at 96 dots per inch, nothing else on it). The programs
+// under test are the build's, or the ones in the folder that IDLE_PROGRAMS names (the zip's).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/substitute/substitute_process.h"
+#include "panel/form2.h"
+#include "panel/panel_window.h"
+#include "panel/win32/win32_panel.h"
+
+// <windows.h> after ours, and what needs its types after it.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+#include "platform/win32/convert_win32.h"
+// clang-format on
+
+namespace {
+
+using idle::ClientEvent;
+using Kind = ClientEvent::Kind;
+
+// --- Windows and processes -------------------------------------------------------------------
+
+// Tests `ready` every 20 ms until it holds or `seconds` have passed.
+bool WaitFor(const std::function<bool()>& ready, double seconds) {
+  const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+  for (;;) {
+    if (ready()) return true;
+    if (::GetTickCount64() >= end) return false;
+    ::Sleep(20);
+  }
+}
+
+std::string Folder() {
+  char path[MAX_PATH];
+  const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, n);
+  return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+// A program under test: in IDLE_PROGRAMS when it is set, else where the build puts it.
+std::string Program(const char* name, const char* build_folder) {
+  if (const char* programs = std::getenv("IDLE_PROGRAMS"); programs != nullptr && *programs) {
+    return std::string(programs) + "\\" + name;
+  }
+  return Folder() + build_folder + name;
+}
+
+std::string IdleExe() { return Program("idle.exe", ""); }
+std::string SubstituteExe() { return Program("substitute.exe", "..\\substitute\\"); }
+
+std::string ClassOf(HWND hwnd) {
+  char name[256] = {};
+  ::GetClassNameA(hwnd, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND hwnd) {
+  char text[512] = {};
+  ::GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+// A control's own text, which it answers to WM_GETTEXT (GetWindowText of another program's
+// window reads only the caption the system keeps).
+std::string ControlText(HWND hwnd) {
+  char text[512] = {};
+  ::SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+DWORD ProcessOf(HWND hwnd) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  return pid;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+// The visible top-level windows of class `class_name` that belong to process `pid`.
+std::vector<HWND> TopLevel(DWORD pid, const char* class_name) {
+  struct Search {
+    DWORD pid;
+    const char* class_name;
+    std::vector<HWND> found;
+  } search{pid, class_name, {}};
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM lparam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lparam);
+        if (ProcessOf(hwnd) == s->pid && ClassOf(hwnd) == s->class_name &&
+            ::IsWindowVisible(hwnd)) {
+          s->found.push_back(hwnd);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+RECT WindowRect(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// A window's place relative to the panel's client area.
+RECT Within(HWND hwnd, HWND panel) {
+  RECT r = WindowRect(hwnd);
+  ::MapWindowPoints(HWND_DESKTOP, panel, reinterpret_cast<::POINT*>(&r), 2);
+  return r;
+}
+
+// Rectangles as a test reads them: left, top, width and height.
+struct Place {
+  long x, y, width, height;
+  bool operator==(const Place&) const = default;
+};
+Place PlaceOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+void PrintTo(const Place& p, std::ostream* out) {
+  *out << p.x << ", " << p.y << ", " << p.width << " x " << p.height;
+}
+
+// idle.exe, started with `args`, and its panel once it shows; ended by force if it is still
+// running at the end.
+class Idle {
+ public:
+  explicit Idle(const std::string& args = "") {
+    std::string command = "\"" + IdleExe() + "\"" + (args.empty() ? "" : " " + args);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process_)) {
+      process_ = {};
+      return;
+    }
+    WaitFor(
+        [this] {
+          for (HWND hwnd : TopLevel(process_.dwProcessId, idle::kPanelWindowClass)) panel_ = hwnd;
+          return panel_ != nullptr;
+        },
+        20);
+  }
+  ~Idle() {
+    if (process_.hProcess == nullptr) return;
+    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      ::TerminateProcess(process_.hProcess, 99);
+      ::WaitForSingleObject(process_.hProcess, 5000);
+    }
+    ::CloseHandle(process_.hThread);
+    ::CloseHandle(process_.hProcess);
+  }
+  Idle(const Idle&) = delete;
+  Idle& operator=(const Idle&) = delete;
+
+  HWND panel() const { return panel_; }
+  DWORD pid() const { return process_.dwProcessId; }
+  DWORD thread() const { return process_.dwThreadId; }
+  // Whether it ended within `seconds`, and how.
+  bool Ended(double seconds, DWORD* status) const {
+    if (process_.hProcess == nullptr ||
+        ::WaitForSingleObject(process_.hProcess, idle::win32::Milliseconds(seconds)) != 0) {
+      return false;
+    }
+    ::GetExitCodeProcess(process_.hProcess, status);
+    return true;
+  }
+  // Waits until the program takes messages again, so that the mouse's next steps come to it
+  // in time (Wine without a window manager may take two seconds to hide a closed box).
+  bool Settle() const {
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutA(panel_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer) != 0;
+  }
+
+  // The panel's label with `caption`, or null.
+  HWND Label(const std::string& caption) const {
+    for (HWND child : Children(panel_)) {
+      if (ClassOf(child) == idle::kLabelWindowClass && TextOf(child) == caption) return child;
+    }
+    return nullptr;
+  }
+  // The message box it shows now, or null.
+  HWND MessageBox() const {
+    const std::vector<HWND> boxes = TopLevel(pid(), "#32770");
+    return boxes.empty() ? nullptr : boxes.front();
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND panel_ = nullptr;
+};
+
+// --- The mouse and the keys, as a person moves and types ------------------------------------
+
+void Send(DWORD mouse_flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = mouse_flags;
+  ::SendInput(1, &input, sizeof input);
+}
+
+// The pointer jumps there, and the system hears of it as a move of the mouse.
+void MoveMouse(int x, int y) {
+  ::SetCursorPos(x, y);
+  Send(MOUSEEVENTF_MOVE);
+  ::Sleep(30);
+}
+
+::POINT CentreOf(HWND hwnd) {
+  const RECT r = WindowRect(hwnd);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void Press(::POINT at) {
+  MoveMouse(at.x, at.y);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  ::Sleep(50);
+}
+
+void Release() {
+  Send(MOUSEEVENTF_LEFTUP);
+  ::Sleep(50);
+}
+
+void ClickAt(::POINT at) {
+  Press(at);
+  Release();
+}
+
+void Type(const std::wstring& text) {
+  for (const wchar_t c : text) {
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = c;
+      key.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof keys[0]);
+    ::Sleep(20);
+  }
+}
+
+// --- The screen's pixels ---------------------------------------------------------------------
+
+COLORREF PixelAt(int x, int y) {
+  HDC screen = ::GetDC(nullptr);
+  const COLORREF colour = ::GetPixel(screen, x, y);
+  ::ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+// How many pixels of `hwnd`'s place on the screen have `colour`.
+int CountPixels(HWND hwnd, COLORREF colour) {
+  const RECT r = WindowRect(hwnd);
+  HDC screen = ::GetDC(nullptr);
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) count += ::GetPixel(screen, x, y) == colour;
+  }
+  ::ReleaseDC(nullptr, screen);
+  return count;
+}
+
+constexpr COLORREF kPanelRed = RGB(128, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// --- The panel alone -------------------------------------------------------------------------
+
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(idle_.panel(), nullptr) << "idle.exe shows no panel"; }
+
+  // Clicks the label with `caption`.
+  void Click(const char* caption) {
+    HWND label = idle_.Label(caption);
+    ASSERT_NE(label, nullptr) << caption;
+    ClickAt(CentreOf(label));
+  }
+
+  Idle idle_;
+};
+
+TEST_F(PanelTest, AtItsPlaceAndSize) {
+  EXPECT_EQ(PlaceOf(WindowRect(idle_.panel())), (Place{431, 373, 203, 73}));
+  EXPECT_EQ(TextOf(idle_.panel()), "dezere vivi");
+}
+
+TEST_F(PanelTest, ABorderlessToolWindowOnTop) {
+  const LONG_PTR style = ::GetWindowLongPtrA(idle_.panel(), GWL_STYLE);
+  const LONG_PTR ex_style = ::GetWindowLongPtrA(idle_.panel(), GWL_EXSTYLE);
+  EXPECT_NE(style & WS_POPUP, 0) << "a popup";
+  EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0) << "no border, title or menu";
+  EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  EXPECT_NE(ex_style & WS_EX_TOPMOST, 0);
+  EXPECT_NE(ex_style & WS_EX_TOOLWINDOW, 0) << "no task bar button";
+  EXPECT_EQ(ex_style & WS_EX_APPWINDOW, 0);
+  EXPECT_TRUE(::IsWindowVisible(idle_.panel()));
+}
+
+// The labels as a person sees them: caption, place in the panel in pixels at 96 dots per inch.
+struct LabelCase {
+  const char* caption;
+  Place place;
+};
+
+TEST_F(PanelTest, LabelsWithTheirCaptionsAndPlaces) {
+  const LabelCase labels[] = {
+      {"                        dezeRe Vivi", {0, 0, 201, 17}},
+      {"Help", {8, 24, 33, 17}},
+      {"Reason:", {0, 40, 41, 17}},
+      {"toviK", {152, 16, 33, 17}},
+      {"adv", {144, 40, 25, 17}},
+      {"exit", {168, 40, 25, 17}},
+      {"idle off", {8, 56, 41, 17}},
+      {"idle on", {48, 56, 41, 17}},
+      {"ims off", {96, 56, 41, 17}},
+      {"ims on", {136, 56, 41, 17}},
+      {"Anything Below Here Should Be Invisible While the Bot Is Running", {0, 80, 321, 33}},
+  };
+  std::set<std::string> seen;
+  for (HWND child : Children(idle_.panel())) {
+    if (ClassOf(child) == idle::kLabelWindowClass) seen.insert(TextOf(child));
+  }
+  EXPECT_EQ(seen.size(), std::size(labels));
+  for (const LabelCase& label : labels) {
+    HWND hwnd = idle_.Label(label.caption);
+    ASSERT_NE(hwnd, nullptr) << label.caption;
+    EXPECT_EQ(PlaceOf(Within(hwnd, idle_.panel())), label.place) << label.caption;
+  }
+}
+
+TEST_F(PanelTest, TextBoxesAreEditControlsTheHiddenOnesHidden) {
+  std::vector<HWND> shown, hidden;
+  for (HWND child : Children(idle_.panel())) {
+    if (ClassOf(child) == "Edit") (::IsWindowVisible(child) ? shown : hidden).push_back(child);
+  }
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(PlaceOf(Within(shown[0], idle_.panel())), (Place{56, 24, 73, 19}));
+  EXPECT_EQ(ControlText(shown[0]), "");
+  std::multiset<std::string> texts;
+  for (HWND box : hidden) texts.insert(ControlText(box));
+  EXPECT_EQ(texts, (std::multiset<std::string>{"", "0", "1"}));
+}
+
+TEST_F(PanelTest, WhiteOnDarkRedWithLinesAcrossTheLabels) {
+  const RECT r = WindowRect(idle_.panel());
+  HWND help = idle_.Label("Help");
+  ASSERT_NE(help, nullptr);
+  // Once the panel has been drawn: right of the frame's right edge (at 200) the panel's own
+  // background shows; the rule under the title strip runs at 16, across the strip's last row.
+  const auto drawn = [&] {
+    return PixelAt(r.left + 202, r.top + 30) == kPanelRed &&
+           PixelAt(r.left + 200, r.top + 30) == kBlack &&
+           PixelAt(r.left + 30, r.top + 16) == kBlack && CountPixels(help, kWhite) > 10;
+  };
+  EXPECT_TRUE(WaitFor(drawn, 5));
+  EXPECT_EQ(PixelAt(r.left + 202, r.top + 30), kPanelRed) << "the background";
+  EXPECT_EQ(PixelAt(r.left + 200, r.top + 30), kBlack) << "the frame's right edge";
+  EXPECT_EQ(PixelAt(r.left + 30, r.top + 16), kBlack) << "the rule across the title strip";
+  EXPECT_GT(CountPixels(help, kWhite), 10) << "white letters";
+  EXPECT_GT(CountPixels(help, kPanelRed), 200) << "on dark red";
+}
+
+TEST_F(PanelTest, StaysAboveAnotherProgramsWindow) {
+  HWND other = ::CreateWindowExA(0, "Static", "another program's window", WS_POPUP | WS_VISIBLE, 0,
+                                 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+  ::SetForegroundWindow(other);
+  ::Sleep(200);
+  const HWND under = ::WindowFromPoint(CentreOf(idle_.panel()));
+  EXPECT_EQ(ProcessOf(under), idle_.pid());
+  ::DestroyWindow(other);
+}
+
+TEST_F(PanelTest, ALabelClicksWhenTheButtonIsReleasedOverIt) {
+  HWND help = idle_.Label("Help");
+  ASSERT_NE(help, nullptr);
+  Press(CentreOf(help));
+  ::Sleep(300);
+  EXPECT_EQ(idle_.MessageBox(), nullptr) << "no box while the button is down";
+  Release();
+  ASSERT_TRUE(WaitFor([&] { return idle_.MessageBox() != nullptr; }, 5)) << "a box on release";
+  ::PostMessageA(idle_.MessageBox(), WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return idle_.MessageBox() == nullptr; }, 5));
+  ASSERT_TRUE(idle_.Settle());
+
+  // Pressed over the label and released away from it: no Click.
+  Press(CentreOf(help));
+  MoveMouse(600, 600);
+  Release();
+  EXPECT_FALSE(WaitFor([&] { return idle_.MessageBox() != nullptr; }, 0.5));
+}
+
+TEST_F(PanelTest, HelpBoxTitledIdleWithOkOnlyAndNoIcon) {
+  Click("Help");
+  ASSERT_TRUE(WaitFor([&] { return idle_.MessageBox() != nullptr; }, 5));
+  HWND box = idle_.MessageBox();
+  EXPECT_EQ(TextOf(box), "idle");
+  std::vector<std::string> buttons;
+  std::string text;
+  bool icon = false;
+  for (HWND child : Children(box)) {
+    if (!::IsWindowVisible(child)) continue;
+    const std::string kind = ClassOf(child);
+    const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+    if (kind == "Button") buttons.push_back(TextOf(child));
+    if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
+      icon = icon || ::SendMessageA(child, STM_GETICON, 0, 0) != 0;
+    } else if (kind == "Static" && !TextOf(child).empty()) {
+      text = TextOf(child);
+    }
+  }
+  EXPECT_EQ(text, idle::kHelpText);
+  EXPECT_EQ(buttons, std::vector<std::string>{"OK"});
+  EXPECT_FALSE(icon);
+  EXPECT_FALSE(::IsWindowEnabled(idle_.panel())) << "modal to the panel";
+  ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return idle_.MessageBox() == nullptr; }, 5));
+  EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(idle_.panel()) != FALSE; }, 5));
+}
+
+TEST_F(PanelTest, TitleStripDragsThePanel) {
+  const RECT before = WindowRect(idle_.panel());
+  // The Click comes on the release; from then on the panel follows the mouse until the next
+  // click.
+  ClickAt({before.left + 100, before.top + 8});
+  ::Sleep(200);
+  for (int step = 1; step <= 4; ++step) {
+    MoveMouse(before.left + 100 + 10 * step, before.top + 8 + 20 * step);
+    ::Sleep(100);  // a person's pace: the system's move takes each step as it comes
+  }
+  ClickAt({before.left + 140, before.top + 88});
+  RECT after{};
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        after = WindowRect(idle_.panel());
+        return after.left != before.left;
+      },
+      3));
+  EXPECT_EQ(after.left, before.left + 40);
+  EXPECT_EQ(after.top, before.top + 80);
+}
+
+// Exit slides the panel off to the right from wherever it is now (here, where another program
+// put it), along its row, and ends the program. The slide has no timer between its steps; the
+// test looks at the window every millisecond and sees some of them.
+TEST_F(PanelTest, ExitSlidesThePanelOffFromWhereItIsAndEndsTheProgram) {
+  ::SetWindowPos(idle_.panel(), nullptr, 300, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_TRUE(idle_.Settle());
+  Click("exit");
+  std::set<std::pair<long, long>> seen;
+  DWORD status = 1;
+  const ULONGLONG end = ::GetTickCount64() + 10000;
+  while (!idle_.Ended(0, &status) && ::GetTickCount64() < end) {
+    RECT r;
+    if (::GetWindowRect(idle_.panel(), &r)) seen.insert({r.left, r.top});
+    ::Sleep(1);
+  }
+  EXPECT_EQ(status, 0u);
+  EXPECT_FALSE(::IsWindow(idle_.panel()));
+  // About half the steps show in a run under Wine.
+  ASSERT_GE(seen.size(), 5u) << "the panel moved in steps";
+  for (const auto& [left, top] : seen) {
+    EXPECT_EQ(top, 500) << "along its row";
+    EXPECT_EQ((left - 300) % 20, 0) << left << ": steps of 300 twips";
+  }
+}
+
+struct EndCase {
+  const char* name;
+  std::function<void(const Idle&)> request;
+  DWORD status;
+};
+
+class PanelEndTest : public ::testing::TestWithParam<EndCase> {};
+
+// Other programs may end idle.exe too: a close request for its window, or WM_QUIT.
+TEST_P(PanelEndTest, EndsOnRequest) {
+  Idle idle;
+  ASSERT_NE(idle.panel(), nullptr);
+  GetParam().request(idle);
+  DWORD status = 1;
+  ASSERT_TRUE(idle.Ended(5, &status));
+  EXPECT_EQ(status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, PanelEndTest,
+    ::testing::Values(
+        EndCase{"CloseRequest",
+                [](const Idle& idle) { ::PostMessageA(idle.panel(), WM_CLOSE, 0, 0); }, 0},
+        EndCase{"QuitWithItsCode",
+                [](const Idle& idle) { ::PostThreadMessageA(idle.thread(), WM_QUIT, 3, 0); }, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The screen's dots per inch for programs started from now on.
+bool SetScreenDpi(DWORD dpi) {
+  return ::RegSetKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD,
+                           &dpi, sizeof dpi) == ERROR_SUCCESS;
+}
+
+// At 120 dots per inch the panel is laid out anew from its twips, 12 to a pixel.
+TEST(PanelDpiTest, LaidOutAt120DotsPerInch) {
+  ASSERT_TRUE(SetScreenDpi(120));
+  {
+    Idle idle;
+    SetScreenDpi(96);
+    ASSERT_NE(idle.panel(), nullptr);
+    EXPECT_EQ(PlaceOf(WindowRect(idle.panel())), (Place{539, 466, 254, 91}));
+    HWND help = idle.Label("Help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(PlaceOf(Within(help, idle.panel())), (Place{10, 30, 41, 21}));
+  }
+}
+
+// --- The commands that print -----------------------------------------------------------------
+
+struct Output {
+  bool ran = false;
+  DWORD status = 0;
+  std::string out, err;
+};
+
+// Reads all of `pipe` on a thread of its own, so that a full pipe never holds the program.
+class PipeReader {
+ public:
+  explicit PipeReader(HANDLE pipe) : pipe_(pipe) {
+    thread_ = ::CreateThread(nullptr, 0, Read, this, 0, nullptr);
+  }
+  ~PipeReader() { ::CloseHandle(thread_); }
+  std::string Finish() {
+    ::WaitForSingleObject(thread_, 10000);
+    return text_;
+  }
+
+ private:
+  static DWORD WINAPI Read(void* self) {
+    auto* reader = static_cast<PipeReader*>(self);
+    char chunk[4096];
+    DWORD got = 0;
+    while (::ReadFile(reader->pipe_, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+      reader->text_.append(chunk, got);
+    }
+    return 0;
+  }
+  HANDLE pipe_;
+  HANDLE thread_;
+  std::string text_;
+};
+
+// idle.exe with `args` (UTF-16, as typed), its standard streams redirected to pipes.
+Output RunRedirected(const std::wstring& args, const std::string& input) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE in_read, in_write, out_read, out_write, err_read, err_write;
+  ::CreatePipe(&in_read, &in_write, &inherit, 0);
+  ::CreatePipe(&out_read, &out_write, &inherit, 0);
+  ::CreatePipe(&err_read, &err_write, &inherit, 0);
+  for (HANDLE ours : {in_write, out_read, err_read}) {
+    ::SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in_read;
+  startup.hStdOutput = out_write;
+  startup.hStdError = err_write;
+  wchar_t exe[MAX_PATH];
+  ::MultiByteToWideChar(CP_ACP, 0, IdleExe().c_str(), -1, exe, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(exe) + L"\" " + args;
+  PROCESS_INFORMATION process{};
+  Output output;
+  output.ran = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                nullptr, &startup, &process) != 0;
+  for (HANDLE theirs : {in_read, out_write, err_write}) ::CloseHandle(theirs);
+  PipeReader out(out_read), err(err_read);
+  DWORD written = 0;
+  ::WriteFile(in_write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+  ::CloseHandle(in_write);
+  if (output.ran) {
+    output.ran = ::WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+    ::GetExitCodeProcess(process.hProcess, &output.status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  output.out = out.Finish();
+  output.err = err.Finish();
+  ::CloseHandle(out_read);
+  ::CloseHandle(err_read);
+  return output;
+}
+
+struct CommandCase {
+  const char* name;
+  std::wstring args;
+  std::string input;
+  DWORD status;
+  std::string out;  // exactly, each line ending in CR LF as text does on Windows
+  std::string err;  // what it begins with
+};
+
+std::string WithCrLf(const std::string& text) {
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return crlf;
+}
+
+class CommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandTest, PrintsToRedirectedStreams) {
+  const CommandCase& c = GetParam();
+  const Output output = RunRedirected(c.args, c.input);
+  ASSERT_TRUE(output.ran);
+  EXPECT_EQ(output.status, c.status);
+  EXPECT_EQ(output.out, WithCrLf(c.out));
+  EXPECT_EQ(output.err.substr(0, c.err.size()), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandTest,
+    ::testing::Values(
+        CommandCase{"Version", L"--version", "", 0, "idle 1.00 (dezerevivi)\n", ""},
+        // The screen name, typed in UTF-16, reaches the client as the user typed it.
+        CommandCase{
+            "Rehearsal",
+            L"--rehearse \"0 type brb; 0.5 click idle on; 3 end\" --screen-name Zo\u00EB", "", 0,
+            "0.5 chat <font face=\"wingdings>L</font><font face=\"tahoma><B> t</b>oviKs Idle\n"
+            "1.0 chat <font face=\"wingdings>L</font><font face=\"tahoma> Zo\xC3\xAB Is Now Idle\n"
+            "2.0 chat <font face=\"wingdings>L</font><font face=\"tahoma> Reason:</font></font> "
+            "brb\n"
+            "3.0 end\n",
+            ""},
+        CommandCase{"Decoration", L"--decorate StyleOverlines1",
+                    "\\_/ \xC2\xAF\xC2\xAF\xC2\xAF |hi|", 0,
+                    "\\_/ \xC2\xBA\xC2\xB0\xC2\xB0\xC2\xB0' |hi|", ""},
+        CommandCase{"UnknownOption", L"--bogus", "", 2, "", "idle: unknown option \"--bogus\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Started from a console with nothing redirected, a command prints to that console. The test
+// takes a console of its own for it; its own output still goes where it went.
+TEST(ConsoleTest, ACommandPrintsToTheConsoleItWasStartedFrom) {
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole());
+  HANDLE screen =
+      ::CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  std::string command = "\"" + IdleExe() + "\" --version";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+  EXPECT_EQ(::WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  char shown[81] = {};
+  DWORD got = 0;
+  ::ReadConsoleOutputCharacterA(screen, shown, 80, COORD{0, 0}, &got);
+  std::string line(shown, got);
+  line.erase(line.find_last_not_of(' ') + 1);
+  EXPECT_EQ(line, "idle 1.00 (dezerevivi)");
+  ::CloseHandle(screen);
+  ::FreeConsole();
+}
+
+// The version record and the icons that Explorer shows.
+TEST(ProgramFileTest, VersionRecordAndIcon) {
+  const std::string exe = IdleExe();
+  HICON large = nullptr, small = nullptr;
+  EXPECT_EQ(::ExtractIconExA(exe.c_str(), -1, nullptr, nullptr, 0), 1u);
+  EXPECT_EQ(::ExtractIconExA(exe.c_str(), 0, &large, &small, 1), 2u) << "a large and a small";
+  for (HICON icon : {large, small}) {
+    if (icon != nullptr) ::DestroyIcon(icon);
+  }
+  DWORD ignored = 0;
+  std::vector<char> record(::GetFileVersionInfoSizeA(exe.c_str(), &ignored));
+  ASSERT_FALSE(record.empty());
+  ASSERT_TRUE(::GetFileVersionInfoA(exe.c_str(), 0, record.size(), record.data()));
+  const std::pair<const char*, const char*> values[] = {{"ProductName", "idle"},
+                                                        {"ProductVersion", "1.00"},
+                                                        {"FileVersion", "1.00"},
+                                                        {"InternalName", "dezerevivi"},
+                                                        {"OriginalFilename", "dezerevivi.exe"}};
+  for (const auto& [key, value] : values) {
+    char* text = nullptr;
+    UINT length = 0;
+    const std::string path = std::string("\\StringFileInfo\\040904E4\\") + key;
+    ASSERT_TRUE(
+        ::VerQueryValueA(record.data(), path.c_str(), reinterpret_cast<void**>(&text), &length))
+        << key;
+    EXPECT_STREQ(text, value) << key;
+  }
+}
+
+// --- The panel beside substitute.exe ---------------------------------------------------------
+
+// substitute.exe signed on in the room "Lobby" as the client, then idle.exe beside it. Both
+// run on the real clock; what reaches the client is read from substitute.exe's record.
+class BesideTheClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    idle::SetWaitLimit(10);
+    ASSERT_TRUE(substitute_.Start("Lobby", kScreenName, SubstituteExe()))
+        << "substitute.exe shows no frame";
+    idle_ = std::make_unique<Idle>();
+    ASSERT_NE(idle_->panel(), nullptr) << "idle.exe shows no panel";
+  }
+
+  void Click(const char* caption) {
+    HWND label = idle_->Label(caption);
+    ASSERT_NE(label, nullptr) << caption;
+    ClickAt(CentreOf(label));
+  }
+
+  // The texts of the chat lines in the room, once there are `count` of them.
+  std::vector<ClientEvent> AwaitLines(std::size_t count) const {
+    return substitute_.AwaitRecords(Kind::kChatLine, count);
+  }
+
+  static constexpr char kScreenName[] = "Zo\u00EB";
+  idle::SubstituteProcess substitute_;
+  std::unique_ptr<Idle> idle_;
+};
+
+std::string Bullet(const std::string& rest) { return std::string(idle::ChatBullet) + rest; }
+
+TEST_F(BesideTheClientTest, PanelAtItsPlaceAboveTheClient) {
+  EXPECT_EQ(PlaceOf(WindowRect(idle_->panel())), (Place{431, 373, 203, 73}));
+  const HWND frame = idle::win32::ToHwnd(substitute_.frame());
+  ::SetForegroundWindow(frame);
+  ::Sleep(200);
+  EXPECT_EQ(ProcessOf(::WindowFromPoint(CentreOf(idle_->panel()))), idle_->pid());
+}
+
+TEST_F(BesideTheClientTest, AdvPostsItsTwoLinesIntoTheRoomASecondApart) {
+  Click("adv");
+  const std::vector<ClientEvent> lines = AwaitLines(2);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const ClientEvent& line : lines) {
+    EXPECT_EQ(line.room, "Lobby");
+    EXPECT_EQ(line.who, kScreenName);
+  }
+  EXPECT_EQ(lines[0].text, Bullet(" t<b>o</b>viks <b>i</b>dle"));
+  EXPECT_EQ(lines[1].text, Bullet(" <b></b>b<b>y:</b> <b>t</b>oviK"));
+  // A pause of a second on the real clock: from half a second less to half a second more.
+  EXPECT_GE(lines[1].time - lines[0].time, 0.4);
+  EXPECT_LE(lines[1].time - lines[0].time, 1.7);
+}
+
+// A reason typed into the panel goes out with the announcement; exit during idle mode posts the
+// farewell and ends idle.exe, and no idle line follows; the client, closed, ends too.
+TEST_F(BesideTheClientTest, IdleOnWithAReasonThenExitEndsIdleModeAndBothPrograms) {
+  HWND reason = nullptr;
+  for (HWND child : Children(idle_->panel())) {
+    if (ClassOf(child) == "Edit" && ::IsWindowVisible(child)) reason = child;
+  }
+  ASSERT_NE(reason, nullptr);
+  ClickAt(CentreOf(reason));
+  Type(L"lunch \u00E0 deux");
+  ASSERT_TRUE(WaitFor([&] { return ControlText(reason) == "lunch \xE0 deux"; }, 5));
+  Click("idle on");
+  const std::vector<ClientEvent> announced = AwaitLines(3);
+  ASSERT_EQ(announced.size(), 3u);
+  EXPECT_EQ(announced[0].text, Bullet("<B> t</b>oviKs Idle"));
+  EXPECT_EQ(announced[1].text, Bullet(" Zo\xC3\xAB Is Now Idle"));
+  EXPECT_EQ(announced[2].text, Bullet(" Reason:</font></font> lunch \xC3\xA0 deux"));
+
+  Click("exit");
+  DWORD status = 1;
+  ASSERT_TRUE(idle_->Ended(10, &status));
+  EXPECT_EQ(status, 0u);
+  const std::vector<ClientEvent> lines = AwaitLines(6);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[3].text, Bullet(" t<b>o</b>viks <b>i</b>dle"));
+  EXPECT_EQ(lines[4].text, Bullet("<b></b>b<b>y:</b> <b>t</b>oviK"));
+  EXPECT_EQ(lines[5].text, Bullet("<b>unloaded"));
+  unsigned long client_status = 1;
+  ::PostMessageA(idle::win32::ToHwnd(substitute_.frame()), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(substitute_.Ended(5, &client_status));
+  EXPECT_EQ(client_status, 0u);
+  const std::vector<ClientEvent> records = substitute_.Records();
+  EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const ClientEvent& e) { return e.kind == ClientEvent::Kind::kChatLine; }),
+            6)
+      << "nothing said after the farewell";
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+# The zip for Windows users, from the mingw build:
+#
+#   cmake --build --preset mingw --target package    -> build/mingw/idle-1.00-win64.zip
+#
+# One folder with the programs, stripped, and a short text on how to run them.
+install(TARGETS idle substitute RUNTIME DESTINATION .)
+# The text with Windows' line ends, for every editor there.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_zip_readme.txt ${CMAKE_BINARY_DIR}/README.txt
+               @ONLY NEWLINE_STYLE WIN32)
+install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME idle)
+set(CPACK_PACKAGE_VERSION 1.00)
+set(CPACK_PACKAGE_FILE_NAME idle-${CPACK_PACKAGE_VERSION}-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
