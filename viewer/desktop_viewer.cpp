@@ -1,5 +1,6 @@
 #include "viewer/desktop_viewer.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -18,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -35,6 +39,8 @@ enum class Kind {
   kInput,
   kList,
   kButton,
+  kCheck,
+  kPopupMenu,
   kStatic,
   kOther
 };
@@ -104,6 +110,52 @@ QString OutcomeText(ImOutcome outcome) {
   }
   return {};
 }
+
+// A menu item's text as a list shows it: the "&" marks gone ("&&" shows one "&"), the shortcut
+// text after a Tab apart from the rest.
+QString MenuItemText(const std::string& text) {
+  QString shown;
+  const QString given = QString::fromStdString(text);
+  for (qsizetype i = 0; i < given.size(); ++i) {
+    if (given[i] == QLatin1Char('&') && ++i == given.size()) break;
+    if (given[i] == QLatin1Char('\t')) {
+      shown += QLatin1String("    ");
+      continue;
+    }
+    shown += given[i];
+  }
+  return shown;
+}
+
+// Adds the items to a menu bar or a menu as Qt shows them; Qt takes the "&" marks for its
+// mnemonics and the text after a Tab for the shortcut, as Windows does. Choosing a command
+// calls `choose` with its id.
+template <typename Menu>
+void AddMenuItems(Menu* menu, const std::vector<SimMenuItemView>& items,
+                  const std::function<void(UINT)>& choose) {
+  for (const SimMenuItemView& item : items) {
+    const QString text = QString::fromStdString(item.text);
+    if (item.separator) {
+      menu->addSeparator();
+    } else if (item.opens_submenu) {
+      AddMenuItems(menu->addMenu(text), item.submenu, choose);
+    } else {
+      const UINT id = item.id;
+      QObject::connect(menu->addAction(text), &QAction::triggered, menu,
+                       [choose, id] { choose(id); });
+    }
+  }
+}
+
+// A check box that shows the state its window answers: a click tells the window, and the box
+// changes when the window says it has.
+class WindowCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {}
+};
 
 }  // namespace
 
@@ -200,13 +252,17 @@ struct DesktopViewer::Node {
   Hwnd parent = 0;
   Kind kind = Kind::kOther;
   // Guarded: a parent's widget takes its children's widgets with it.
-  QPointer<QWidget> widget;        // what stands for the window in its parent
-  QPointer<QMdiSubWindow> sub;     // a client window's frame in the MDI area
-  QWidget* content = nullptr;      // where a container's children go
-  QVBoxLayout* left = nullptr;     // texts, views and inputs, in z-order
-  QHBoxLayout* buttons = nullptr;  // the icons, in a row under them
-  QVBoxLayout* right = nullptr;    // lists, beside them
-  std::string text;                // a view's text as it is shown
+  QPointer<QWidget> widget;           // what stands for the window in its parent
+  QPointer<QMdiSubWindow> sub;        // a client window's frame in the MDI area
+  QWidget* content = nullptr;         // where a container's children go
+  QVBoxLayout* rows = nullptr;        // a container's menu bar over its columns
+  QPointer<QMenuBar> menu_bar;        // a top-level window's menu bar, once it has one
+  std::vector<SimMenuItemView> menu;  // the menu bar, or a popup menu's items, as shown
+  WindowRect place;                   // the window's place on the desktop
+  QVBoxLayout* left = nullptr;        // texts, views and inputs, in z-order
+  QHBoxLayout* buttons = nullptr;     // the icons, in a row under them
+  QVBoxLayout* right = nullptr;       // lists, beside them
+  std::string text;                   // a view's text as it is shown
 };
 
 DesktopViewer::DesktopViewer(SimDesktop& desktop, QWidget* parent)
@@ -247,8 +303,11 @@ DesktopViewer::~DesktopViewer() { desktop_.RemoveChangeListener(listener_); }
 
 ClientRecord::Observer DesktopViewer::RecordObserver() {
   QPointer<QPlainTextEdit> pane = records_;
-  return [pane](const ClientEvent& event) {
+  QPointer<DesktopViewer> self = this;
+  return [pane, self](const ClientEvent& event) {
     if (pane != nullptr) pane->appendPlainText(RecordLine(event));
+    // What the client keeps itself (its own check boxes) changes with no change of a window.
+    if (self != nullptr) self->ScheduleRefresh();
   };
 }
 
@@ -335,7 +394,9 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
   const bool top_level = parent_node == nullptr;
   const bool has_children = !view.children.empty();
 
-  if (top_level) {
+  if (top_level && view.class_name == "#32768") {
+    node->kind = Kind::kPopupMenu;
+  } else if (top_level) {
     node->kind = HasMdiArea(view) || view.class_name == "AOL Frame25" ? Kind::kFrame
                  : mdi_ != nullptr                                    ? Kind::kChild
                                                                       : Kind::kContainer;
@@ -352,6 +413,8 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
     node->kind = index_among_class == 0 ? Kind::kView : Kind::kInput;
   } else if (Has(view.class_name, "edit")) {
     node->kind = Kind::kInput;
+  } else if (Has(view.class_name, "checkbox")) {
+    node->kind = Kind::kCheck;
   } else if (Has(view.class_name, "icon") || Has(view.class_name, "button")) {
     node->kind = Kind::kButton;
   } else if (Has(view.class_name, "static")) {
@@ -361,8 +424,10 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
   const Hwnd hwnd = view.hwnd;
   auto make_content = [&node](QWidget* content) {
     node->content = content;
-    auto* columns = new QHBoxLayout(content);
-    columns->setContentsMargins(4, 4, 4, 4);
+    node->rows = new QVBoxLayout(content);
+    node->rows->setContentsMargins(4, 4, 4, 4);
+    auto* columns = new QHBoxLayout;
+    node->rows->addLayout(columns, 1);
     node->left = new QVBoxLayout;
     node->buttons = new QHBoxLayout;
     node->right = new QVBoxLayout;
@@ -438,6 +503,24 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
       widget = button;
       break;
     }
+    case Kind::kCheck: {
+      auto* box = new WindowCheckBox;
+      box->setTristate(true);  // as the window may answer BST_INDETERMINATE
+      QObject::connect(box, &QCheckBox::clicked, box, [this, hwnd] { ClickCheckBox(hwnd); });
+      widget = box;
+      break;
+    }
+    case Kind::kPopupMenu: {
+      // The system's menu floats over the client's windows, and takes its keys from the
+      // desktop, not from a click here.
+      auto* list = new QListWidget(root_layout_->parentWidget());
+      list->setFocusPolicy(Qt::NoFocus);
+      list->setAttribute(Qt::WA_TransparentForMouseEvents);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      widget = list;
+      break;
+    }
     case Kind::kStatic:
     case Kind::kOther: {
       auto* label = new QLabel;
@@ -450,12 +533,12 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
   widget->setToolTip(ToolTip(view));
   node->widget = widget;
 
-  if (node->kind != Kind::kChild) {
+  if (node->kind != Kind::kChild && node->kind != Kind::kPopupMenu) {
     if (parent_node == nullptr) {
       root_layout_->addWidget(widget, node->kind == Kind::kFrame ? 1 : 0);
     } else if (node->kind == Kind::kList) {
       parent_node->right->addWidget(widget, 1);
-    } else if (node->kind == Kind::kButton) {
+    } else if (node->kind == Kind::kButton || node->kind == Kind::kCheck) {
       parent_node->buttons->addWidget(widget);
     } else {
       const int stretch = node->kind == Kind::kView || node->kind == Kind::kMdi ? 1 : 0;
@@ -470,13 +553,16 @@ DesktopViewer::Node* DesktopViewer::Create(const SimWindowView& view, int index_
 void DesktopViewer::Update(Node& node, const SimWindowView& view) {
   // A view's text, which may be long, is made into a QString only when it is shown afresh.
   const QString text = node.kind == Kind::kView ? QString() : Shown(view.text);
+  node.place = view.place;
   switch (node.kind) {
     case Kind::kFrame:
     case Kind::kContainer:
       static_cast<QGroupBox*>(node.widget.data())->setTitle(Title(view));
+      ShowMenuBar(node, view.menu);
       break;
     case Kind::kChild:
       node.sub->setWindowTitle(Title(view));
+      ShowMenuBar(node, view.menu);
       break;
     case Kind::kMdi:
       break;
@@ -521,6 +607,19 @@ void DesktopViewer::Update(Node& node, const SimWindowView& view) {
       static_cast<QToolButton*>(node.widget.data())->setText(QString::fromStdString(shown));
       break;
     }
+    case Kind::kCheck: {
+      auto* box = static_cast<QCheckBox*>(node.widget.data());
+      box->setText(QString::fromStdString(view.text));
+      // Asked as any reader asks: the client keeps the state of its own check boxes.
+      const LRESULT check = desktop_.SendMessageA(view.hwnd, BM_GETCHECK, 0, 0);
+      box->setCheckState(check == BST_CHECKED         ? Qt::Checked
+                         : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
+      break;
+    }
+    case Kind::kPopupMenu:
+      ShowPopupMenu(node, view);
+      break;
     case Kind::kStatic:
       static_cast<QLabel*>(node.widget.data())->setText(text);
       break;
@@ -533,6 +632,59 @@ void DesktopViewer::Update(Node& node, const SimWindowView& view) {
   if (shown->isVisibleTo(shown->parentWidget()) != view.visible) shown->setVisible(view.visible);
 }
 
+void DesktopViewer::ShowMenuBar(Node& node, const std::vector<SimMenuItemView>& menu) {
+  if (node.rows == nullptr || node.menu == menu) return;
+  node.menu = menu;
+  if (node.menu_bar == nullptr) {
+    if (menu.empty()) return;
+    node.menu_bar = new QMenuBar;
+    node.menu_bar->setNativeMenuBar(false);  // in the window, under its caption
+    node.rows->insertWidget(0, node.menu_bar);
+  }
+  node.menu_bar->clear();
+  node.menu_bar->setVisible(!menu.empty());
+  const Hwnd hwnd = node.hwnd;
+  AddMenuItems(node.menu_bar.data(), menu, [this, hwnd](UINT id) { ChooseCommand(hwnd, id); });
+}
+
+void DesktopViewer::ShowPopupMenu(Node& node, const SimWindowView& view) {
+  auto* list = static_cast<QListWidget*>(node.widget.data());
+  if (node.menu != view.menu) {
+    node.menu = view.menu;
+    list->clear();
+    for (const SimMenuItemView& item : view.menu) {
+      auto* row = new QListWidgetItem(list);
+      if (item.separator) {
+        row->setFlags(Qt::NoItemFlags);
+        row->setSizeHint(QSize(0, 6));
+        continue;
+      }
+      row->setText(MenuItemText(item.text) +
+                   (item.opens_submenu ? QString::fromUtf8("  \u25B8") : QString()));
+    }
+    int height = 2 * list->frameWidth();
+    for (int i = 0; i < list->count(); ++i) height += list->sizeHintForRow(i);
+    list->setFixedSize(std::max(view.place.width, list->sizeHintForColumn(0) + 16), height);
+  }
+  if (list->currentRow() != view.highlighted) {
+    list->setCurrentRow(view.highlighted);
+    if (view.highlighted < 0) list->clearSelection();
+  }
+  // Where the desktop has it against the client's frame, kept inside the view.
+  QWidget* area = list->parentWidget();
+  QPoint at(view.place.x, view.place.y);
+  for (const auto& [hwnd, other] : nodes_) {
+    if (other->kind != Kind::kFrame || other->widget == nullptr) continue;
+    at = other->widget->mapTo(area, QPoint(0, 0)) +
+         QPoint(view.place.x - other->place.x, view.place.y - other->place.y);
+    break;
+  }
+  at.setX(std::clamp(at.x(), 0, std::max(0, area->width() - list->width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, area->height() - list->height())));
+  list->move(at);
+  list->raise();
+}
+
 void DesktopViewer::TypeLine(Hwnd hwnd, const QString& text) {
   const std::string ansi = Utf8ToAnsi(text.toStdString());
   desktop_.SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ansi.c_str()));
@@ -542,6 +694,19 @@ void DesktopViewer::TypeLine(Hwnd hwnd, const QString& text) {
 void DesktopViewer::Click(Hwnd hwnd) {
   desktop_.SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
   desktop_.SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+}
+
+void DesktopViewer::ClickCheckBox(Hwnd hwnd) {
+  constexpr WPARAM kLeftButton = 0x0001;  // MK_LBUTTON, held while it is pressed
+  auto it = nodes_.find(hwnd);
+  const WindowRect place = it != nodes_.end() ? it->second->place : WindowRect{};
+  const LPARAM middle = MakePointLparam(place.width / 2, place.height / 2);
+  desktop_.PostMessageA(hwnd, WM_LBUTTONDOWN, kLeftButton, middle);
+  desktop_.PostMessageA(hwnd, WM_LBUTTONUP, 0, middle);
+}
+
+void DesktopViewer::ChooseCommand(Hwnd hwnd, UINT id) {
+  desktop_.PostMessageA(hwnd, WM_COMMAND, MakeCommandWparam(static_cast<int>(id), 0), 0);
 }
 
 }  // namespace idle

@@ -5,10 +5,13 @@
 // the icons named by their tool tips; it scrolls where the screen is too small for it. Below,
 // a pane shows the client's records as they come (chat lines, messages, keywords, dialogs, and
 // its windows opening and closing), so that a window that is open for a moment only is seen
-// too. It reads the desktop and the records and shows them; it drives nothing but what a
+// too. A window's menu bar shows under its caption, a popup menu floats over the client's
+// windows with its highlighted item, and the client's check boxes show whether they are
+// checked. It reads the desktop and the records and shows them; it drives nothing but what a
 // person types or clicks: Enter in a box the client reads (the room's input, the keyword box)
-// puts the typed text into that window and presses Enter there, and a click on a button
-// clicks it.
+// puts the typed text into that window and presses Enter there, a click on a button clicks it,
+// a click on a check box posts the press and the release to it, and choosing an item of a menu
+// bar posts its WM_COMMAND to the window, as a person's click on the real ones does.
 
 #include <QPointer>
 #include <QRect>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sim/sim_desktop.h"
 #include "substitute/records.h"
@@ -50,7 +54,8 @@ class DesktopViewer : public QWidget {
   DesktopViewer& operator=(const DesktopViewer&) = delete;
 
   // An observer for the client's records (SubstituteClient::AddObserver): it shows each one in
-  // the records pane as it comes. It does nothing once the viewer is gone.
+  // the records pane as it comes, and brings the view up to date afterwards, for what the
+  // client keeps itself (its own check boxes' states). It does nothing once the viewer is gone.
   ClientRecord::Observer RecordObserver();
   // The records pane (for tests).
   QPlainTextEdit* records_pane() const { return records_; }
@@ -74,7 +79,11 @@ class DesktopViewer : public QWidget {
             QWidget* container, std::set<Hwnd>& seen);
   Node* Create(const SimWindowView& view, int index_among_class, QWidget* container);
   void Update(Node& node, const SimWindowView& view);
+  void ShowMenuBar(Node& node, const std::vector<SimMenuItemView>& menu);
+  void ShowPopupMenu(Node& node, const SimWindowView& view);
   void Click(Hwnd hwnd);
+  void ClickCheckBox(Hwnd hwnd);
+  void ChooseCommand(Hwnd hwnd, UINT id);
   QWidget* ContainerFor(Node& node);
 
   SimDesktop& desktop_;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "substitute/menus.h"
 #include "substitute/scenario.h"
 #include "viewer/chat_markup.h"
 
@@ -62,6 +67,19 @@ class DesktopViewerTest : public ::testing::Test {
     Hwnd child = 0;
     for (int i = 0; i < n; ++i) child = FindWindowExA(room, child, "RICHCNTL", nullptr);
     return child;
+  }
+
+  // Lets `seconds` of the client's delays pass.
+  void RunFor(double seconds) {
+    clock_.Advance(seconds);
+    Pump();
+  }
+
+  // A press of a key, posted to the window as the keyboard does.
+  void PressKey(Hwnd hwnd, WPARAM key) {
+    PostMessageA(hwnd, WM_KEYDOWN, key, 0);
+    PostMessageA(hwnd, WM_KEYUP, key, 0);
+    Pump();
   }
 
   QApplication& app_;
@@ -298,6 +316,185 @@ TEST_F(DesktopViewerTest, ShowsTheMailboxsListsAsTheyChange) {
   clock_.Advance(1);
   Pump();
   EXPECT_EQ(tree(3)->count(), 1);
+}
+
+// The item of the menu bar reached by `path`, each step an item's text without its "&" marks
+// and its shortcut; null where there is none.
+QAction* MenuItem(const QMenuBar& bar, const QStringList& path) {
+  QList<QAction*> actions = bar.actions();
+  QAction* found = nullptr;
+  for (const QString& step : path) {
+    found = nullptr;
+    for (QAction* action : actions) {
+      if (action->text().section('\t', 0, 0).remove('&') == step) found = action;
+    }
+    if (found == nullptr) return nullptr;
+    actions = found->menu() != nullptr ? found->menu()->actions() : QList<QAction*>();
+  }
+  return found;
+}
+
+TEST_F(DesktopViewerTest, TheFramesMenuBarShowsItsMenusAndAChosenItemReachesTheClient) {
+  Pump();
+  QWidget* frame = viewer_.WidgetFor(world_.client().frame());
+  ASSERT_NE(frame, nullptr);
+  auto* bar = frame->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  QStringList titles;
+  for (const QAction* title : bar->actions()) titles << title->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Mail", "M&embers", "&Window", "&Help"}))
+      << "the marks stay, as Qt's mnemonics";
+  const QWidget* area = viewer_.WidgetFor(world_.client().mdi_client());
+  ASSERT_NE(area, nullptr);
+  EXPECT_LT(bar->mapTo(frame, QPoint(0, 0)).y(), area->mapTo(frame, QPoint(0, 0)).y())
+      << "under the caption, over the client's windows";
+
+  const struct {
+    const char* name;
+    QStringList path;
+    const char* command;  // as the client records it
+  } kChoices[] = {
+      {"an item of a menu", {"File", "Exit"}, "Exit"},
+      {"an item of a submenu", {"Mail", "Mail Extras", "Stationery"}, "Stationery"},
+      {"an item with a shortcut", {"Members", "Get a Member's Profile"}, "Get a Member's Profile"},
+  };
+  for (const auto& c : kChoices) {
+    QAction* item = MenuItem(*bar, c.path);
+    ASSERT_NE(item, nullptr) << c.name;
+    const std::size_t before = world_.client().menu_commands().size();
+    item->trigger();
+    EXPECT_EQ(world_.client().menu_commands().size(), before) << c.name << ": posted, not sent";
+    Pump();
+    ASSERT_EQ(world_.client().menu_commands().size(), before + 1) << c.name;
+    EXPECT_EQ(world_.client().menu_commands().back().command, c.command) << c.name;
+    EXPECT_EQ(world_.client().menu_commands().back().wparam >> 16, 0u) << c.name << ": a menu's";
+  }
+  ASSERT_NE(MenuItem(*bar, {"Mail", "Read Mail"}), nullptr);
+  EXPECT_EQ(MenuItem(*bar, {"Mail", "Read Mail"})->text(), "&Read Mail\tCtrl+R");
+}
+
+// The mail icon's popup menu, opened by a click in the view, shows its items; the keys posted
+// to it move the highlight, and the view follows, a submenu in a window of its own.
+TEST_F(DesktopViewerTest, APopupMenusHighlightFollowsTheKeys) {
+  Pump();
+  const Hwnd tools =
+      FindWindowExA(FindWindowExA(world_.client().frame(), 0, "AOL Toolbar", nullptr), 0,
+                    "_AOL_Toolbar", nullptr);
+  Hwnd mail_icon = 0;
+  for (int i = 0; i < 3; ++i) mail_icon = FindWindowExA(tools, mail_icon, "_AOL_Icon", nullptr);
+  auto* icon = qobject_cast<QToolButton*>(viewer_.WidgetFor(mail_icon));
+  ASSERT_NE(icon, nullptr);
+  icon->click();
+  Pump();
+  const Hwnd popup = FindWindowA("#32768", nullptr);
+  ASSERT_NE(popup, 0u);
+  auto* menu = qobject_cast<QListWidget*>(viewer_.WidgetFor(popup));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  QStringList items;
+  for (int i = 0; i < menu->count(); ++i) items << menu->item(i)->text();
+  EXPECT_EQ(items, QStringList({"Read Mail", "Write Mail", "Old Mail", "Sent Mail", "Address Book",
+                                QString::fromUtf8("Mail Extras  \u25B8")}));
+  EXPECT_EQ(menu->currentRow(), -1) << "nothing highlighted as it opens";
+  EXPECT_TRUE(menu->selectedItems().isEmpty());
+
+  const struct {
+    WPARAM key;
+    int highlighted;
+  } kKeys[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_UP, 0}, {VK_UP, 5}};
+  for (const auto& k : kKeys) {
+    PressKey(popup, k.key);
+    EXPECT_EQ(menu->currentRow(), k.highlighted) << "after key " << k.key;
+    ASSERT_EQ(menu->selectedItems().size(), 1);
+    EXPECT_EQ(menu->selectedItems()[0], menu->item(k.highlighted));
+  }
+
+  PressKey(popup, VK_RIGHT);
+  const Hwnd submenu = FindWindowA("#32768", nullptr);
+  ASSERT_NE(submenu, popup);
+  auto* extras = qobject_cast<QListWidget*>(viewer_.WidgetFor(submenu));
+  ASSERT_NE(extras, nullptr);
+  EXPECT_EQ(extras->count(), 3);
+  EXPECT_EQ(extras->currentRow(), 0);
+  EXPECT_EQ(menu->currentRow(), 5) << "the item that opened it";
+  PressKey(submenu, VK_DOWN);
+  EXPECT_EQ(extras->currentRow(), 1);
+
+  PressKey(submenu, VK_RETURN);
+  Pump();
+  EXPECT_EQ(world_.client().menu_commands().back().command, "Colors and Style");
+  EXPECT_EQ(viewer_.WidgetFor(popup), nullptr) << "the menu's windows go, and their view";
+  EXPECT_EQ(viewer_.WidgetFor(submenu), nullptr);
+}
+
+// A check box shows whether its window is checked, whether the system's button keeps the
+// state or the client does; a person's click goes to the window, and the box follows it.
+TEST_F(DesktopViewerTest, ACheckBoxShowsItsStateAndAClickTogglesIt) {
+  world_.client().AddObserver(viewer_.RecordObserver());
+  const Hwnd room = world_.client().Room("Lobby");
+  const struct {
+    const char* name;
+    std::function<Hwnd()> open;           // opens the box's window, checked, and gives the box
+    std::function<std::size_t()> clicks;  // the clicks the client has recorded
+  } kBoxes[] = {
+      {"a member window's (the system's check box)",
+       [&] {
+         for (const char* who : {"SunnyDay", "TechGuy42", "Moonbeam"}) {
+           world_.client().IgnoreMember("Lobby", who, true);
+         }
+         const Hwnd people = FindWindowExA(room, 0, "_AOL_Listbox", nullptr);
+         SendMessageA(people, LB_SETCURSEL, 0, 0);
+         PostMessageA(people, WM_LBUTTONDBLCLK, 0, 0);
+         Pump();
+         RunFor(SubstituteClient::kMemberWindowDelay);
+         const Hwnd member = FindWindowExA(world_.client().mdi_client(), 0, "AOL Child", nullptr);
+         return FindWindowExA(member, 0, "_AOL_Checkbox", nullptr);
+       },
+       [&] { return world_.client().member_checkboxes().size(); }},
+      {"the mail preferences' (kept by the client)",
+       [&] {
+         world_.client().SetMailPreferences({true});
+         PostMessageA(world_.client().frame(), WM_COMMAND,
+                      MakeCommandWparam(ClientMenus::kPreferences, 0), 0);
+         Pump();
+         const Hwnd preferences =
+             FindWindowExA(world_.client().mdi_client(), 0, "AOL Child", "Preferences");
+         Hwnd mail_page = 0;
+         for (int i = 0; i < 3; ++i) {
+           mail_page = FindWindowExA(preferences, mail_page, "_AOL_Icon", nullptr);
+         }
+         SendMessageA(mail_page, WM_LBUTTONDOWN, 0, 0);
+         SendMessageA(mail_page, WM_LBUTTONUP, 0, 0);
+         Pump();
+         return FindWindowExA(FindWindowA("_AOL_Modal", "Mail Preferences"), 0, "_AOL_Checkbox",
+                              nullptr);
+       },
+       [&] { return world_.client().checkbox_clicks().size(); }},
+  };
+  for (const auto& c : kBoxes) {
+    const Hwnd hwnd = c.open();
+    Pump();
+    ASSERT_NE(hwnd, 0u) << c.name;
+    auto* box = qobject_cast<QCheckBox*>(viewer_.WidgetFor(hwnd));
+    ASSERT_NE(box, nullptr) << c.name;
+    EXPECT_TRUE(box->isVisible()) << c.name;
+    EXPECT_EQ(box->text().toStdString(), world_.desktop().View(hwnd)->text) << c.name;
+    EXPECT_EQ(box->checkState(), Qt::Checked) << c.name;
+
+    const std::size_t clicks = c.clicks();
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(box->checkState(), Qt::Checked) << c.name << ": as the window is, until it changes";
+    Pump();
+    EXPECT_EQ(SendMessageA(hwnd, BM_GETCHECK, 0, 0), BST_UNCHECKED) << c.name;
+    EXPECT_EQ(box->checkState(), Qt::Unchecked) << c.name;
+    EXPECT_EQ(c.clicks(), clicks + 1) << c.name << ": the client heard the click";
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(SendMessageA(hwnd, BM_GETCHECK, 0, 0), BST_CHECKED) << c.name;
+    EXPECT_EQ(box->checkState(), Qt::Checked) << c.name;
+  }
 }
 
 }  // namespace

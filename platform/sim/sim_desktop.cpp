@@ -66,7 +66,7 @@ SimDesktop::SimDesktop()
         menus_.WindowsChanged();
         observer_.Changed();
       }),
-      observer_(windows_),
+      observer_(windows_, menus_),
       queue_(windows_, [this](DWORD process_id) { return process_id != first_process_id_; }),
       menus_(windows_, queue_, screen_),
       first_process_id_(processes_.AddProcess()) {}

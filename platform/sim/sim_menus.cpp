@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/codepage.h"
 #include "platform/host.h"
 #include "platform/sim/sim_controls.h"
 #include "platform/sim/sim_message_queue.h"
@@ -54,7 +55,13 @@ class SimMenus::MenuWindow : public SimControl {
     }
   }
 
-  void Show(SimWindowView& view) const override { view.items = menus_.ItemTexts(view.hwnd); }
+  void Show(SimWindowView& view) const override {
+    const Level* level = menus_.LevelOf(view.hwnd);
+    if (level == nullptr) return;
+    view.menu = menus_.ItemsView(level->menu);
+    for (const SimMenuItemView& item : view.menu) view.items.push_back(item.text);
+    view.highlighted = level->highlighted;
+  }
 
  private:
   SimMenus& menus_;
@@ -240,15 +247,37 @@ bool SimMenus::Shows(Hwnd hwnd) const {
                      [hwnd](const Level& level) { return level.window == hwnd; });
 }
 
-std::vector<std::string> SimMenus::ItemTexts(Hwnd hwnd) const {
-  std::vector<std::string> texts;
+const SimMenus::Level* SimMenus::LevelOf(Hwnd hwnd) const {
   for (const Level& level : open_) {
-    if (level.window != hwnd) continue;
-    auto it = menus_.find(level.menu);
-    if (it == menus_.end()) break;
-    for (const Item& item : it->second.items) texts.push_back(item.text);
+    if (level.window == hwnd) return &level;
   }
-  return texts;
+  return nullptr;
+}
+
+std::vector<SimMenuItemView> SimMenus::ItemsView(HMENU menu) const {
+  std::vector<SimMenuItemView> views;
+  auto it = menus_.find(menu);
+  if (it == menus_.end()) return views;
+  for (const Item& item : it->second.items) {
+    SimMenuItemView view;
+    view.text = AnsiToUtf8(item.text);
+    view.separator = IsSeparator(item.flags);
+    view.opens_submenu = IsPopup(item.flags);
+    if (view.opens_submenu) {
+      view.submenu = ItemsView(item.submenu);  // never under itself: AppendMenuA sees to that
+    } else if (!view.separator) {
+      view.id = item.id;
+    }
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+std::vector<SimMenuItemView> SimMenus::MenuBarView(Hwnd hwnd) const {
+  for (const auto& [handle, menu] : menus_) {
+    if (menu.window == hwnd) return ItemsView(handle);
+  }
+  return {};
 }
 
 Hwnd SimMenus::ShowLevel(HMENU menu, int x, int y) {

@@ -17,12 +17,16 @@
 // popup menu is open at a time: a new one ends the one before. A menu's windows go when it closes.
 //
 // Menu handles come from a range of their own and are never a window's handle.
+//
+// An observer sees a top-level window's menu bar, and a popup menu's window shows its menu's
+// items and the highlighted one (sim_observer.h).
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/api.h"
+#include "platform/sim/sim_observer.h"
 
 namespace idle {
 
@@ -50,6 +54,10 @@ class SimMenus {
   BOOL SetMenu(Hwnd hwnd, HMENU menu);
   BOOL DestroyMenu(HMENU menu);
   BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, Hwnd owner);
+
+  // The menu bar of the window as an observer sees it, with its submenus; none for a window
+  // without one.
+  std::vector<SimMenuItemView> MenuBarView(Hwnd hwnd) const;
 
   // Hears of every change of the desktop's windows: a popup menu whose owner is gone ends.
   void WindowsChanged();
@@ -82,9 +90,11 @@ class SimMenus {
   // The first item named by command `id` in `menu` and its submenus, depth first, or null.
   const Item* FindByCommand(HMENU menu, UINT id);
 
-  // Whether the window shows a menu of the open popup, and the texts of that menu's items.
+  // The items of the menu and its submenus as an observer sees them.
+  std::vector<SimMenuItemView> ItemsView(HMENU menu) const;
+  // Whether the window shows a menu of the open popup, and that level of it (null for none).
   bool Shows(Hwnd hwnd) const;
-  std::vector<std::string> ItemTexts(Hwnd hwnd) const;
+  const Level* LevelOf(Hwnd hwnd) const;
   // The popup's keys, acting on its innermost menu.
   void Key(WPARAM key);
   void Move(int step);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -244,6 +245,63 @@ TEST_F(SimMenusTest, APopupIsAVisibleTopmostWindowOfItsOwnersProcessNearThePoint
   EXPECT_EQ(visible, 1);
   EXPECT_EQ(desktop_.View(FindWindowA("#32768", nullptr))->items,
             (std::vector<std::string>{"Fifty"}));
+}
+
+// What an observer sees: a frame's menu bar with its submenus, ids and separators, and a popup
+// menu's items with the highlight as the keys move it, a submenu's window its own.
+TEST_F(SimMenusTest, AnObserverSeesMenuBarsAndThePopupsHighlight) {
+  const HMENU bar = owner_host_.CreateMenu();
+  owner_host_.AppendMenuA(bar, MF_POPUP, MailMenu(), "&Mail");
+  owner_host_.AppendMenuA(bar, MF_STRING, 7, "&Help");
+  EXPECT_TRUE(desktop_.View(owner_)->menu.empty()) << "not yet the window's";
+  ASSERT_TRUE(owner_host_.SetMenu(owner_, bar));
+
+  const std::vector<SimMenuItemView> shown = desktop_.View(owner_)->menu;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "&Mail");
+  EXPECT_TRUE(shown[0].opens_submenu);
+  EXPECT_EQ(shown[0].id, 0u);
+  EXPECT_EQ(shown[1].text, "&Help");
+  EXPECT_EQ(shown[1].id, 7u);
+  const std::vector<SimMenuItemView>& mail = shown[0].submenu;
+  ASSERT_EQ(mail.size(), 5u);
+  EXPECT_EQ(mail[1].id, 2u);
+  EXPECT_TRUE(mail[2].separator);
+  EXPECT_EQ(mail[2].text, "");
+  ASSERT_EQ(mail[4].submenu.size(), 2u);
+  EXPECT_EQ(mail[4].submenu[1].text, "&Colors");
+  EXPECT_EQ(mail[4].submenu[1].id, 12u);
+
+  const Hwnd child = desktop_.NewWindow(Spec("Child", "", owner_));
+  EXPECT_TRUE(desktop_.View(child)->menu.empty()) << "a child window has no menu bar";
+  const HMENU accented = owner_host_.CreateMenu();
+  owner_host_.AppendMenuA(accented, MF_STRING, 9, "Caf\xE9");
+  owner_host_.SetMenu(owner_, accented);
+  ASSERT_EQ(desktop_.View(owner_)->menu.size(), 1u);
+  EXPECT_EQ(desktop_.View(owner_)->menu[0].text, "Caf\xC3\xA9") << "UTF-8, as the other texts";
+
+  owner_host_.TrackPopupMenu(MailMenu(), 0, 100, 100, owner_);
+  const Hwnd popup = FindWindowA("#32768", nullptr);
+  EXPECT_EQ(desktop_.View(popup)->highlighted, -1);
+  EXPECT_EQ(desktop_.View(popup)->menu.size(), 5u);
+  const struct {
+    WPARAM key;
+    int highlighted;
+  } kKeys[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 3}, {VK_UP, 1}, {VK_UP, 0}, {VK_UP, 4}};
+  for (const auto& k : kKeys) {
+    const std::uint64_t changes = desktop_.ChangeCount();
+    Press(popup, k.key);
+    DoEvents();
+    EXPECT_EQ(desktop_.View(popup)->highlighted, k.highlighted) << "after key " << k.key;
+    EXPECT_GT(desktop_.ChangeCount(), changes) << "an observer hears of the highlight";
+  }
+  Press(popup, VK_RIGHT);
+  DoEvents();
+  const Hwnd submenu = FindWindowA("#32768", nullptr);  // above the menu it opened from
+  ASSERT_NE(submenu, popup);
+  EXPECT_EQ(desktop_.View(submenu)->items, (std::vector<std::string>{"&Stationery", "&Colors"}));
+  EXPECT_EQ(desktop_.View(submenu)->highlighted, 0);
+  EXPECT_EQ(desktop_.View(popup)->highlighted, 4) << "the item that opened it";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "platform/sim/sim_controls.h"
+#include "platform/sim/sim_menus.h"
 #include "platform/sim/sim_window_table.h"
 
 namespace idle {
@@ -20,6 +21,7 @@ SimWindowView SimObserver::ViewOf(Hwnd hwnd) const {
   view.process_id = window.process_id;
   view.place = window.place;
   if (window.control) window.control->Show(view);
+  if (window.parent == 0 && view.menu.empty()) view.menu = menus_.MenuBarView(hwnd);
   for (Hwnd child : window.children) view.children.push_back(ViewOf(child));
   return view;
 }
