@@ -1,4 +1,4 @@
-// Part 3.2 as its steps give it. What the Part leaves to the implementer, decided here: both
+// Entering rooms, step by step as the client expects it. The waits: both
 // loops of WaitForRoom are WaitFor's, so they end at the process-wide bound, one budget for the
 // two. When the wait for the room or dialog runs out, WaitForRoom returns at once; when the
 // pressing runs out (a dialog whose OK button never closes it), it presses no more. Each pass

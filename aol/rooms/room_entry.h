@@ -1,5 +1,5 @@
 #pragma once
-// Entering chat rooms (Part 3.2): the three room links, and the wait until the client's chat
+// Entering chat rooms: the three room links, and the wait until the client's chat
 // room bears a name or the client's "America Online" dialog, which is then dismissed.
 
 #include <string>

@@ -1,4 +1,4 @@
-// Part 3.1 as its steps give it. What the Part leaves to the implementer, decided here:
+// The people list, read step by step as the client keeps it. Where the steps leave a choice:
 // - The two waits of ClickMemberCheckbox (for the member window, and for a pass that reads the
 //   box checked) are WaitFor's: they end at the process-wide bound, one budget for the whole
 //   operation (and for ClickMemberCheckboxByName around it). A wait that runs out ends the

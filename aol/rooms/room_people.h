@@ -1,5 +1,5 @@
 #pragma once
-// The people list of the chat room that is open in the client (Part 3.1): the entries' screen
+// The people list of the chat room that is open in the client: the entries' screen
 // names read out of the client process's memory, their count, copies of the names into a list
 // box or combo box of a form, and an entry's member window with its "ignore" check box, chosen
 // by index or by screen name.
