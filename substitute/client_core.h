@@ -49,10 +49,9 @@ class ClientCore {
   // and closing are recorded for the client's own windows: the top-level ones and those in
   // an area named by RecordWindowsIn.
   //
-  //
-  // A window that others look for by its caption is made without one, and takes it once its
-  // children are there: a client that runs as a program of its own is looked at while it
-  // works, and must never be found half made.
+  // A window that others look for by its caption is made without one, and takes it (Caption)
+  // once its children are there: a client that runs as a program of its own is looked at while
+  // it works, and must never be found half made.
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
   // Gives a window made without its caption its caption, once its children are there; the
