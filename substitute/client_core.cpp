@@ -54,12 +54,12 @@ void ClientCore::Caption(Hwnd hwnd, const std::string& caption) {
   }
 }
 
-Hwnd ClientCore::OpenOnce(Hwnd& slot, Hwnd area, const std::string& caption) {
+Hwnd ClientCore::OpenOnce(Hwnd& slot, Hwnd area) {
   if (slot != 0) {
     host_.BringToTop(slot);
     return 0;
   }
-  slot = Make("AOL Child", caption, area);
+  slot = Make("AOL Child", "", area);  // captioned once whole, by the family
   if (slot == 0) return 0;
   WhenDestroyed(slot, [&slot] { slot = 0; });
   host_.BringToTop(slot);

@@ -58,9 +58,10 @@ class ClientCore {
   // client's own windows count as opened from then on.
   void Caption(Hwnd hwnd, const std::string& caption);
   // A family's one window of its kind in the MDI area `area`: when `slot` holds it, brings it
-  // up and gives 0; else makes an "AOL Child" captioned `caption` on top of the area, keeps it
-  // in `slot` until it is destroyed, and gives it (0 when the area is gone).
-  Hwnd OpenOnce(Hwnd& slot, Hwnd area, const std::string& caption);
+  // up and gives 0; else makes an "AOL Child" on top of the area, without its caption (the
+  // family gives it with Caption once the children are there), keeps it in `slot` until it is
+  // destroyed, and gives it (0 when the area is gone).
+  Hwnd OpenOnce(Hwnd& slot, Hwnd area);
   // An icon, with a tool tip that says what it does, that runs `action` when the button
   // pressed on it is let go over it.
   Hwnd AddIcon(Hwnd parent, const std::string& tooltip, std::function<void()> action = nullptr);

@@ -37,7 +37,7 @@ Hwnd Compose::Open(const std::string& caption, bool write_mail, const std::strin
   const Hwnd area = frame_.mdi_client();
   if (area == 0) return 0;
   const auto handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return Handler(h, m, w, l); };
-  const Hwnd window = core_.Make("AOL Child", caption, area, handler);
+  const Hwnd window = core_.Make("AOL Child", "", area, handler);  // captioned once whole
   core_.host().BringToTop(window);
   Window& state = windows_[window];
   state.write_mail = write_mail;
@@ -58,9 +58,11 @@ Hwnd Compose::Open(const std::string& caption, bool write_mail, const std::strin
     if (i == send_icon) {
       core_.AddIcon(window, "Send Now", [this, window] { Send(window); });
     } else {
-      core_.AddIcon(window, i <= static_cast<int>(kFormatIcons.size()) ? kFormatIcons[i - 1] : "Attach");
+      core_.AddIcon(window,
+                    i <= static_cast<int>(kFormatIcons.size()) ? kFormatIcons[i - 1] : "Attach");
     }
   }
+  core_.Caption(window, caption);
   return window;
 }
 

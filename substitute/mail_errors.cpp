@@ -12,10 +12,11 @@ std::string MailErrors::Report(const std::vector<MailRefusal>& refused) {
 
 Hwnd MailErrors::Show(const std::vector<MailRefusal>& refused) {
   if (frame_.mdi_client() == 0) return 0;
-  const Hwnd window = core_.Make("AOL Child", kCaption, frame_.mdi_client());
+  const Hwnd window = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
   core_.host().BringToTop(window);
   core_.Make("_AOL_View", Report(refused), window);
   core_.AddIcon(window, "OK", [this, window] { core_.host().DestroyWindow(window); });
+  core_.Caption(window, kCaption);
   return window;
 }
 

@@ -24,13 +24,13 @@ Hwnd Mailbox::Open() {
     return window_;
   }
   if (!core_.settings().signed_on || frame_.mdi_client() == 0) return 0;
-  window_ = core_.Make("AOL Child", core_.settings().screen_name + "'s Online Mailbox",
-                       frame_.mdi_client());
+  window_ = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
   core_.host().BringToTop(window_);
   core_.WhenDestroyed(window_, [this] { window_ = 0; });
   const Hwnd tabs = core_.Make("_AOL_TabControl", "", window_);
   for (auto& folder : pages_) folder->Show(core_.Make("_AOL_TabPage", folder->name(), tabs));
   pages_[0]->AddIcons(window_, kIcons, kReadIcon, kRemoveIcon, service_);
+  core_.Caption(window_, core_.settings().screen_name + "'s Online Mailbox");
   return window_;
 }
 

@@ -14,22 +14,24 @@ ParentalControls::ParentalControls(ClientCore& core, ClientFrame& frame, ClientM
 }
 
 void ParentalControls::Open() {
-  if (core_.OpenOnce(window_, frame_.mdi_client(), kCaption) == 0) return;
+  if (core_.OpenOnce(window_, frame_.mdi_client()) == 0) return;
   core_.Make("_AOL_Static", "Parental Controls", window_);
   core_.Make("_AOL_Static", "Choose how your family uses the service.", window_);
   core_.AddIcon(window_, "Set up", [this] { OpenDialog(); });
   core_.AddIcon(window_, "Help");  // which this client does not have
+  core_.Caption(window_, kCaption);
 }
 
 void ParentalControls::OpenDialog() {
   if (dialog_ != 0) return;
-  dialog_ = core_.Make("_AOL_Modal", kDialogCaption, 0);
+  dialog_ = core_.Make("_AOL_Modal", "", 0);  // captioned once whole
   if (dialog_ == 0) return;
   core_.WhenDestroyed(dialog_, [this] { dialog_ = 0; });
   const Hwnd heading = core_.Make("_AOL_Static", "", dialog_);
   const Hwnd body = core_.Make("_AOL_Static", "Please wait...", dialog_);
   const Hwnd dialog = dialog_;
   core_.AddIcon(dialog_, "Close", [this, dialog] { core_.host().DestroyWindow(dialog); });
+  core_.Caption(dialog_, kDialogCaption);
   core_.After(kAnswerDelay, [this, dialog, heading, body] {
     if (dialog_ != dialog) return;  // closed before the answer came
     core_.host().SetText(heading, master_ ? kMasterHeading : kOtherHeading);

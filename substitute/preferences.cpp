@@ -33,18 +33,19 @@ void Preferences::SetMail(const std::vector<bool>& boxes) {
 }
 
 void Preferences::Open() {
-  if (core_.OpenOnce(window_, frame_.mdi_client(), kCaption) == 0) return;
+  if (core_.OpenOnce(window_, frame_.mdi_client()) == 0) return;
   for (const char* page : kPages) core_.Make("_AOL_Static", page, window_);
   for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
     // The icons open the pages; only the mail page is in this client.
     core_.AddIcon(window_, kPages[i],
                   i == kMailPage ? std::function<void()>([this] { OpenMail(); }) : nullptr);
   }
+  core_.Caption(window_, kCaption);
 }
 
 void Preferences::OpenMail() {
   if (mail_dialog_ != 0) return;
-  mail_dialog_ = core_.Make("_AOL_Modal", kMailCaption, 0);
+  mail_dialog_ = core_.Make("_AOL_Modal", "", 0);  // captioned once whole
   if (mail_dialog_ == 0) return;
   core_.WhenDestroyed(mail_dialog_, [this] {
     mail_dialog_ = 0;
@@ -56,6 +57,7 @@ void Preferences::OpenMail() {
   core_.AddIcon(mail_dialog_, "OK", [this] { AcceptMail(); });
   const Hwnd dialog = mail_dialog_;
   core_.AddIcon(mail_dialog_, "Cancel", [this, dialog] { core_.host().DestroyWindow(dialog); });
+  core_.Caption(mail_dialog_, kMailCaption);
 }
 
 void Preferences::AcceptMail() {

@@ -16,13 +16,14 @@ void Profiles::Set(const std::string& name, const std::string& profile) {
 void Profiles::OpenAsk() {
   // Profiles come from the service: signed off, the command opens nothing.
   if (!core_.settings().signed_on) return;
-  if (core_.OpenOnce(ask_, frame_.mdi_client(), kAskCaption) == 0) return;
+  if (core_.OpenOnce(ask_, frame_.mdi_client()) == 0) return;
   core_.WhenDestroyed(ask_, [this] { ask_name_ = 0; });
   core_.Make("_AOL_Static", "Type the screen name of the member:", ask_);
   ask_name_ = core_.Make("_AOL_Edit", "", ask_, nullptr, "Edit");
   core_.AddIcon(ask_, "OK", [this] { Ask(); });
   const Hwnd window = ask_;
   core_.AddIcon(ask_, "Cancel", [this, window] { core_.host().DestroyWindow(window); });
+  core_.Caption(ask_, kAskCaption);
 }
 
 void Profiles::Ask() {
@@ -39,12 +40,13 @@ void Profiles::Answer(const std::string& name) {
                                : "There is no profile available for " + name + ".");
     return;
   }
-  const Hwnd window = core_.Make("AOL Child", kProfileCaption, frame_.mdi_client());
+  const Hwnd window = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
   if (window == 0) return;
   core_.host().BringToTop(window);
   core_.Make("_AOL_Static", "Member Profile: " + name, window);
   core_.Make("_AOL_View", it->second, window);
   core_.AddIcon(window, "Close", [this, window] { core_.host().DestroyWindow(window); });
+  core_.Caption(window, kProfileCaption);
 }
 
 }  // namespace idle

@@ -8,11 +8,12 @@ Hwnd SavedMail::Open() {
     return window_;
   }
   if (frame_.mdi_client() == 0) return 0;
-  window_ = core_.Make("AOL Child", kCaption, frame_.mdi_client());
+  window_ = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
   core_.host().BringToTop(window_);
   core_.WhenDestroyed(window_, [this] { window_ = 0; });
   folder_.Show(window_);
   folder_.AddIcons(window_, kIcons, kReadIcon, kRemoveIcon, service_);
+  core_.Caption(window_, kCaption);
   return window_;
 }
 
