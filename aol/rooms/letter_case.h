@@ -1,5 +1,5 @@
 #pragma once
-// Texts compared "after both are turned to lower case", as Parts 3.1 and 3.2 compare names:
+// Texts compared after both are turned to lower case, as the room operations compare names:
 // character by character under utf8::LowerChar, so that a name's letters outside A to Z (é, Ä)
 // compare as the client's code page pairs them.
 
