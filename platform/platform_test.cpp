@@ -43,16 +43,45 @@ TEST(CodePage, WhatItCannotHoldBecomesAQuestionMark) {
   EXPECT_EQ(Utf8ToAnsi("\xC0\xAF"), "??");             // an overlong form is not a character
 }
 
+// A desktop with no windows, menus or processes: every call finds nothing. The fakes below give
+// only the calls they answer.
+class EmptyDesktop : public Desktop {
+ public:
+  Hwnd FindWindowA(const char*, const char*) override { return 0; }
+  Hwnd FindWindowExA(Hwnd, Hwnd, const char*, const char*) override { return 0; }
+  LRESULT SendMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
+  BOOL PostMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
+  int GetWindowTextA(Hwnd, char*, int) override { return 0; }
+  int GetWindowTextLengthA(Hwnd) override { return 0; }
+  DWORD GetWindowThreadProcessId(Hwnd, DWORD*) override { return 0; }
+  BOOL IsWindow(Hwnd) override { return 0; }
+  BOOL IsWindowVisible(Hwnd) override { return 0; }
+  BOOL ShowWindow(Hwnd, int) override { return 0; }
+  BOOL SetWindowPos(Hwnd, Hwnd, int, int, int, int, UINT) override { return 0; }
+  BOOL ReleaseCapture() override { return 0; }
+  BOOL GetCursorPos(POINT*) override { return 0; }
+  BOOL SetCursorPos(int, int) override { return 0; }
+  int GetSystemMetrics(int) override { return 0; }
+  HMENU GetMenu(Hwnd) override { return 0; }
+  HMENU GetSubMenu(HMENU, int) override { return 0; }
+  int GetMenuItemCount(HMENU) override { return -1; }
+  UINT GetMenuItemID(HMENU, int) override { return 0xFFFFFFFFu; }
+  int GetMenuStringA(HMENU, UINT, char*, int, UINT) override { return 0; }
+  HANDLE OpenProcess(DWORD, BOOL, DWORD) override { return 0; }
+  BOOL ReadProcessMemory(HANDLE, std::uintptr_t, void*, std::size_t, std::size_t*) override {
+    return 0;
+  }
+  BOOL CloseHandle(HANDLE) override { return 0; }
+};
+
 // A backend with one window (handle 1) whose caption, control text and list item 0 are `ansi`,
 // in the code page as a real one keeps them. It counts the calls that reach it by name.
-class TextBackend : public Desktop {
+class TextBackend : public EmptyDesktop {
  public:
   explicit TextBackend(std::string ansi) : ansi_(std::move(ansi)) {}
   std::map<std::string, int> calls;
   std::string last_set;  // what WM_SETTEXT brought
 
-  Hwnd FindWindowA(const char*, const char*) override { return 0; }
-  Hwnd FindWindowExA(Hwnd, Hwnd, const char*, const char*) override { return 0; }
   LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
     ++calls[msg == WM_GETTEXTLENGTH ? "WM_GETTEXTLENGTH"
             : msg == WM_GETTEXT     ? "WM_GETTEXT"
@@ -76,7 +105,6 @@ class TextBackend : public Desktop {
         return 0;
     }
   }
-  BOOL PostMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
   int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) override {
     ++calls["GetWindowTextA"];
     return hwnd == 1 ? Copy(buffer, max_count) : 0;
@@ -85,25 +113,7 @@ class TextBackend : public Desktop {
     ++calls["GetWindowTextLengthA"];
     return hwnd == 1 ? static_cast<int>(ansi_.size()) : 0;
   }
-  DWORD GetWindowThreadProcessId(Hwnd, DWORD*) override { return 0; }
   BOOL IsWindow(Hwnd hwnd) override { return hwnd == 1; }
-  BOOL IsWindowVisible(Hwnd) override { return 0; }
-  BOOL ShowWindow(Hwnd, int) override { return 0; }
-  BOOL SetWindowPos(Hwnd, Hwnd, int, int, int, int, UINT) override { return 0; }
-  BOOL ReleaseCapture() override { return 0; }
-  BOOL GetCursorPos(POINT*) override { return 0; }
-  BOOL SetCursorPos(int, int) override { return 0; }
-  int GetSystemMetrics(int) override { return 0; }
-  HMENU GetMenu(Hwnd) override { return 0; }
-  HMENU GetSubMenu(HMENU, int) override { return 0; }
-  int GetMenuItemCount(HMENU) override { return 0; }
-  UINT GetMenuItemID(HMENU, int) override { return 0; }
-  int GetMenuStringA(HMENU, UINT, char*, int, UINT) override { return 0; }
-  HANDLE OpenProcess(DWORD, BOOL, DWORD) override { return 0; }
-  BOOL ReadProcessMemory(HANDLE, std::uintptr_t, void*, std::size_t, std::size_t*) override {
-    return 0;
-  }
-  BOOL CloseHandle(HANDLE) override { return 0; }
 
  private:
   // As Windows copies: at most size - 1 bytes and a NUL.
@@ -225,7 +235,7 @@ TEST(CodePage, Utf16BecomesWhatTheAFunctionsGive) {
 
 // A backend with one list box whose LB_GETTEXT writes `reply` (every byte of it, whatever the
 // buffer) and answers `count`; LB_GETTEXTLEN answers `length`. Nothing else is there.
-class ListReplyBackend final : public Desktop {
+class ListReplyBackend final : public EmptyDesktop {
  public:
   ListReplyBackend(LRESULT length, LRESULT count, std::string reply)
       : length_(length), count_(count), reply_(std::move(reply)) {}
@@ -238,30 +248,7 @@ class ListReplyBackend final : public Desktop {
     std::memcpy(reinterpret_cast<char*>(lparam), reply_.data(), reply_.size());
     return count_;
   }
-  Hwnd FindWindowA(const char*, const char*) override { return 0; }
-  Hwnd FindWindowExA(Hwnd, Hwnd, const char*, const char*) override { return 0; }
-  BOOL PostMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
-  int GetWindowTextA(Hwnd, char*, int) override { return 0; }
-  int GetWindowTextLengthA(Hwnd) override { return 0; }
-  DWORD GetWindowThreadProcessId(Hwnd, DWORD*) override { return 0; }
   BOOL IsWindow(Hwnd hwnd) override { return hwnd == kList; }
-  BOOL IsWindowVisible(Hwnd) override { return 0; }
-  BOOL ShowWindow(Hwnd, int) override { return 0; }
-  BOOL SetWindowPos(Hwnd, Hwnd, int, int, int, int, UINT) override { return 0; }
-  BOOL ReleaseCapture() override { return 0; }
-  BOOL GetCursorPos(POINT*) override { return 0; }
-  BOOL SetCursorPos(int, int) override { return 0; }
-  int GetSystemMetrics(int) override { return 0; }
-  HMENU GetMenu(Hwnd) override { return 0; }
-  HMENU GetSubMenu(HMENU, int) override { return 0; }
-  int GetMenuItemCount(HMENU) override { return -1; }
-  UINT GetMenuItemID(HMENU, int) override { return 0xFFFFFFFFu; }
-  int GetMenuStringA(HMENU, UINT, char*, int, UINT) override { return 0; }
-  HANDLE OpenProcess(DWORD, BOOL, DWORD) override { return 0; }
-  BOOL ReadProcessMemory(HANDLE, std::uintptr_t, void*, std::size_t, std::size_t*) override {
-    return 0;
-  }
-  BOOL CloseHandle(HANDLE) override { return 0; }
 
  private:
   LRESULT length_;
