@@ -34,14 +34,7 @@ void PostClick(Hwnd hwnd) {
 
 class MemberWindowsTest : public ::testing::Test {
  protected:
-  void RunFor(double seconds) {
-    const double until = clock_.Now() + seconds;
-    while (clock_.Now() < until) {
-      DoEvents();
-      WaitUntil(until);
-    }
-    DoEvents();
-  }
+  void RunFor(double seconds) { from_outside::RunFor(seconds); }
   // Selects entry `index` of the room's people list, double-clicks the list and gives the
   // member window once it has had time to open (0 when none did).
   Hwnd OpenEntry(int index, const char* room = "Lobby") {

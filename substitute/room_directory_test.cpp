@@ -72,14 +72,7 @@ Scenario Directory() {
 
 class RoomDirectoryTest : public ::testing::Test {
  protected:
-  void RunFor(double seconds) {
-    const double until = clock_.Now() + seconds;
-    while (clock_.Now() < until) {
-      DoEvents();
-      WaitUntil(until);
-    }
-    DoEvents();
-  }
+  void RunFor(double seconds) { from_outside::RunFor(seconds); }
   // Types the link as RunKeyword does and lets the client open what it leads to.
   void OpenLink(const std::string& link) {
     const Hwnd box = KeywordBox();  // of the world installed last

@@ -13,6 +13,7 @@
 #include "platform/event_pump.h"
 #include "platform/trace.h"
 #include "substitute/scenario.h"
+#include "substitute/test_support.h"
 
 namespace idle {
 namespace {
@@ -59,14 +60,7 @@ class ImTest : public ::testing::Test {
     return FindWindowExA(area, 0, "AOL Child", "Send Instant Message");
   }
   // Lets the client's posted messages and timers run for a while.
-  void Settle(double seconds = 2) {
-    const double end = clock_.Now() + seconds;
-    while (clock_.Now() < end) {
-      DoEvents();
-      WaitUntil(end);
-    }
-    DoEvents();
-  }
+  void Settle(double seconds = 2) { from_outside::RunFor(seconds); }
 
   EventPump pump_;
   ScopedPump scoped_pump_{&pump_};
