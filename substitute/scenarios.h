@@ -47,6 +47,33 @@ struct MailSetup {
   std::vector<MailRefusal> refusals = {};  // addresses refused beside "*" and unknown names
 };
 
+// Faults of the client, each reproducible from `seed`: a client that is slow, loses what is
+// posted to it, refuses, never answers, stops or hangs. A program facing one must still end each
+// operation within its bound and send nothing once a wait has run out.
+struct ClientFaults {
+  std::uint64_t seed = 1;  // the draws of `drop_posted` follow from it, the same on every run
+  // Seconds by which every window the client opens in answer to a message, a keyword or a link
+  // opens late (the frame and the windows of the scenario's start open at once).
+  double window_delay = 0;
+  // The share, 0 to 1, of the messages posted to the client's windows that it loses.
+  double drop_posted = 0;
+  // The remove icons of the mailbox and the saved mail remove nothing.
+  bool refuse_mail_removal = false;
+  // Captions of windows the client never opens ("Write Mail", "Member Profile", ...): what
+  // would open one does nothing.
+  std::vector<std::string> never_opens = {};
+  // Seconds after the start when the client quits, every window of its gone; negative: never.
+  double quit_after = -1;
+  // Times when the client hangs: from `at`, for `seconds`, it handles nothing. A message sent
+  // to it meanwhile comes back unanswered (0) after the send timeout, as SendMessageTimeout
+  // with SMTO_ABORTIFHUNG gives it; what was posted waits until the hang ends.
+  struct Hang {
+    double at = 0;
+    double seconds = 0;
+  };
+  std::vector<Hang> hangs = {};
+};
+
 struct Scenario {
   bool client_running = true;
   bool signed_on = true;
@@ -66,6 +93,7 @@ struct Scenario {
   bool master_account = true;               // the user's screen name is the account's master
   std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
   std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
+  ClientFaults faults = {};                 // none by default
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
   // of them online and taking messages, one not taking them, one signed off, and a little mail
