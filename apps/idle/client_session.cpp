@@ -1,0 +1,7 @@
+#include "apps/idle/client_session.h"
+
+namespace idle {
+
+ClientSession::ClientSession(const Scenario& scenario) : world_(scenario) {}
+
+}  // namespace idle
