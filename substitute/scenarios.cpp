@@ -73,6 +73,7 @@ std::unique_ptr<SubstituteClient> StartScenario(Host& host, const Scenario& scen
   // Each room opens on top of the ones before: open the lowest first.
   for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {
     client->OpenRoom(room->name, room->people);
+    for (const RoomLine& line : room->lines) client->Say(room->name, line.sender, line.text);
   }
   return client;
 }
