@@ -1,10 +1,9 @@
 #include "substitute/json_key_lines.h"
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace idle {
 namespace {

@@ -1,10 +1,9 @@
 // ScenarioToJson: a scenario as the file that ScenarioFromJson reads back to it.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/codepage.h"
 #include "substitute/scenario_file.h"
@@ -88,8 +87,7 @@ Json Value(const RoomChange& change) {
 Json Value(const MailItem& mail) {
   Json object = Json::object();
   const std::size_t first = mail.line.find('\t');
-  const std::size_t second =
-      first == std::string::npos ? first : mail.line.find('\t', first + 1);
+  const std::size_t second = first == std::string::npos ? first : mail.line.find('\t', first + 1);
   if (second != std::string::npos && mail.line.size() > 2) {
     Put(object, "date", mail.line.substr(0, first), std::string());
     Put(object, "sender", mail.line.substr(first + 1, second - first - 1), std::string());
@@ -153,6 +151,45 @@ Json FaultsValue(const ClientFaults& faults) {
   return object;
 }
 
+// The widest a line of the file grows by putting a list or an object on one line.
+constexpr std::size_t kWidth = 80;
+
+std::string Compact(const Json& value) {
+  if (!value.is_structured() || value.empty()) return value.dump();
+  std::string text = value.is_object() ? "{" : "[";
+  bool first = true;
+  for (const auto& [key, item] : value.items()) {
+    if (!first) text += ", ";
+    first = false;
+    if (value.is_object()) text += Json(key).dump() + ": ";
+    text += Compact(item);
+  }
+  return text + (value.is_object() ? "}" : "]");
+}
+
+// `value` as it stands after `column` characters of its line at `indent`: on that line when
+// it fits, otherwise one member or element a line, two spaces further in.
+void Format(const Json& value, std::size_t indent, std::size_t column, std::string& out) {
+  const std::string compact = Compact(value);
+  if (!value.is_structured() || value.empty() ||
+      (indent > 0 && column + compact.size() <= kWidth)) {
+    out += compact;
+    return;
+  }
+  const std::string inner(indent + 2, ' ');
+  out += value.is_object() ? "{\n" : "[\n";
+  bool first = true;
+  for (const auto& [key, item] : value.items()) {
+    if (!first) out += ",\n";
+    first = false;
+    out += inner;
+    std::string head = value.is_object() ? Json(key).dump() + ": " : "";
+    out += head;
+    Format(item, indent + 2, inner.size() + head.size() + 1, out);  // room for the comma
+  }
+  out += "\n" + std::string(indent, ' ') + (value.is_object() ? "}" : "]");
+}
+
 }  // namespace
 
 std::string ScenarioToJson(const Scenario& s) {
@@ -183,7 +220,9 @@ std::string ScenarioToJson(const Scenario& s) {
   }
   Put(json, "menu_bar", s.menu_bar, d.menu_bar);
   if (s.faults != d.faults) json["faults"] = FaultsValue(s.faults);
-  return json.dump(2) + "\n";
+  std::string out;
+  Format(json, 0, 0, out);
+  return out + "\n";
 }
 
 }  // namespace idle
