@@ -13,12 +13,10 @@
 namespace idle {
 namespace {
 
-using Reader = JsonReader;
-
 // How deep menus may nest in a file.
 constexpr int kMenuDepth = 16;
 
-bool ReadLine(Reader& r, const Json& value, const std::string& path, RoomLine& line) {
+bool ReadLine(JsonReader& r, const Json& value, const std::string& path, RoomLine& line) {
   return r.Object(value, path, {"sender", "text"},
                   [&](const std::string& key, const Json& v, const std::string& p) {
                     return r.Text(v, p, key == "sender" ? line.sender : line.text);
@@ -26,7 +24,8 @@ bool ReadLine(Reader& r, const Json& value, const std::string& path, RoomLine& l
 }
 
 // An open room (with its lines) or a room of the directory.
-bool ReadRoom(Reader& r, const Json& value, const std::string& path, RoomSetup& room, bool open) {
+bool ReadRoom(JsonReader& r, const Json& value, const std::string& path, RoomSetup& room,
+              bool open) {
   auto field = [&](const std::string& key, const Json& v, const std::string& p) {
     if (key == "name") return r.Text(v, p, room.name);
     if (key == "people") return r.Texts(v, p, room.people);
@@ -39,7 +38,7 @@ bool ReadRoom(Reader& r, const Json& value, const std::string& path, RoomSetup& 
   return r.Object(value, path, {"name", "people", "full", "lines"}, field);
 }
 
-bool ReadMember(Reader& r, const Json& value, const std::string& path, Member& member) {
+bool ReadMember(JsonReader& r, const Json& value, const std::string& path, Member& member) {
   return r.Object(value, path, {"name", "online", "accepts_ims"},
                   [&](const std::string& key, const Json& v, const std::string& p) {
                     if (key == "name") return r.Text(v, p, member.name);
@@ -47,7 +46,7 @@ bool ReadMember(Reader& r, const Json& value, const std::string& path, Member& m
                   });
 }
 
-bool ReadRoomChange(Reader& r, const Json& value, const std::string& path, RoomChange& change) {
+bool ReadRoomChange(JsonReader& r, const Json& value, const std::string& path, RoomChange& change) {
   return r.Object(value, path, {"room", "person", "after_reads", "joins"},
                   [&](const std::string& key, const Json& v, const std::string& p) {
                     if (key == "room") return r.Text(v, p, change.room);
@@ -59,7 +58,7 @@ bool ReadRoomChange(Reader& r, const Json& value, const std::string& path, RoomC
 }
 
 // A mail: its line in the client's own form, or the date, sender and subject that make it.
-bool ReadMail(Reader& r, const Json& value, const std::string& path, MailItem& mail) {
+bool ReadMail(JsonReader& r, const Json& value, const std::string& path, MailItem& mail) {
   std::string line, date, sender, subject;
   bool whole = false, parts = false;
   const bool read =
@@ -67,10 +66,11 @@ bool ReadMail(Reader& r, const Json& value, const std::string& path, MailItem& m
                [&](const std::string& key, const Json& v, const std::string& p) {
                  if (key == "text") return r.Text(v, p, mail.text);
                  (key == "line" ? whole : parts) = true;
-                 if (whole && parts)
+                 if (whole && parts) {
                    return r.Fail(p,
-                                 "a mail gives its line or its date, sender and "
-                                 "subject, not both");
+                                 "a mail gives its line or its date, sender and subject, "
+                                 "not both");
+                 }
                  std::string& out = key == "line"     ? line
                                     : key == "date"   ? date
                                     : key == "sender" ? sender
@@ -86,13 +86,14 @@ bool ReadMail(Reader& r, const Json& value, const std::string& path, MailItem& m
   return true;
 }
 
-bool ReadMails(Reader& r, const Json& value, const std::string& path, std::vector<MailItem>& out) {
+bool ReadMails(JsonReader& r, const Json& value, const std::string& path,
+               std::vector<MailItem>& out) {
   return r.List(value, path, out, [&](const Json& v, const std::string& p, MailItem& mail) {
     return ReadMail(r, v, p, mail);
   });
 }
 
-bool ReadMailSetup(Reader& r, const Json& value, const std::string& path, MailSetup& mail) {
+bool ReadMailSetup(JsonReader& r, const Json& value, const std::string& path, MailSetup& mail) {
   return r.Object(
       value, path,
       {"new_mail", "old_mail", "sent_mail", "saved_mail", "mailbox_open", "saved_mail_open",
@@ -116,9 +117,11 @@ bool ReadMailSetup(Reader& r, const Json& value, const std::string& path, MailSe
       });
 }
 
-bool ReadMenu(Reader& r, const Json& value, const std::string& path, MenuSetup& menu, int depth) {
-  if (depth > kMenuDepth)
+bool ReadMenu(JsonReader& r, const Json& value, const std::string& path, MenuSetup& menu,
+              int depth) {
+  if (depth > kMenuDepth) {
     return r.Fail(path, "menus nest at most " + std::to_string(kMenuDepth) + " deep");
+  }
   return r.Object(value, path, {"text", "items", "command"},
                   [&](const std::string& key, const Json& v, const std::string& p) {
                     if (key == "text") return r.Text(v, p, menu.text);
@@ -135,7 +138,7 @@ bool ReadMenu(Reader& r, const Json& value, const std::string& path, MenuSetup& 
                   });
 }
 
-bool ReadFaults(Reader& r, const Json& value, const std::string& path, ClientFaults& faults) {
+bool ReadFaults(JsonReader& r, const Json& value, const std::string& path, ClientFaults& faults) {
   return r.Object(value, path,
                   {"seed", "window_delay", "drop_posted", "refuse_mail_removal", "never_opens",
                    "quit_after", "hangs"},
@@ -145,8 +148,9 @@ bool ReadFaults(Reader& r, const Json& value, const std::string& path, ClientFau
                     }
                     if (key == "window_delay") return r.Seconds(v, p, faults.window_delay);
                     if (key == "drop_posted") return r.Number(v, p, 0, 1, faults.drop_posted);
-                    if (key == "refuse_mail_removal")
+                    if (key == "refuse_mail_removal") {
                       return r.Bool(v, p, faults.refuse_mail_removal);
+                    }
                     if (key == "never_opens") return r.Texts(v, p, faults.never_opens);
                     if (key == "quit_after") {  // any negative time: never
                       if (v.is_number() && v.get<double>() < 0) {
@@ -168,7 +172,7 @@ bool ReadFaults(Reader& r, const Json& value, const std::string& path, ClientFau
 }
 
 // Every key of the scenario but "base", which the caller has applied.
-bool ReadScenarioKey(Reader& r, const std::string& key, const Json& v, const std::string& p,
+bool ReadScenarioKey(JsonReader& r, const std::string& key, const Json& v, const std::string& p,
                      Scenario& s) {
   if (key == "client_running") return r.Bool(v, p, s.client_running);
   if (key == "signed_on") return r.Bool(v, p, s.signed_on);
@@ -253,7 +257,7 @@ std::string ParseError(std::string_view text, const Json::exception& e) {
 }
 
 // The scenario of the file: "base" first, wherever it stands, then the keys in their order.
-bool ReadScenario(Reader& r, const Json& json, Scenario& scenario) {
+bool ReadScenario(JsonReader& r, const Json& json, Scenario& scenario) {
   const JsonKeyLines& lines = r.lines();
   if (!lines.duplicate.empty()) return r.Fail(lines.duplicate, "given twice", lines.duplicate_line);
   if (json.is_object() && json.contains("base")) {
@@ -288,7 +292,7 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
     if (error) *error = ParseError(text, e);
     return std::nullopt;
   }
-  Reader reader(text);
+  JsonReader reader(text);
   Scenario scenario;
   if (!ReadScenario(reader, json, scenario)) {
     if (error) *error = reader.error();

@@ -156,6 +156,16 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
     EXPECT_FALSE(ScenarioFromJson(c.json, &error).has_value()) << c.json;
     EXPECT_EQ(error, c.error) << c.json;
   }
+
+  // Menus nest 16 deep at most, however deep the file goes.
+  std::string menus = "{}", path = "menu_bar[0]";
+  for (int depth = 1; depth <= 10000; ++depth) {
+    menus = "{\"items\": [" + menus + "]}";
+    if (depth <= 16) path += ".items[0]";
+  }
+  std::string error;
+  EXPECT_FALSE(ScenarioFromJson("{\"menu_bar\": [" + menus + "]}", &error).has_value());
+  EXPECT_EQ(error, "1: " + path + ": menus nest at most 16 deep");
 }
 
 TEST(ScenarioFileTest, LoadingNamesTheFileInFrontOfTheLine) {
