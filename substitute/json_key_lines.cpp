@@ -8,11 +8,16 @@
 namespace idle {
 namespace {
 
+// Values nested deeper than this have no path of their own: their paths would grow with the
+// depth, and all of them together with its square.
+constexpr std::size_t kDeepest = 64;
+
 struct Container {
   std::string path;
   bool array = false;
   std::size_t next_index = 0;  // arrays: the next element's index
   std::string key_path;        // objects: the path of the key read last
+  bool deep = false;           // beyond kDeepest: nothing inside is noted
   std::set<std::string> keys;  // objects: the keys read so far
   bool expect_key = true;      // objects: a string now is a key
 };
@@ -31,6 +36,7 @@ JsonKeyLines ScanJsonKeyLines(std::string_view text) {
   auto value_path = [&]() -> std::string {
     if (stack.empty()) return "";
     Container& top = stack.back();
+    if (top.deep) return "";
     if (!top.array) return top.key_path;
     std::string path = top.path + "[" + std::to_string(top.next_index++) + "]";
     scan.lines.emplace(path, line);
@@ -52,6 +58,7 @@ JsonKeyLines ScanJsonKeyLines(std::string_view text) {
       Container container;
       container.path = value_path();
       container.array = c == '[';
+      container.deep = stack.size() >= kDeepest;
       stack.push_back(std::move(container));
       ++i;
     } else if (c == '}' || c == ']') {
@@ -61,7 +68,9 @@ JsonKeyLines ScanJsonKeyLines(std::string_view text) {
       std::size_t end = i + 1;
       while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
       end = std::min(end + 1, text.size());
-      if (!stack.empty() && !stack.back().array && stack.back().expect_key) {
+      if (!stack.empty() && stack.back().deep) {
+        // inside a value too deep to note
+      } else if (!stack.empty() && !stack.back().array && stack.back().expect_key) {
         Container& top = stack.back();
         const auto key = nlohmann::json::parse(text.substr(i, end - i), nullptr, false);
         const std::string name = key.is_string() ? key.get<std::string>() : std::string();

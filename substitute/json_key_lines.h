@@ -17,7 +17,8 @@ struct JsonKeyLines {
 };
 
 // Scans `text`, which must be valid JSON (parse it first): for anything else the result is
-// incomplete, never undefined.
+// incomplete, never undefined. Values nested more than 64 deep are not noted (the nearest
+// value that holds them gives their line), nor keys given twice among them.
 JsonKeyLines ScanJsonKeyLines(std::string_view text);
 
 // The line of `path`, or of the nearest value that holds it (1 when none is known).

@@ -34,5 +34,22 @@ TEST(JsonKeyLinesTest, NamesTheFirstKeyGivenTwiceInOneObject) {
   EXPECT_EQ(scan.duplicate_line, 3);
 }
 
+TEST(JsonKeyLinesTest, ValuesTooDeepToNoteTakeTheLineOfTheDeepestNotedOne) {
+  // 100 lists deep, one a line: each of the first 63 has its own line, the deeper ones none, and
+  // the key after them is noted again.
+  std::string text = "{\"a\":\n";
+  for (int depth = 1; depth <= 100; ++depth) text += "[\n";
+  for (int depth = 1; depth <= 100; ++depth) text += "]";
+  text += ",\n\"b\": {\"b\": 1, \"b\": 2}}";
+  const JsonKeyLines scan = ScanJsonKeyLines(text);
+  std::string path = "a";
+  for (int depth = 1; depth < 100; ++depth) path += "[0]";
+  EXPECT_EQ(LineOf(scan, path.substr(0, 1 + 3 * 63)), 2 + 63);
+  EXPECT_EQ(LineOf(scan, path), 2 + 63);
+  EXPECT_EQ(scan.lines.size(), 1u + 63u + 2u);
+  EXPECT_EQ(LineOf(scan, "b"), 103);
+  EXPECT_EQ(scan.duplicate, "b.b");
+}
+
 }  // namespace
 }  // namespace idle

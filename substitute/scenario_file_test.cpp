@@ -157,14 +157,17 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
     EXPECT_EQ(error, c.error) << c.json;
   }
 
-  // Menus nest 16 deep at most, however deep the file goes.
-  std::string menus = "{}", path = "menu_bar[0]";
+  // Menus nest 16 deep at most, however deep the file goes (deep enough for a reader that
+  // followed it to run out of stack).
+  std::string menus = "{\"menu_bar\": [", path = "menu_bar[0]";
   for (int depth = 1; depth <= 10000; ++depth) {
-    menus = "{\"items\": [" + menus + "]}";
+    menus += "{\"items\": [";
     if (depth <= 16) path += ".items[0]";
   }
+  menus += "{}";
+  for (int depth = 1; depth <= 10000; ++depth) menus += "]}";
   std::string error;
-  EXPECT_FALSE(ScenarioFromJson("{\"menu_bar\": [" + menus + "]}", &error).has_value());
+  EXPECT_FALSE(ScenarioFromJson(menus + "]}", &error).has_value());
   EXPECT_EQ(error, "1: " + path + ": menus nest at most 16 deep");
 }
 

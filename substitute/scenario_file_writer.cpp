@@ -154,27 +154,38 @@ Json FaultsValue(const ClientFaults& faults) {
 // The widest a line of the file grows by putting a list or an object on one line.
 constexpr std::size_t kWidth = 80;
 
-std::string Compact(const Json& value) {
-  if (!value.is_structured() || value.empty()) return value.dump();
-  std::string text = value.is_object() ? "{" : "[";
+// Appends `value` on one line to `text`, stopping once `text` is longer than `limit`.
+void Compact(const Json& value, std::size_t limit, std::string& text) {
+  if (!value.is_structured() || value.empty()) {
+    text += value.dump();
+    return;
+  }
+  text += value.is_object() ? "{" : "[";
   bool first = true;
   for (const auto& [key, item] : value.items()) {
+    if (text.size() > limit) return;
     if (!first) text += ", ";
     first = false;
     if (value.is_object()) text += Json(key).dump() + ": ";
-    text += Compact(item);
+    Compact(item, limit, text);
   }
-  return text + (value.is_object() ? "}" : "]");
+  text += value.is_object() ? "}" : "]";
 }
 
 // `value` as it stands after `column` characters of its line at `indent`: on that line when
 // it fits, otherwise one member or element a line, two spaces further in.
 void Format(const Json& value, std::size_t indent, std::size_t column, std::string& out) {
-  const std::string compact = Compact(value);
-  if (!value.is_structured() || value.empty() ||
-      (indent > 0 && column + compact.size() <= kWidth)) {
-    out += compact;
+  if (!value.is_structured() || value.empty()) {
+    out += value.dump();
     return;
+  }
+  if (indent > 0 && column < kWidth) {
+    std::string compact;
+    Compact(value, kWidth - column, compact);
+    if (compact.size() <= kWidth - column) {
+      out += compact;
+      return;
+    }
   }
   const std::string inner(indent + 2, ' ');
   out += value.is_object() ? "{\n" : "[\n";
