@@ -61,6 +61,30 @@ TEST(ScenarioFileTest, WritesAFileThatReadsBackToTheSameScenario) {
   }
 }
 
+// What fits in 80 columns stands on one line, the rest one key or element a line.
+TEST(ScenarioFileTest, WritesTheKeysThatDifferInTheOrderOfTheFields) {
+  Scenario scenario;
+  scenario.screen_name = "Ann";
+  scenario.rooms = {{"Den", {"Bob"}}};
+  scenario.mail.new_mail = {MailOf("05/03/99", "Bob", "A subject long enough to need lines")};
+  scenario.faults.seed = 3;
+  EXPECT_EQ(ScenarioToJson(scenario),
+            "{\n"
+            "  \"screen_name\": \"Ann\",\n"
+            "  \"rooms\": [{\"name\": \"Den\", \"people\": [\"Bob\"]}],\n"
+            "  \"mail\": {\n"
+            "    \"new_mail\": [\n"
+            "      {\n"
+            "        \"date\": \"05/03/99\",\n"
+            "        \"sender\": \"Bob\",\n"
+            "        \"subject\": \"A subject long enough to need lines\"\n"
+            "      }\n"
+            "    ]\n"
+            "  },\n"
+            "  \"faults\": {\"seed\": 3}\n"
+            "}\n");
+}
+
 TEST(ScenarioFileTest, AKeyLeftOutKeepsTheDefaultOfScenarioOrOfTheBase) {
   struct Case {
     const char* json;
