@@ -215,6 +215,7 @@ bool ReadScenarioKey(JsonReader& r, const std::string& key, const Json& v, const
     return true;
   }
   if (key == "master_account") return r.Bool(v, p, s.master_account);
+  if (key == "parental_controls_heading") return r.Text(v, p, s.parental_controls_heading);
   if (key == "mail_preferences") {
     if (v.is_array() && v.size() > static_cast<std::size_t>(Preferences::kMailBoxes)) {
       return r.Fail(p, "at most " + std::to_string(Preferences::kMailBoxes) + " boxes, not " +
@@ -272,14 +273,14 @@ bool ReadScenario(JsonReader& r, const Json& json, Scenario& scenario) {
     }
     scenario = std::move(*named);
   }
-  return r.Object(
-      json, "",
-      {"base", "client_running", "signed_on", "screen_name", "welcome_window", "rooms", "members",
-       "ims_on", "room_directory", "refused_room_names", "room_changes", "client_process_opens",
-       "mail", "profiles", "master_account", "mail_preferences", "menu_bar", "faults"},
-      [&](const std::string& key, const Json& v, const std::string& p) {
-        return key == "base" || ReadScenarioKey(r, key, v, p, scenario);
-      });
+  return r.Object(json, "",
+                  {"base", "client_running", "signed_on", "screen_name", "welcome_window", "rooms",
+                   "members", "ims_on", "room_directory", "refused_room_names", "room_changes",
+                   "client_process_opens", "mail", "profiles", "master_account",
+                   "parental_controls_heading", "mail_preferences", "menu_bar", "faults"},
+                  [&](const std::string& key, const Json& v, const std::string& p) {
+                    return key == "base" || ReadScenarioKey(r, key, v, p, scenario);
+                  });
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ Scenario EveryFieldSet() {
   s.mail.refusals = {{"Zed", "Mailbox full"}};
   s.profiles = {{"Bob", "Likes chess"}, {"Cy", ""}};
   s.master_account = false;
+  s.parental_controls_heading = "Kinderschutz\r\n";
   s.mail_preferences = {false, true, true};
   s.menu_bar = {{"&File", {{"&Open\tCtrl+O", {}, 7}, {}, {"&More", {{"Deep", {}, 0}}}}, 0}};
   s.faults.seed = 42;

@@ -224,6 +224,7 @@ std::string ScenarioToJson(const Scenario& s) {
     json["profiles"] = profiles;
   }
   Put(json, "master_account", s.master_account, d.master_account);
+  Put(json, "parental_controls_heading", s.parental_controls_heading, d.parental_controls_heading);
   if (s.mail_preferences != d.mail_preferences) {
     Json boxes = Json::array();
     for (const bool box : s.mail_preferences) boxes.push_back(box);

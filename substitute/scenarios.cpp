@@ -67,6 +67,7 @@ std::unique_ptr<SubstituteClient> StartScenario(Host& host, const Scenario& scen
   SetUpMail(*client, scenario.mail);
   for (const auto& [name, profile] : scenario.profiles) client->SetProfile(name, profile);
   client->SetMasterAccount(scenario.master_account);
+  client->SetParentalControlsHeading(scenario.parental_controls_heading);
   client->SetMailPreferences(scenario.mail_preferences);
   if (!scenario.menu_bar.empty()) client->SetMenuBar(scenario.menu_bar);
   if (!scenario.signed_on) return client;

@@ -106,6 +106,9 @@ struct Scenario {
   MailSetup mail = {};
   std::map<std::string, std::string> profiles = {};  // members' profiles, by screen name
   bool master_account = true;               // the user's screen name is the account's master
+  // The parental controls dialog's heading in place of the client's own ("": the heading of a
+  // master, or of another screen name).
+  std::string parental_controls_heading = "";
   std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
   std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
   ClientFaults faults = {};                 // none by default
