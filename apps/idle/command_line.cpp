@@ -44,7 +44,7 @@ std::string UsageText() {
          "         --scenario FILE          the client as a scenario file describes it (default:\n"
          "                                  signed on in the room Lobby); the three options\n"
          "                                  below change what the file says\n"
-         "         --screen-name NAME       the user signed on (default Guest)\n"
+         "         --screen-name NAME       the user signed on (default Guest, or the file's)\n"
          "         --no-room                no chat room open\n"
          "         --no-client              no client running\n"
          "         --until SECONDS          when the rehearsal ends (default 3600)\n"
