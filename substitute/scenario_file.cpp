@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -303,15 +304,18 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
 }
 
 std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
   std::string text;
-  bool read = static_cast<bool>(file);
-  try {  // a folder opens, and fails as it is read
-    if (read) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  bool read = false;
+  try {  // a folder opens, and fails as it is read; a name that is not UTF-8 names no file
+    // The name is UTF-8, which Windows takes only in a path of its own wide characters.
+    std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                       std::ios::binary);
+    if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    read = file && !file.bad();
   } catch (const std::exception&) {
     read = false;
   }
-  if (!read || file.bad()) {
+  if (!read) {
     if (error) *error = path + ": cannot be read";
     return std::nullopt;
   }

@@ -22,7 +22,8 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
 // Read back by ScenarioFromJson, the same Scenario: the keys that differ from Scenario{}, in the
 // order of the structs' fields, indented by two spaces.
 std::string ScenarioToJson(const Scenario& scenario);
-// As ScenarioFromJson, with the file's name in front of the line: "FILE:LINE: KEY: what"
+// As ScenarioFromJson, with the file's name in front of the line: "FILE:LINE: KEY: what". The
+// path is UTF-8, as the program's texts are.
 std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* error);
 
 }  // namespace idle

@@ -93,13 +93,16 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
-  // A name of the program's own scenarios, or else a file's.
+  // The system's code page before the scenario, whose file holds UTF-8 for the client's texts.
+  idle::Win32CodePage code_page;
+  idle::ScopedCodePage installed_code_page(&code_page);
+  // A name of the program's own scenarios, or else a file's (whose name is in the code page).
   std::optional<idle::Scenario> scenario = idle::ScenarioNamed(options.scenario);
   if (!scenario) {
     std::string error;
-    scenario = idle::LoadScenarioFile(options.scenario, &error);
+    scenario = idle::LoadScenarioFile(idle::AnsiToUtf8(options.scenario), &error);
     if (!scenario) {
-      std::fprintf(stderr, "substitute: %s\n", error.c_str());
+      std::fprintf(stderr, "substitute: %s\n", idle::Utf8ToAnsi(error).c_str());
       return 2;
     }
   }
@@ -113,8 +116,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  idle::Win32CodePage code_page;
-  idle::ScopedCodePage installed_code_page(&code_page);
   idle::Win32MessageQueue queue;
   idle::Win32Host host;
   std::unique_ptr<idle::SubstituteClient> client = idle::StartScenario(host, *scenario);

@@ -210,9 +210,9 @@ TEST_F(SubstituteExeTest, CloseWinClosesTheRoomAndThenTheWholeClient) {
 }
 
 // A scenario file in place of a name: the file's room, people and lines, under the screen name
-// of the command line.
+// of the command line. The file's name is beyond ASCII, in the code page as the command line is.
 TEST(SubstituteExeScenarioFileTest, StartsInTheStateTheFileDescribes) {
-  const std::string file = ::testing::TempDir() + "substitute_scenario.json";
+  const std::string file = ::testing::TempDir() + Utf8ToAnsi("substitute_sc\u00E9nario.json");
   std::ofstream(file) << R"({"screen_name": "Nobody", "rooms": [{"name": "Caf\u00e9",
       "people": ["Ann", "Bob"], "lines": [{"sender": "Ann", "text": "na\u00efve"}]}]})";
   SetWaitLimit(kWaitLimit);
