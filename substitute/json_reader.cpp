@@ -49,6 +49,40 @@ std::string Plain(double number) {
 
 }  // namespace
 
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // The length of the character that starts here when it is printable UTF-8, otherwise 0.
+    std::size_t length = byte >= 0x20 && byte < 0x7F   ? 1
+                         : byte >= 0xF0 && byte < 0xF5 ? 4
+                         : byte >= 0xE0                ? 3
+                         : byte >= 0xC2 && byte < 0xE0 ? 2
+                                                       : 0;
+    if (byte >= 0xF5) length = 0;
+    if (i + length > text.size()) length = 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+    }
+    // C1 controls, and the longer forms of shorter characters.
+    const auto next = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((byte == 0xC2 && next < 0xA0) || (byte == 0xE0 && next < 0xA0) ||
+        (byte == 0xF0 && next < 0x90)) {
+      length = 0;
+    }
+    if (length == 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
 std::string JsonKindOf(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null:

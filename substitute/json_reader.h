@@ -24,6 +24,10 @@ using Json = nlohmann::ordered_json;
 // What a value is, for a message: "a number", "a list", ...
 std::string JsonKindOf(const Json& value);
 
+// `text` for a message on a terminal: its control characters (C0, DEL and C1) and the bytes
+// that are not UTF-8 written as \xNN, the rest as it is.
+std::string EscapeControls(std::string_view text);
+
 class JsonReader {
  public:
   // The longest time a value may give: about 31 years.

@@ -291,13 +291,13 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
   try {
     json = Json::parse(text);
   } catch (const Json::exception& e) {
-    if (error) *error = ParseError(text, e);
+    if (error) *error = EscapeControls(ParseError(text, e));
     return std::nullopt;
   }
   JsonReader reader(text);
   Scenario scenario;
   if (!ReadScenario(reader, json, scenario)) {
-    if (error) *error = reader.error();
+    if (error) *error = EscapeControls(reader.error());
     return std::nullopt;
   }
   return scenario;
@@ -316,11 +316,11 @@ std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* e
     read = false;
   }
   if (!read) {
-    if (error) *error = path + ": cannot be read";
+    if (error) *error = EscapeControls(path) + ": cannot be read";
     return std::nullopt;
   }
   std::optional<Scenario> scenario = ScenarioFromJson(text, error);
-  if (!scenario && error) *error = path + ":" + *error;
+  if (!scenario && error) *error = EscapeControls(path) + ":" + *error;
   return scenario;
 }
 

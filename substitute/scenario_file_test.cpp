@@ -172,6 +172,12 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
        "1: mail.saved_mail[0].sender: no Tab in a mail's sender (a Tab ends it)"},
       {"{\"room_directory\": [{\"name\": \"A\", \"lines\": []}]}",
        "1: room_directory[0].lines: only an open room (of \"rooms\") shows lines"},
+      // What a terminal would act on is written out.
+      {"{\"scre\\u001ben_name\": 1}",
+       "1: scre\\x1Ben_name: unknown key (did you mean screen_name?)"},
+      {"{\"a\": \xFF\x1B}",
+       "1: syntax error while parsing value - invalid literal; last read: "
+       "'\"a\": \\xFF'"},
       {"{\"screen_name\": \"\u6F22\"}",
        "1: screen_name: the client's code page (1252) cannot hold every character of "
        "\"\u6F22\""},
