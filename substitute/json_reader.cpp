@@ -111,7 +111,9 @@ bool JsonReader::Fail(const std::string& path, const std::string& what, int line
 bool JsonReader::Object(const Json& value, const std::string& path,
                         std::initializer_list<const char*> keys, const Field& field) {
   if (!value.is_object()) return Fail(path, "an object {...}, not " + JsonKindOf(value));
-  for (const auto& [key, member] : value.items()) {
+  for (const auto& item : value.items()) {
+    const std::string& key = item.key();
+    const Json& member = item.value();
     const std::string member_path = path.empty() ? key : path + "." + key;
     if (std::none_of(keys.begin(), keys.end(), [&](const char* name) { return key == name; })) {
       return Fail(member_path, UnknownKey(key, keys));
