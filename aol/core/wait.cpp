@@ -16,6 +16,9 @@ constexpr double kPollInterval = 0.05;
 
 // The innermost open operation. One thread, and operations nest as the handlers that open them.
 ClientOperation* innermost = nullptr;
+std::uint64_t next_budget = 1;
+
+ScopedWaitWatcher* watcher = nullptr;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ ClientOperation::ClientOperation()
     budget_ = outer_->budget_;
   } else {
     own_.limit = WaitLimit();
+    own_.id = next_budget++;
   }
   innermost = this;
 }
@@ -36,6 +40,13 @@ ClientOperation::~ClientOperation() {
   }
   innermost = outer_;
 }
+
+ScopedWaitWatcher::ScopedWaitWatcher(Watcher watcher)
+    : watcher_(std::move(watcher)), before_(::idle::watcher) {
+  ::idle::watcher = this;
+}
+
+ScopedWaitWatcher::~ScopedWaitWatcher() { ::idle::watcher = before_; }
 
 bool WaitFor(const std::function<bool()>& ready) {
   return wait_detail::Wait(ready, EventScope::kAll);
@@ -49,11 +60,18 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   ClientOperation operation;  // the caller's budget, or one of its own outside any operation
   ClientOperation::Budget& budget = *operation.budget_;
   const bool limited = budget.limit > 0;
-  if (ProgramEnding() || (limited && budget.spent >= budget.limit)) return false;
-
-  EventPump& pump = ProgramPump();
   Clock& clock = ProgramClock();
   const double start = clock.Now();
+  const auto tell = [&](bool result) {
+    if (watcher != nullptr) {
+      const ScopedWaitWatcher::Watcher heard = watcher->watcher_;
+      heard(WaitEnd{result, start, clock.Now(), budget.limit, budget.spent, budget.id});
+    }
+    return result;
+  };
+  if (ProgramEnding() || (limited && budget.spent >= budget.limit)) return tell(false);
+
+  EventPump& pump = ProgramPump();
   const double nested_at_start = pump.NestedSeconds();
   // The wait's own time so far: handlers that started inside it ran on their own account.
   const auto used = [&] {
@@ -61,7 +79,7 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   };
   const auto finish = [&](bool result) {
     budget.spent = used();
-    return result;
+    return tell(result);
   };
   for (;;) {
     DoEvents(scope);
