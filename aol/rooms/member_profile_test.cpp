@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,37 @@ TEST_F(MemberProfileTest, AgainstTheClientsFaultsItEndsWithinItsBound) {
     EXPECT_LT(took, 30 + plain) << "the bound, and no more than the request's own pauses";
     EXPECT_EQ(audit.SentAfterRunningOut(), std::vector<std::string>{});
   }
+}
+
+// What the client loses of what is posted to it follows the seed: the same seed, the same
+// request and answers, whatever is lost; other seeds lose other messages.
+TEST_F(MemberProfileTest, LostPostsFollowTheSeed) {
+  const auto run = [&](std::uint64_t seed) {
+    Scenario scenario = scenario_;
+    scenario.faults = {.seed = seed, .drop_posted = 0.2};
+    SimWorld world(scenario);
+    WaitAudit audit;
+    const double start = clock_.Now();
+    std::string outcome = GetMemberProfile("Ann Lee") + " |";
+    RunFor(1);
+    for (const std::string& command : from_outside::Commands(world.client())) {
+      outcome += " " + command;
+    }
+    for (const WindowRecord& record : world.client().windows()) {
+      if (record.time == start) continue;  // those of the start
+      outcome += (record.opened ? " +" : " -") + record.caption + "@" +
+                 std::to_string(record.time - start);
+    }
+    EXPECT_EQ(audit.SentAfterRunningOut(), std::vector<std::string>{}) << seed;
+    return outcome;
+  };
+  std::set<std::string> outcomes;
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    const std::string outcome = run(seed);
+    EXPECT_EQ(run(seed), outcome) << seed;
+    outcomes.insert(outcome);
+  }
+  EXPECT_GT(outcomes.size(), 2u);
 }
 
 }  // namespace
