@@ -155,9 +155,12 @@ std::optional<std::vector<Argument>> ReadArguments(const Operation& operation,
     }
   }
   if (words.size() < singles || (!has_list && words.size() > singles)) {
-    *error = std::string(operation.name) + " takes " + (has_list ? "at least " : "") +
-             std::to_string(singles) + (singles == 1 ? " argument" : " arguments") + " (" +
-             OperationUsage(operation) + "), not " + std::to_string(words.size());
+    const std::string count = singles == 0   ? std::string("no arguments")
+                              : singles == 1 ? std::string("1 argument")
+                                             : std::to_string(singles) + " arguments";
+    *error = std::string(operation.name) + " takes " + (has_list ? "at least " : "") + count +
+             (singles == 0 ? "" : " (" + OperationUsage(operation) + ")") + ", not " +
+             std::to_string(words.size());
     return std::nullopt;
   }
   std::vector<Argument> values;
