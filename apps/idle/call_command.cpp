@@ -103,7 +103,8 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     return Write(out, err, OperationListing());
   }
   if (rest.empty()) {
-    err << "idle: call needs an operation, such as GetUserScreenName (idle call --list lists them)\n";
+    err << "idle: call needs an operation, such as GetUserScreenName (idle call --list lists "
+           "them)\n";
     return 2;
   }
   const Operation* operation = FindOperation(rest[0]);

@@ -55,7 +55,9 @@ TEST(CallCommand, PrintsEachKindOfResultOfTheLobbysClient) {
       {"text", {"GetUserScreenName"}, "Guest\n"},
       {"number", {"CountRoomPeople"}, "4\n"},
       {"list without the user", {"ListRoomPeople", "false"}, "SunnyDay\nTechGuy42\nMoonbeam\n"},
-      {"list with the user, as -1", {"ListRoomPeople", "-1"}, "SunnyDay\nTechGuy42\nMoonbeam\nGuest\n"},
+      {"list with the user, as -1",
+       {"ListRoomPeople", "-1"},
+       "SunnyDay\nTechGuy42\nMoonbeam\nGuest\n"},
       {"combo box: items, then what it shows",
        {"ListRoomPeopleCombo", "0"},
        "SunnyDay\nTechGuy42\nMoonbeam\nshows: SunnyDay\n"},
@@ -120,7 +122,9 @@ TEST(CallCommand, FilesAndSettingsKeepTheirTextsAcrossRuns) {
   };
   for (const Case& c : cases) ExpectPrints(c);
   // The texts went to the files in the client's code page.
-  EXPECT_EQ(posix::testing::ReadBytes(list), "Ann\r\nB\xE9" "a\r\n");
+  EXPECT_EQ(posix::testing::ReadBytes(list),
+            "Ann\r\nB\xE9"
+            "a\r\n");
   EXPECT_EQ(posix::testing::ReadBytes(text), "h\xE9\r\n");
 }
 
@@ -165,7 +169,8 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
   EXPECT_EQ(lines[0], "< No Profile >");
   EXPECT_EQ(lines[1], "0.000 menu-command text=\"Get a Member's Profile\"");
   EXPECT_NE(r.out.find(" profile-request who=\"SunnyDay\" text=\"0\"\n"), std::string::npos);
-  EXPECT_EQ(lines.back(), "0.500 window-closed class=\"AOL Child\" text=\"Get a Member's Profile\"");
+  EXPECT_EQ(lines.back(),
+            "0.500 window-closed class=\"AOL Child\" text=\"Get a Member's Profile\"");
 }
 
 TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {

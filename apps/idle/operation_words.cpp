@@ -19,12 +19,14 @@ struct NamedKey {
   WPARAM key;
 };
 constexpr NamedKey kKeys[] = {
-    {"Down", VK_DOWN},    {"Up", VK_UP},         {"Left", VK_LEFT},
-    {"Right", VK_RIGHT},  {"Return", VK_RETURN}, {"Enter", VK_RETURN},
+    {"Down", VK_DOWN},     {"Up", VK_UP},         {"Left", VK_LEFT},
+    {"Right", VK_RIGHT},   {"Return", VK_RETURN}, {"Enter", VK_RETURN},
     {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},   {"Tab", 0x09},
 };
 
-bool IsList(ParameterKind kind) { return kind == ParameterKind::kItems || kind == ParameterKind::kKeys; }
+bool IsList(ParameterKind kind) {
+  return kind == ParameterKind::kItems || kind == ParameterKind::kKeys;
+}
 
 // A whole word of decimal digits (with a sign when `sign`), or 0x and hexadecimal ones when
 // `hex`, as an unsigned or signed 64-bit value within [low, high].
@@ -187,7 +189,8 @@ std::optional<std::vector<Argument>> ReadArguments(const Operation& operation,
       return false;
     }();
     std::size_t singles_after = 0;
-    for (std::size_t q = p + 1; q < parameters.size(); ++q) singles_after += !IsList(parameters[q].kind);
+    for (std::size_t q = p + 1; q < parameters.size(); ++q)
+      singles_after += !IsList(parameters[q].kind);
     std::vector<std::string> items;
     std::vector<WPARAM> keys;
     while (next + singles_after < words.size()) {
