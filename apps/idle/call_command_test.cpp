@@ -193,6 +193,13 @@ TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
   EXPECT_EQ(Lines(Call({"--list"}).out).size(), lines.size());
 }
 
+TEST(CallCommand, UsageShowsBothForms) {
+  const std::string usage = UsageText();
+  for (const char* form : {"idle call [--scenario FILE] [--show] OP ARG...", "idle call --list"}) {
+    EXPECT_NE(usage.find(form), std::string::npos) << form;
+  }
+}
+
 TEST(CallCommand, CommandLinesItCannotReadGetOneLineAndStatus2) {
   const struct {
     const char* name;
