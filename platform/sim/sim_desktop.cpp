@@ -108,6 +108,7 @@ LRESULT SimDesktop::SendFrom(DWORD caller, Hwnd hwnd, UINT msg, WPARAM wparam, L
     const double now = clock.Now();
     if (const auto end = faults_.HangEnd(window->process_id, now)) {
       if (send_timeout_ > 0 && *end > now + send_timeout_) {
+        unanswered_sends_.push_back(LostMessage{hwnd, msg, wparam, lparam, now});
         clock.SleepUntil(now + send_timeout_);
         return 0;  // never handled
       }
@@ -120,7 +121,10 @@ LRESULT SimDesktop::SendFrom(DWORD caller, Hwnd hwnd, UINT msg, WPARAM wparam, L
 BOOL SimDesktop::PostFrom(DWORD caller, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   const SimWindow* window = windows_.Find(hwnd);
   if (window == nullptr) return 0;
-  if (window->process_id != caller && faults_.Loses(window->process_id)) return 1;
+  if (window->process_id != caller && faults_.Loses(window->process_id)) {
+    lost_posts_.push_back(LostMessage{hwnd, msg, wparam, lparam, Now()});
+    return 1;
+  }
   return queue_.PostMessageA(hwnd, msg, wparam, lparam);
 }
 

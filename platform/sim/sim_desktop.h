@@ -159,6 +159,18 @@ class SimDesktop : public Desktop, public Host {
   // for a hang to end however long it lasts.
   double send_timeout() const { return send_timeout_; }
   void set_send_timeout(double seconds) { send_timeout_ = seconds > 0 ? seconds : 0; }
+  // What the faults swallowed, in order, so that a watcher can tell what was sent from what
+  // arrived: the posted messages lost, and the sends that timed out unanswered (`time`: when
+  // the message went out).
+  struct LostMessage {
+    Hwnd hwnd = 0;
+    UINT msg = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+    double time = 0;
+  };
+  const std::vector<LostMessage>& lost_posts() const { return lost_posts_; }
+  const std::vector<LostMessage>& unanswered_sends() const { return unanswered_sends_; }
 
  private:
   class ProcessHost;
@@ -177,6 +189,8 @@ class SimDesktop : public Desktop, public Host {
   DWORD first_process_id_ = 0;
   std::vector<std::unique_ptr<ProcessHost>> process_hosts_;
   double send_timeout_ = kDefaultSendTimeout;
+  std::vector<LostMessage> lost_posts_;
+  std::vector<LostMessage> unanswered_sends_;
 };
 
 }  // namespace idle

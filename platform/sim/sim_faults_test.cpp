@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,11 +72,17 @@ TEST_F(SimFaultsTest, ASendToAHungProcessWaitsForTheHangOrTheTimeout) {
     SCOPED_TRACE(c.name);
     handled_.clear();
     const double start = Now();
+    const std::size_t unanswered = desktop_.unanswered_sends().size();
     desktop_.HangProcess(client_id_, start, start + c.hang_seconds);
     desktop_.set_send_timeout(c.send_timeout);
     EXPECT_EQ(SendMessageA(window_, WM_USER, 0, 0), c.answer);
     EXPECT_DOUBLE_EQ(Now() - start, c.waited);
     ASSERT_EQ(handled_.size(), c.answer != 0 ? 1u : 0u) << "an unanswered message never runs";
+    ASSERT_EQ(desktop_.unanswered_sends().size() - unanswered, c.answer != 0 ? 0u : 1u);
+    if (c.answer == 0) {
+      EXPECT_EQ(desktop_.unanswered_sends().back().hwnd, window_);
+      EXPECT_DOUBLE_EQ(desktop_.unanswered_sends().back().time, start);
+    }
     if (c.answer != 0) {
       EXPECT_DOUBLE_EQ(handled_[0].at, start + c.waited);
     }
@@ -172,6 +180,14 @@ std::vector<int> Arrived(SimDesktop& desktop, Host& client, double share, std::u
 
 TEST_F(SimFaultsTest, LossesFollowTheSeed) {
   const std::vector<int> first = Arrived(desktop_, client_, 0.5, 7, 40);
+  // The lost ones are noted: together with those that arrived, every one posted.
+  std::vector<int> all = first;
+  for (const SimDesktop::LostMessage& lost : desktop_.lost_posts()) {
+    all.push_back(static_cast<int>(lost.wparam));
+  }
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(all[i], i);
   EXPECT_EQ(Arrived(desktop_, client_, 0.5, 7, 40), first) << "the same seed, the same losses";
   EXPECT_NE(Arrived(desktop_, client_, 0.5, 8, 40), first);
   const std::size_t many = Arrived(desktop_, client_, 0.5, 7, 10000).size();
