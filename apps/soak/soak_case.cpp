@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "aol/core/wait.h"
+#include "aol/core/wait_audit.h"
 #include "apps/idle/operations.h"
 #include "apps/idle/quoted.h"
 #include "apps/soak/random_scenario.h"
@@ -114,10 +115,6 @@ std::string CallText(const Operation& operation, const std::vector<Argument>& ar
   return text;
 }
 
-bool IsSend(const TraceRecord& record) {
-  return record.function == "SendMessageA" || record.function == "PostMessageA";
-}
-
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", seconds);
@@ -153,14 +150,7 @@ SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings) {
   }
   result.call = CallText(operation, arguments);
 
-  TraceCapture trace;
-  std::vector<WaitEnd> ran_out;
-  std::size_t records_at_first_run_out = SIZE_MAX;
-  ScopedWaitWatcher watcher([&](const WaitEnd& end) {
-    if (end.ready || ProgramEnding()) return;
-    if (ran_out.empty()) records_at_first_run_out = trace.records().size();
-    ran_out.push_back(end);
-  });
+  WaitAudit audit;
   bool gave_up = false;
   const double start = clock.Now();
   StartTimer(start + kGiveUpSeconds, [&] {
@@ -174,22 +164,18 @@ SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings) {
     result.findings.push_back("did not end within " + Seconds(kGiveUpSeconds) + " s");
   }
   const double send_timeout = world.desktop().send_timeout();
-  for (const WaitEnd& end : ran_out) {
+  for (const WaitEnd& end : audit.ends()) {
     // A send to a hung client inside the wait's last look may carry it past the bound by up to
     // the send timeout; beyond that the bound did not hold.
-    if (end.limit > 0 && end.spent > end.limit + send_timeout + 1e-9) {
+    if (!end.ready && end.limit > 0 && end.spent > end.limit + send_timeout + 1e-9) {
       result.findings.push_back("a wait ran out having waited " + Seconds(end.spent) +
                                 " s, bound " + Seconds(end.limit));
     }
   }
-  const std::vector<TraceRecord>& records = trace.records();
-  for (std::size_t i = records_at_first_run_out; i < records.size(); ++i) {
-    if (IsSend(records[i])) {
-      result.findings.push_back("after a wait ran out at " + Seconds(ran_out.front().ended) +
-                                " s: " + records[i].function + "(" + records[i].arguments +
-                                ") at " + Seconds(records[i].time) + " s");
-      break;  // the first says where
-    }
+  const std::vector<std::string> sent = audit.SentAfterRunningOut();
+  if (!gave_up && !sent.empty()) {
+    result.findings.push_back("after a wait ran out at " + Seconds(audit.ran_out()->ended) +
+                              " s: " + sent.front() + (sent.size() > 1 ? " and more" : ""));
   }
   return result;
 }
