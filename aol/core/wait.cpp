@@ -74,11 +74,12 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   const bool limited = budget.limit > 0;
   Clock& clock = ProgramClock();
   const double start = clock.Now();
+  double last_test = 0;
   const auto tell = [&](bool result) {
     if (!result && !ProgramEnding()) TraceRanOut(scope, budget.limit, budget.spent);
     if (watcher != nullptr) {
       const ScopedWaitWatcher::Watcher heard = watcher->watcher_;
-      heard(WaitEnd{result, start, clock.Now(), budget.limit, budget.spent, budget.id});
+      heard(WaitEnd{result, start, clock.Now(), budget.limit, budget.spent, budget.id, last_test});
     }
     return result;
   };
@@ -97,7 +98,10 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   for (;;) {
     DoEvents(scope);
     if (ProgramEnding()) return finish(false);  // the program has ended: nothing more goes out
-    if (ready()) return finish(true);
+    const double test_start = clock.Now();
+    const bool is_ready = ready();
+    last_test = clock.Now() - test_start;
+    if (is_ready) return finish(true);
     const double so_far = used();
     if (limited && so_far >= budget.limit) return finish(false);
     double next = clock.Now() + kPollInterval;

@@ -87,6 +87,10 @@ struct WaitEnd {
   double limit = 0;
   double spent = 0;
   std::uint64_t operation = 0;
+  // What its last test of the client took: a wait tests once more only while the budget lasts,
+  // but a test may take its time (each message it sends to a hung client up to the send
+  // timeout), so a wait that runs out may end past the bound by as much as its last test took.
+  double last_test = 0;
 };
 
 // Hears of every wait's end, right as it ends and before the operation goes on, for its

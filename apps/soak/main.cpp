@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
   std::map<std::string, int> findings_by_check;
   unsigned long long failed = 0;
   double seconds = 0;
+  unsigned long long ran_out = 0;
+  double overrun = 0;
+  unsigned long long sent = 0;
   for (unsigned long long seed = first; seed < first + cases; ++seed) {
     running_seed = static_cast<std::sig_atomic_t>(seed);
     if (verbose) std::cerr << "case " << seed << "\n" << std::flush;
@@ -98,15 +102,23 @@ int main(int argc, char** argv) {
     const idle::soak::SoakCase result = idle::soak::RunCase(seed, settings);
     alarm(0);
     seconds += result.seconds;
-    if (!quiet && cases == 1) std::cout << "case " << seed << ": " << result.call << "\n";
+    ran_out += result.ran_out ? 1 : 0;
+    overrun = std::max(overrun, result.overrun);
+    sent += result.sent;
+    if (!quiet && cases == 1) {
+      std::cout << "case " << seed << ": " << result.call << " (" << result.faults << ")\n";
+    }
     if (result.findings.empty()) continue;
     ++failed;
     for (const std::string& finding : result.findings) {
-      std::cout << "case " << seed << ": " << result.call << ": " << finding << "\n";
+      std::cout << "case " << seed << ": " << result.call << " (" << result.faults
+                << "): " << finding << "\n";
     }
   }
   std::filesystem::remove_all(folder, error);
   std::cout << "idle_soak: " << cases << " cases from seed " << first << ", " << failed
-            << " with findings; " << seconds << " s of the program's clock\n";
+            << " with findings; " << ran_out << " ran out of waiting, " << sent
+            << " messages sent, " << seconds << " s of the program's clock; a wait ran out at most "
+            << overrun << " s past its bound\n";
   return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "apps/soak/soak_case.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <climits>
 #include <cstdio>
 
@@ -15,6 +17,8 @@
 #include "platform/event_pump.h"
 #include "platform/system.h"
 #include "platform/trace.h"
+#include "substitute/record_lines.h"
+#include "text/decorations.h"
 #include "substitute/scenario.h"
 
 namespace idle::soak {
@@ -121,6 +125,152 @@ std::string Seconds(double seconds) {
   return text;
 }
 
+std::string FaultsText(const ClientFaults& faults) {
+  std::string text;
+  const auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+  if (faults.window_delay > 0) add("windows " + Seconds(faults.window_delay) + " s late");
+  if (faults.drop_posted > 0) add("loses " + Seconds(faults.drop_posted) + " of posts");
+  if (faults.refuse_mail_removal) add("removes no mail");
+  for (const std::string& caption : faults.never_opens) add("never opens " + Quoted(caption));
+  if (faults.quit_after >= 0) add("quits at " + Seconds(faults.quit_after) + " s");
+  for (const ClientFaults::Hang& hang : faults.hangs) {
+    add("hangs at " + Seconds(hang.at) + " s for " + Seconds(hang.seconds) + " s");
+  }
+  return text.empty() ? "no faults" : text;
+}
+
+// Faults that only make the client slow, never lose anything: with them the operation must
+// bring about what it brings about against a client without faults.
+bool OnlySlow(const ClientFaults& faults, double bound, double send_timeout) {
+  if (faults.drop_posted > 0 || faults.refuse_mail_removal || !faults.never_opens.empty() ||
+      faults.quit_after >= 0 || faults.window_delay > bound / 20) {
+    return false;
+  }
+  for (const ClientFaults::Hang& hang : faults.hangs) {
+    if (hang.seconds >= send_timeout / 2) return false;
+  }
+  return true;
+}
+
+// One run of the case's operation in a world of its own, on a clock of its own.
+class Run {
+ public:
+  Run(const Scenario& scenario, const SoakSettings& settings) : world_(MakeWorld(scenario, settings)) {
+    if (world_.client_running()) {
+      world_.client().AddObserver([this](const ClientEvent& event) {
+        std::string line = RecordLine(event);
+        received_.push_back(line.substr(line.find('\t') + 1));  // the time aside
+      });
+    }
+  }
+
+  SimWorld& world() { return world_; }
+  VirtualClock& clock() { return clock_; }
+  // What the client recorded, times aside, in order.
+  const std::vector<std::string>& received() const { return received_; }
+
+  // Lets `seconds` pass with every event running: the client before the operation, or after it
+  // until it has done what it was asked.
+  void Let(double seconds) {
+    const double end = clock_.Now() + seconds;
+    do {
+      WaitUntil(end);  // wakes at the first event
+      DoEvents();
+    } while (clock_.Now() < end);
+  }
+
+ private:
+  SimWorld& MakeWorld(const Scenario& scenario, const SoakSettings& settings) {
+    SetWaitLimit(settings.bound);
+    world_storage_ = std::make_unique<SimWorld>(scenario);
+    return *world_storage_;
+  }
+
+  VirtualClock clock_;
+  ScopedClock scoped_clock_{&clock_};
+  EventPump pump_;  // before the desktop, which registers with it
+  ScopedPump scoped_pump_{&pump_};
+  std::unique_ptr<SimWorld> world_storage_;
+  SimWorld& world_;
+  std::vector<std::string> received_;
+};
+
+// Long enough after an operation for a slow client to have done all it was asked.
+constexpr double kSettleSeconds = 300;
+
+// The call in `run`, already warmed up, and the checks of it; then, against a client that was
+// only slow, the same call against one without faults, which must bring about the same.
+void CheckCall(Run& run, const Scenario& scenario, double warm_up, const Operation& operation,
+               const std::vector<Argument>& arguments, const SoakSettings& settings,
+               SoakCase& result) {
+  result.call = CallText(operation, arguments);
+  result.faults = FaultsText(scenario.faults);
+  std::vector<std::string> received;
+  bool compare = false;
+  {
+    WaitAudit audit;
+    bool gave_up = false;
+    const double start = run.clock().Now();
+    const TimerId give_up = StartTimer(start + kGiveUpSeconds, [&] {
+      gave_up = true;
+      EndProgram();
+    });
+    operation.run(Arguments(arguments));
+    StopTimer(give_up);
+    result.seconds = run.clock().Now() - start;
+
+    if (gave_up) {
+      result.findings.push_back("did not end within " + Seconds(kGiveUpSeconds) + " s");
+    }
+    for (const WaitEnd& end : audit.ends()) {
+      if (end.ready || end.limit <= 0) continue;
+      // The last test of the client began within the bound (it may have taken its time, a
+      // hung client's send timeout for each message it sent), and none began after it.
+      if (end.spent - end.last_test > end.limit + 1e-9) {
+        result.findings.push_back("a wait ran out having waited " + Seconds(end.spent) +
+                                  " s, bound " + Seconds(end.limit) + ", its last test " +
+                                  Seconds(end.last_test) + " s");
+      }
+      result.overrun = std::max(result.overrun, end.spent - end.limit);
+    }
+    result.ran_out = audit.ran_out().has_value();
+    for (const TraceRecord& record : audit.trace().records()) {
+      if (record.function == "SendMessageA" || record.function == "PostMessageA") ++result.sent;
+    }
+    const std::vector<std::string> sent = audit.SentAfterRunningOut();
+    if (!gave_up && !sent.empty()) {
+      result.findings.push_back("after a wait ran out at " + Seconds(audit.ran_out()->ended) +
+                                " s: " + sent.front() + (sent.size() > 1 ? " and more" : ""));
+    }
+    compare = !gave_up && !result.ran_out &&
+              OnlySlow(scenario.faults, settings.bound, run.world().desktop().send_timeout());
+    if (compare) {
+      run.Let(kSettleSeconds);
+      received = run.received();
+    }
+  }
+  if (!compare) return;
+  Scenario quick = scenario;
+  quick.faults = {};
+  std::vector<std::string> expected;
+  {
+    Run quick_run(quick, settings);
+    quick_run.Let(warm_up);
+    operation.run(Arguments(arguments));
+    quick_run.Let(kSettleSeconds);
+    expected = quick_run.received();
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(received.begin(), received.end());
+  if (received != expected) {
+    std::string finding = "a slow client recorded " + std::to_string(received.size()) +
+                          " events, a quick one " + std::to_string(expected.size()) + ":";
+    for (const std::string& line : received) finding += "\n  slow:  " + line;
+    for (const std::string& line : expected) finding += "\n  quick: " + line;
+    result.findings.push_back(finding);
+  }
+}
+
 }  // namespace
 
 SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings) {
@@ -130,53 +280,34 @@ SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings) {
   Scenario scenario = RandomScenario(rng);
   scenario.faults = RandomFaults(rng, settings.bound);
   const std::span<const Operation> operations = AllOperations();
-  const Operation& operation = operations[rng.Below(operations.size())];
-
-  VirtualClock clock;
-  ScopedClock scoped_clock(&clock);
-  EventPump pump;  // before the desktop, which registers with it
-  ScopedPump scoped_pump(&pump);
-  SetWaitLimit(settings.bound);
-  ScopedSystem scoped_system(settings.system);
-  SimWorld world(scenario);
+  // The decorations are a third of the table and never touch the client: most cases draw again.
+  const Operation* drawn = &operations[rng.Below(operations.size())];
+  if (FindDecoration(drawn->name) != nullptr && rng.Chance(0.8)) {
+    drawn = &operations[rng.Below(operations.size())];
+  }
+  const Operation& operation = *drawn;
   // The client has been running a while when the operation starts: faults due later still come.
-  WaitUntil(clock.Now() + (rng.Chance(0.5) ? 0 : 1 + static_cast<double>(rng.Below(20))));
-  DoEvents();
+  const double warm_up = rng.Chance(0.5) ? 0 : 1 + static_cast<double>(rng.Below(20));
+  ScopedSystem scoped_system(settings.system);
 
+  Run run(scenario, settings);
+  run.Let(warm_up);
   Arguer arguer(rng, scenario, settings);
   std::vector<Argument> arguments;
   for (const Parameter& parameter : operation.parameters) {
     arguments.push_back(arguer.Make(operation, parameter.kind));
   }
-  result.call = CallText(operation, arguments);
+  CheckCall(run, scenario, warm_up, operation, arguments, settings, result);
+  return result;
+}
 
-  WaitAudit audit;
-  bool gave_up = false;
-  const double start = clock.Now();
-  StartTimer(start + kGiveUpSeconds, [&] {
-    gave_up = true;
-    EndProgram();
-  });
-  operation.run(Arguments(arguments));
-  result.seconds = clock.Now() - start;
-
-  if (gave_up) {
-    result.findings.push_back("did not end within " + Seconds(kGiveUpSeconds) + " s");
-  }
-  const double send_timeout = world.desktop().send_timeout();
-  for (const WaitEnd& end : audit.ends()) {
-    // A send to a hung client inside the wait's last look may carry it past the bound by up to
-    // the send timeout; beyond that the bound did not hold.
-    if (!end.ready && end.limit > 0 && end.spent > end.limit + send_timeout + 1e-9) {
-      result.findings.push_back("a wait ran out having waited " + Seconds(end.spent) +
-                                " s, bound " + Seconds(end.limit));
-    }
-  }
-  const std::vector<std::string> sent = audit.SentAfterRunningOut();
-  if (!gave_up && !sent.empty()) {
-    result.findings.push_back("after a wait ran out at " + Seconds(audit.ran_out()->ended) +
-                              " s: " + sent.front() + (sent.size() > 1 ? " and more" : ""));
-  }
+SoakCase CheckOneCall(const Scenario& scenario, double warm_up, const Operation& operation,
+                      const std::vector<Argument>& arguments, const SoakSettings& settings) {
+  SoakCase result;
+  ScopedSystem scoped_system(settings.system);
+  Run run(scenario, settings);
+  run.Let(warm_up);
+  CheckCall(run, scenario, warm_up, operation, arguments, settings, result);
   return result;
 }
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/idle/operations.h"
+#include "substitute/scenarios.h"
+
 namespace idle {
 class System;
 }
@@ -23,10 +26,19 @@ struct SoakSettings {
 struct SoakCase {
   std::uint64_t seed = 0;
   std::string call;  // the operation and its arguments, as `idle call` takes them
+  std::string faults;  // the client's faults, in a few words
   std::vector<std::string> findings;
   double seconds = 0;  // of the program's clock, the operation's run
+  bool ran_out = false;     // a wait of the operation ran out
+  double overrun = 0;       // seconds past the bound at which its latest wait to run out ended
+  std::size_t sent = 0;     // messages the operation sent or posted to the client
 };
 
+// The case of `seed`: its scenario, faults, operation and arguments drawn from it.
 SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings);
+
+// The same checks of one given call, `warm_up` seconds after the client of `scenario` started.
+SoakCase CheckOneCall(const Scenario& scenario, double warm_up, const Operation& operation,
+                      const std::vector<Argument>& arguments, const SoakSettings& settings);
 
 }  // namespace idle::soak
