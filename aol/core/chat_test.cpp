@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aol/core/client_tree.h"
 #include "aol/core/window_ops.h"
 #include "platform/api.h"
 #include "platform/clock.h"
@@ -66,6 +67,24 @@ TEST_F(HandBuiltClient, FindChatRoomTakesTheTopmostWindowWithAllFourClasses) {
   EXPECT_EQ(FindChatRoom(), lower);
   desktop_.BringToTop(upper);
   EXPECT_EQ(FindChatRoom(), upper);
+}
+
+TEST_F(HandBuiltClient, NthChildGoesRoundTheChainAndALargeCountCostsOneLap) {
+  const Hwnd room = Child("Lobby", {"_AOL_Icon", "_AOL_Static", "_AOL_Icon", "_AOL_Icon"});
+  std::vector<Hwnd> chain = {0};  // the lookups' results, each after the one before
+  for (Hwnd icon = FindWindowExA(room, 0, "_AOL_Icon", nullptr); icon != 0;
+       icon = FindWindowExA(room, icon, "_AOL_Icon", nullptr)) {
+    chain.push_back(icon);
+  }
+  ASSERT_EQ(chain.size(), 4u);
+  for (const int n : {0, 1, 3, 4, 5, 8, 1000001, 2147483647}) {
+    EXPECT_EQ(NthChild(room, "_AOL_Icon", n), chain[n % 4]) << n;
+  }
+  EXPECT_EQ(NthChild(room, "_AOL_Icon", -3), 0u);
+  EXPECT_EQ(NthChild(room, "_AOL_Edit", 2147483647), 0u) << "no such child";
+  TraceCapture trace;
+  NthChild(room, "_AOL_Icon", 2147483647);
+  EXPECT_LE(trace.Of("FindWindowExA").size(), 8u);
 }
 
 TEST_F(HandBuiltClient, FindChatRoomGivesZeroWithoutARoomOrAClient) {
