@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 
+#include "apps/idle/operations.h"
 #include "apps/soak/soak_case.h"
 #include "platform/posix/posix_system.h"
 
@@ -89,10 +91,10 @@ int main(int argc, char** argv) {
   settings.system = &system;
 
   std::signal(SIGALRM, OnAlarm);
-  std::map<std::string, int> findings_by_check;
   unsigned long long failed = 0;
   double seconds = 0;
   unsigned long long ran_out = 0;
+  std::set<std::string> drawn;
   double overrun = 0;
   unsigned long long sent = 0;
   for (unsigned long long seed = first; seed < first + cases; ++seed) {
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     alarm(0);
     seconds += result.seconds;
     ran_out += result.ran_out ? 1 : 0;
+    drawn.insert(result.operation);
     overrun = std::max(overrun, result.overrun);
     sent += result.sent;
     if (!quiet && cases == 1) {
@@ -117,7 +120,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(folder, error);
   std::cout << "idle_soak: " << cases << " cases from seed " << first << ", " << failed
-            << " with findings; " << ran_out << " ran out of waiting, " << sent
+            << " with findings; " << drawn.size() << " of the "
+            << idle::AllOperations().size() << " operations drawn; " << ran_out << " ran out of waiting, " << sent
             << " messages sent, " << seconds << " s of the program's clock; a wait ran out at most "
             << overrun << " s past its bound\n";
   return failed == 0 ? 0 : 1;

@@ -54,7 +54,11 @@ Scenario RandomScenario(Rng& rng) {
   scenario.ims_on = !rng.Chance(0.2);
   const std::size_t rooms = rng.Below(3);
   for (std::size_t i = 0; i < rooms; ++i) {
-    scenario.rooms.push_back({rng.Pick(kRooms), SomeNames(rng, 6), rng.Chance(0.1)});
+    RoomSetup room{rng.Pick(kRooms), SomeNames(rng, 6), rng.Chance(0.1)};
+    for (std::size_t n = rng.Below(3); n > 0; --n) {
+      room.lines.push_back({rng.Pick(kNames), rng.Pick(kSubjects)});
+    }
+    scenario.rooms.push_back(std::move(room));
   }
   for (const std::string& name : SomeNames(rng, 6)) {
     scenario.members.push_back({name, !rng.Chance(0.3), !rng.Chance(0.3)});
@@ -77,6 +81,7 @@ Scenario RandomScenario(Rng& rng) {
   if (rng.Chance(0.3)) scenario.mail.refusals.push_back({rng.Pick(kNames), "is not known"});
   if (rng.Chance(0.6)) scenario.profiles[rng.Pick(kNames)] = "Likes: chatting";
   scenario.master_account = !rng.Chance(0.3);
+  if (rng.Chance(0.1)) scenario.parental_controls_heading = "Set Parental\r\nControls";
   if (rng.Chance(0.3)) scenario.mail_preferences = {rng.Chance(0.5), rng.Chance(0.5), true};
   return scenario;
 }

@@ -203,6 +203,7 @@ constexpr double kSettleSeconds = 300;
 void CheckCall(Run& run, const Scenario& scenario, double warm_up, const Operation& operation,
                const std::vector<Argument>& arguments, const SoakSettings& settings,
                SoakCase& result) {
+  result.operation = operation.name;
   result.call = CallText(operation, arguments);
   result.faults = FaultsText(scenario.faults);
   std::vector<std::string> received;

@@ -25,7 +25,8 @@ struct SoakSettings {
 
 struct SoakCase {
   std::uint64_t seed = 0;
-  std::string call;  // the operation and its arguments, as `idle call` takes them
+  std::string operation;  // its name
+  std::string call;       // the operation and its arguments, as `idle call` takes them
   std::string faults;  // the client's faults, in a few words
   std::vector<std::string> findings;
   double seconds = 0;  // of the program's clock, the operation's run
