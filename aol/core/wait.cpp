@@ -102,10 +102,17 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
     const bool is_ready = ready();
     last_test = clock.Now() - test_start;
     if (is_ready) return finish(true);
-    const double so_far = used();
-    if (limited && so_far >= budget.limit) return finish(false);
-    double next = clock.Now() + kPollInterval;
-    if (limited) next = std::min(next, clock.Now() + (budget.limit - so_far));
+    // What is left of the budget, as a difference of clock readings, may come to less than
+    // the clock can add to its reading (a few femtoseconds past 30 s): that counts as spent,
+    // or the wait would sleep until an instant that is already now, again and again.
+    const double now = clock.Now();
+    const double left = budget.limit - used();
+    if (limited && !(now + left > now)) {
+      budget.spent = std::max(used(), budget.limit);  // the operation's next wait ends at once
+      return tell(false);
+    }
+    double next = now + kPollInterval;
+    if (limited) next = std::min(next, now + left);
     WaitUntil(next, scope);
   }
 }

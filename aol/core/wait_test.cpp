@@ -60,6 +60,22 @@ TEST_F(WaitTest, AWaitThatRunsOutSaysSoInTheTraceWithWhatTheOperationWaited) {
   EXPECT_EQ(trace.records()[1].result, "ran out, 5.000 s waited") << "at once: nothing was left";
 }
 
+TEST_F(WaitTest, AWaitEndsAtTheBoundWhateverInstantItStartsAt) {
+  // From 2.55 s, 30 s of polls leave a few femtoseconds of the budget, less than the clock can
+  // add to 32.55: a wait once slept until "now" for ever there.
+  SetWaitLimit(30);
+  for (const double start : {2.55, 3.3, 4.05, 11.3, 0.1}) {
+    VirtualClock clock(start);
+    ScopedClock scoped(&clock);
+    ClientOperation operation;
+    EXPECT_FALSE(WaitFor(Never));
+    EXPECT_NEAR(clock.Now() - start, 30, 1e-6) << start;
+    bool tested = false;
+    EXPECT_FALSE(WaitFor([&] { return tested = true; })) << "the budget is spent";
+    EXPECT_FALSE(tested) << start;
+  }
+}
+
 TEST_F(WaitTest, WaitsOutsideAnyOperationEachHaveTheirOwn) {
   const double start = clock_.Now();
   EXPECT_FALSE(WaitFor(Never));
