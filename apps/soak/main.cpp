@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     alarm(0);
     seconds += result.seconds;
     ran_out += result.ran_out ? 1 : 0;
-    drawn.insert(result.operation);
+    drawn.insert(result.operations.begin(), result.operations.end());
     overrun = std::max(overrun, result.overrun);
     sent += result.sent;
     if (!quiet && cases == 1) {
@@ -113,8 +113,7 @@ int main(int argc, char** argv) {
     if (result.findings.empty()) continue;
     ++failed;
     for (const std::string& finding : result.findings) {
-      std::cout << "case " << seed << ": " << result.call << " (" << result.faults
-                << "): " << finding << "\n";
+      std::cout << "case " << seed << " (" << result.faults << "): " << finding << "\n";
     }
   }
   std::filesystem::remove_all(folder, error);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <climits>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "aol/core/wait.h"
 #include "aol/core/wait_audit.h"
@@ -18,8 +19,8 @@
 #include "platform/system.h"
 #include "platform/trace.h"
 #include "substitute/record_lines.h"
-#include "text/decorations.h"
 #include "substitute/scenario.h"
+#include "text/decorations.h"
 
 namespace idle::soak {
 namespace {
@@ -152,24 +153,26 @@ bool OnlySlow(const ClientFaults& faults, double bound, double send_timeout) {
   return true;
 }
 
-// One run of the case's operation in a world of its own, on a clock of its own.
+// A world of its own for a run of the case's calls, on a clock and pump of its own.
 class Run {
  public:
-  Run(const Scenario& scenario, const SoakSettings& settings) : world_(MakeWorld(scenario, settings)) {
-    if (world_.client_running()) {
-      world_.client().AddObserver([this](const ClientEvent& event) {
+  Run(const Scenario& scenario, const SoakSettings& settings) : scoped_system_(settings.system) {
+    SetWaitLimit(settings.bound);
+    world_ = std::make_unique<SimWorld>(scenario);
+    if (world_->client_running()) {
+      world_->client().AddObserver([this](const ClientEvent& event) {
         std::string line = RecordLine(event);
         received_.push_back(line.substr(line.find('\t') + 1));  // the time aside
       });
     }
   }
 
-  SimWorld& world() { return world_; }
+  SimWorld& world() { return *world_; }
   VirtualClock& clock() { return clock_; }
   // What the client recorded, times aside, in order.
   const std::vector<std::string>& received() const { return received_; }
 
-  // Lets `seconds` pass with every event running: the client before the operation, or after it
+  // Lets `seconds` pass with every event running: the client before the calls, or after them
   // until it has done what it was asked.
   void Let(double seconds) {
     const double end = clock_.Now() + seconds;
@@ -180,136 +183,151 @@ class Run {
   }
 
  private:
-  SimWorld& MakeWorld(const Scenario& scenario, const SoakSettings& settings) {
-    SetWaitLimit(settings.bound);
-    world_storage_ = std::make_unique<SimWorld>(scenario);
-    return *world_storage_;
-  }
-
   VirtualClock clock_;
   ScopedClock scoped_clock_{&clock_};
   EventPump pump_;  // before the desktop, which registers with it
   ScopedPump scoped_pump_{&pump_};
-  std::unique_ptr<SimWorld> world_storage_;
-  SimWorld& world_;
+  ScopedSystem scoped_system_;
+  std::unique_ptr<SimWorld> world_;
   std::vector<std::string> received_;
 };
 
-// Long enough after an operation for a slow client to have done all it was asked.
+// Long enough after the calls for a slow client to have done all it was asked.
 constexpr double kSettleSeconds = 300;
 
-// The call in `run`, already warmed up, and the checks of it; then, against a client that was
-// only slow, the same call against one without faults, which must bring about the same.
-void CheckCall(Run& run, const Scenario& scenario, double warm_up, const Operation& operation,
-               const std::vector<Argument>& arguments, const SoakSettings& settings,
-               SoakCase& result) {
-  result.operation = operation.name;
-  result.call = CallText(operation, arguments);
-  result.faults = FaultsText(scenario.faults);
-  std::vector<std::string> received;
-  bool compare = false;
-  {
-    WaitAudit audit;
-    bool gave_up = false;
-    const double start = run.clock().Now();
-    const TimerId give_up = StartTimer(start + kGiveUpSeconds, [&] {
-      gave_up = true;
-      EndProgram();
-    });
-    operation.run(Arguments(arguments));
-    StopTimer(give_up);
-    result.seconds = run.clock().Now() - start;
+// Runs the call in `run` and checks it: it ends, every wait of it that ran out began its last
+// test within the bound, and nothing was sent to the client after one ran out. Gives whether a
+// wait of it ran out.
+bool CheckCall(Run& run, const Call& call, SoakCase& result) {
+  const std::string text = CallText(*call.operation, call.arguments);
+  result.operations.emplace_back(call.operation->name);
+  result.call += (result.call.empty() ? "" : "; ") + text;
+  WaitAudit audit;
+  bool gave_up = false;
+  const double start = run.clock().Now();
+  const TimerId give_up = StartTimer(start + kGiveUpSeconds, [&] {
+    gave_up = true;
+    EndProgram();
+  });
+  call.operation->run(Arguments(call.arguments));
+  StopTimer(give_up);
+  result.seconds += run.clock().Now() - start;
 
-    if (gave_up) {
-      result.findings.push_back("did not end within " + Seconds(kGiveUpSeconds) + " s");
+  const auto find = [&](const std::string& finding) {
+    result.findings.push_back(text + ": " + finding);
+  };
+  if (gave_up) find("did not end within " + Seconds(kGiveUpSeconds) + " s");
+  for (const WaitEnd& end : audit.ends()) {
+    if (end.ready || end.limit <= 0) continue;
+    // The last test of the client began within the bound (it may have taken its time, a hung
+    // client's send timeout for each message it sent), and none began after it.
+    if (end.spent - end.last_test > end.limit + 1e-9) {
+      find("a wait ran out having waited " + Seconds(end.spent) + " s, bound " +
+           Seconds(end.limit) + ", its last test " + Seconds(end.last_test) + " s");
     }
-    for (const WaitEnd& end : audit.ends()) {
-      if (end.ready || end.limit <= 0) continue;
-      // The last test of the client began within the bound (it may have taken its time, a
-      // hung client's send timeout for each message it sent), and none began after it.
-      if (end.spent - end.last_test > end.limit + 1e-9) {
-        result.findings.push_back("a wait ran out having waited " + Seconds(end.spent) +
-                                  " s, bound " + Seconds(end.limit) + ", its last test " +
-                                  Seconds(end.last_test) + " s");
-      }
-      result.overrun = std::max(result.overrun, end.spent - end.limit);
-    }
-    result.ran_out = audit.ran_out().has_value();
-    for (const TraceRecord& record : audit.trace().records()) {
-      if (record.function == "SendMessageA" || record.function == "PostMessageA") ++result.sent;
-    }
-    const std::vector<std::string> sent = audit.SentAfterRunningOut();
-    if (!gave_up && !sent.empty()) {
-      result.findings.push_back("after a wait ran out at " + Seconds(audit.ran_out()->ended) +
-                                " s: " + sent.front() + (sent.size() > 1 ? " and more" : ""));
-    }
-    compare = !gave_up && !result.ran_out &&
-              OnlySlow(scenario.faults, settings.bound, run.world().desktop().send_timeout());
-    if (compare) {
-      run.Let(kSettleSeconds);
-      received = run.received();
-    }
+    result.overrun = std::max(result.overrun, end.spent - end.limit);
   }
-  if (!compare) return;
+  for (const TraceRecord& record : audit.trace().records()) {
+    if (record.function == "SendMessageA" || record.function == "PostMessageA") ++result.sent;
+  }
+  const std::vector<std::string> sent = audit.SentAfterRunningOut();
+  if (!gave_up && !sent.empty()) {
+    find("after a wait ran out at " + Seconds(audit.ran_out()->ended) + " s: " + sent.front() +
+         (sent.size() > 1 ? " and more" : ""));
+  }
+  result.ran_out = result.ran_out || audit.ran_out().has_value();
+  return audit.ran_out().has_value() || gave_up;
+}
+
+bool NamesAWindow(const Call& call) {
+  return std::any_of(call.arguments.begin(), call.arguments.end(),
+                     [](const Argument& argument) { return std::holds_alternative<Hwnd>(argument); });
+}
+
+// Against a client that was only slow, where no call gave up and none named a window by its
+// handle (a slow client's windows may come in another order), the same calls against one
+// without faults must bring about the same records, times aside.
+void CompareWithAQuickClient(const Scenario& scenario, double warm_up,
+                             const std::vector<Call>& calls, std::vector<std::string> received,
+                             const SoakSettings& settings, SoakCase& result) {
   Scenario quick = scenario;
   quick.faults = {};
   std::vector<std::string> expected;
   {
-    Run quick_run(quick, settings);
-    quick_run.Let(warm_up);
-    operation.run(Arguments(arguments));
-    quick_run.Let(kSettleSeconds);
-    expected = quick_run.received();
+    Run run(quick, settings);
+    run.Let(warm_up);
+    for (const Call& call : calls) call.operation->run(Arguments(call.arguments));
+    run.Let(kSettleSeconds);
+    expected = run.received();
   }
   std::sort(expected.begin(), expected.end());
   std::sort(received.begin(), received.end());
-  if (received != expected) {
-    std::string finding = "a slow client recorded " + std::to_string(received.size()) +
-                          " events, a quick one " + std::to_string(expected.size()) + ":";
-    for (const std::string& line : received) finding += "\n  slow:  " + line;
-    for (const std::string& line : expected) finding += "\n  quick: " + line;
-    result.findings.push_back(finding);
+  if (received == expected) return;
+  std::string finding = "a slow client recorded " + std::to_string(received.size()) +
+                        " events, a quick one " + std::to_string(expected.size()) + ":";
+  for (const std::string& line : received) finding += "\n  slow:  " + line;
+  for (const std::string& line : expected) finding += "\n  quick: " + line;
+  result.findings.push_back(finding);
+}
+
+// The calls in a world of `scenario`, each checked, and the comparison where it applies; the
+// arguments of call i come from `arguments(i, run)` just before it runs.
+SoakCase CheckCalls(const Scenario& scenario, double warm_up, std::vector<Call> calls,
+                    const std::function<void(Call&)>& draw_arguments,
+                    const SoakSettings& settings) {
+  SoakCase result;
+  result.faults = FaultsText(scenario.faults);
+  bool gave_up = false;
+  std::vector<std::string> received;
+  {
+    Run run(scenario, settings);
+    run.Let(warm_up);
+    for (Call& call : calls) {
+      if (draw_arguments) draw_arguments(call);
+      gave_up = CheckCall(run, call, result) || gave_up;
+    }
+    run.Let(kSettleSeconds);
+    received = run.received();
+    gave_up = gave_up || !OnlySlow(scenario.faults, settings.bound,
+                                   run.world().desktop().send_timeout());
   }
+  if (!gave_up && std::none_of(calls.begin(), calls.end(), NamesAWindow)) {
+    CompareWithAQuickClient(scenario, warm_up, calls, std::move(received), settings, result);
+  }
+  return result;
 }
 
 }  // namespace
 
 SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings) {
-  SoakCase result;
-  result.seed = seed;
   Rng rng(seed);
   Scenario scenario = RandomScenario(rng);
   scenario.faults = RandomFaults(rng, settings.bound);
   const std::span<const Operation> operations = AllOperations();
-  // The decorations are a third of the table and never touch the client: most cases draw again.
-  const Operation* drawn = &operations[rng.Below(operations.size())];
-  if (FindDecoration(drawn->name) != nullptr && rng.Chance(0.8)) {
-    drawn = &operations[rng.Below(operations.size())];
+  std::vector<Call> calls(1 + rng.Below(3));
+  for (Call& call : calls) {
+    // The decorations are a third of the table and never touch the client: most draw again.
+    call.operation = &operations[rng.Below(operations.size())];
+    if (FindDecoration(call.operation->name) != nullptr && rng.Chance(0.8)) {
+      call.operation = &operations[rng.Below(operations.size())];
+    }
   }
-  const Operation& operation = *drawn;
-  // The client has been running a while when the operation starts: faults due later still come.
+  // The client has been running a while when the calls start: faults due later still come.
   const double warm_up = rng.Chance(0.5) ? 0 : 1 + static_cast<double>(rng.Below(20));
-  ScopedSystem scoped_system(settings.system);
-
-  Run run(scenario, settings);
-  run.Let(warm_up);
-  Arguer arguer(rng, scenario, settings);
-  std::vector<Argument> arguments;
-  for (const Parameter& parameter : operation.parameters) {
-    arguments.push_back(arguer.Make(operation, parameter.kind));
-  }
-  CheckCall(run, scenario, warm_up, operation, arguments, settings, result);
+  // Each call's arguments are drawn as it comes, among the windows that stand then.
+  SoakCase result = CheckCalls(scenario, warm_up, calls, [&](Call& call) {
+    Arguer arguer(rng, scenario, settings);
+    for (const Parameter& parameter : call.operation->parameters) {
+      call.arguments.push_back(arguer.Make(*call.operation, parameter.kind));
+    }
+  }, settings);
+  result.seed = seed;
   return result;
 }
 
 SoakCase CheckOneCall(const Scenario& scenario, double warm_up, const Operation& operation,
                       const std::vector<Argument>& arguments, const SoakSettings& settings) {
-  SoakCase result;
-  ScopedSystem scoped_system(settings.system);
-  Run run(scenario, settings);
-  run.Let(warm_up);
-  CheckCall(run, scenario, warm_up, operation, arguments, settings, result);
-  return result;
+  return CheckCalls(scenario, warm_up, {Call{&operation, arguments}}, {}, settings);
 }
 
 }  // namespace idle::soak

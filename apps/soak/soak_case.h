@@ -1,8 +1,9 @@
 #pragma once
-// One case of the soak: a seeded random scenario with random faults, one of the library's
-// operations with random arguments against it on the virtual clock, and the checks that hold
-// whatever the client does: every wait of the operation ends within its bound, nothing goes to
-// the client once a wait has run out, and the operation ends.
+// One case of the soak: a seeded random scenario with random faults, one to three of the
+// library's operations with random arguments against it on the virtual clock, one after
+// another, and the checks that hold whatever the client does: every wait ends within its
+// bound, nothing goes to the client once a wait of the call has run out, every call ends, and
+// a client that was only slow ends up with what a quick one gets.
 
 #include <cstdint>
 #include <string>
@@ -23,16 +24,23 @@ struct SoakSettings {
   System* system = nullptr;  // files, settings and sound, installed for each case
 };
 
+// One call of an operation, with its arguments.
+struct Call {
+  const Operation* operation = nullptr;
+  std::vector<Argument> arguments = {};
+};
+
+// A case: a few calls, one after another, against one client.
 struct SoakCase {
   std::uint64_t seed = 0;
-  std::string operation;  // its name
-  std::string call;       // the operation and its arguments, as `idle call` takes them
+  std::vector<std::string> operations;  // their names, in order
+  std::string call;  // the calls, as `idle call` takes them, separated by "; "
   std::string faults;  // the client's faults, in a few words
   std::vector<std::string> findings;
-  double seconds = 0;  // of the program's clock, the operation's run
-  bool ran_out = false;     // a wait of the operation ran out
-  double overrun = 0;       // seconds past the bound at which its latest wait to run out ended
-  std::size_t sent = 0;     // messages the operation sent or posted to the client
+  double seconds = 0;    // of the program's clock, the calls' runs
+  bool ran_out = false;  // a wait of a call ran out
+  double overrun = 0;    // seconds past the bound at which the latest wait to run out ended
+  std::size_t sent = 0;  // messages the calls sent or posted to the client
 };
 
 // The case of `seed`: its scenario, faults, operation and arguments drawn from it.

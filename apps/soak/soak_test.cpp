@@ -58,6 +58,7 @@ TEST_F(SoakTest, TheLibrarysOperationsAgainstTheFaultsThatFoundSomething) {
     const char* name;
     std::vector<Argument> arguments;
     ClientFaults faults;
+    double warm_up = 0;
   };
   const Case cases[] = {
       // A count of lookups as large as a shell can give once walked the chain for each.
@@ -69,12 +70,16 @@ TEST_F(SoakTest, TheLibrarysOperationsAgainstTheFaultsThatFoundSomething) {
        {.never_opens = {"Mail Preferences"}, .hangs = {{35, 29}}}},
       // A slow client enters the room the operation asks for, as a quick one does.
       {"EnterRoom2", {std::string("Town Square")}, {.hangs = {{0, 0.5}}}},
+      // From 2.55 s, a wait to the bound once slept until "now" for ever at its end; once that
+      // ended, the budget left over (femtoseconds) let the next wait test the client again.
+      {"GetMemberProfile", {std::string("Ann")}, {.never_opens = {"Member Profile"}}, 2.55},
+      {"CheckScreenName", {std::string("Ann")}, {.drop_posted = 1}, 6.3},
   };
   for (const Case& c : cases) {
     Scenario scenario = Scenario::Lobby();
     scenario.room_directory = {{"Town Square", {"Ann"}}};
     scenario.faults = c.faults;
-    const SoakCase result = CheckOneCall(scenario, 0, Named(c.name), c.arguments, settings_);
+    const SoakCase result = CheckOneCall(scenario, c.warm_up, Named(c.name), c.arguments, settings_);
     EXPECT_TRUE(result.findings.empty()) << c.name << ": " << result.findings.front();
   }
 }
