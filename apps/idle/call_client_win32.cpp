@@ -37,7 +37,7 @@ class Win32CallClient : public CallClient {
 std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
                                            std::string* error) {
   if (scenario) {
-    *error = "call --scenario: on Windows, idle call works on the client that runs";
+    *error = "call --scenario: here idle call works on the client that runs";
     return nullptr;
   }
   return std::make_unique<Win32CallClient>();

@@ -7,6 +7,7 @@
 #include "apps/idle/call_client.h"
 #include "apps/idle/operations.h"
 #include "apps/idle/quoted.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
@@ -85,7 +86,13 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   std::size_t i = 0;
   for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
     const std::string& arg = args[i];
-    if (arg == "--show") {
+    if (arg == "--scenario") {
+      if (i + 1 == args.size()) {
+        err << "idle: call --scenario needs a value (FILE)\n";
+        return 2;
+      }
+      options.scenario_file = args[++i];
+    } else if (arg == "--show") {
       options.show = true;
     } else if (arg == "--list") {
       options.list = true;
@@ -120,6 +127,17 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     return 2;
   }
   std::optional<Scenario> scenario;
+  if (options.scenario_file) {
+    if (!CallClientTakesScenarios()) {
+      err << "idle: call --scenario: here idle call works on the client that runs\n";
+      return 2;
+    }
+    scenario = LoadScenarioFile(*options.scenario_file, &error);
+    if (!scenario) {
+      err << "idle: " << error << "\n";
+      return 2;
+    }
+  }
   const std::unique_ptr<CallClient> client = OpenCallClient(scenario, &error);
   if (!client) {
     err << "idle: " << error << "\n";

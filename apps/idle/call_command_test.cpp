@@ -173,6 +173,62 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
             "0.500 window-closed class=\"AOL Child\" text=\"Get a Member's Profile\"");
 }
 
+// The mail family, on a client of a scenario file with its mailbox and saved mail open.
+TEST(CallCommand, AScenarioFileGivesTheClientItRunsOn) {
+  posix::testing::TempFolder folder;
+  const std::string file = folder.Make("mail.json", R"({
+    "base": "Lobby",
+    "screen_name": "Zo\u00EB",
+    "mail": {
+      "mailbox_open": true,
+      "saved_mail_open": true,
+      "new_mail": [
+        {"date": "05/03/99", "sender": "Ann", "subject": "Crossword?"},
+        {"date": "05/03/99", "sender": "Ann", "subject": "Crossword?"},
+        {"date": "05/04/99", "sender": "Bob", "subject": "Caf\u00E9"}
+      ],
+      "saved_mail": [{"date": "03/15/99", "sender": "Sleepyhead", "subject": "Recipe"}]
+    }
+  })");
+  const Case cases[] = {
+      {"screen name of the file", {"--scenario", file, "GetUserScreenName"}, "Zo\u00EB\n"},
+      {"page 1's subjects",
+       {"--scenario", file, "ListMailPage1"},
+       "Crossword?\nCrossword?\nCaf\u00E9\n"},
+      {"a sender", {"--scenario", file, "GetMailField2", "2"}, "Bob\n"},
+      {"saved mail", {"--scenario", file, "GetSavedMailField3", "0"}, "Recipe\n"},
+      {"the duplicate scan's captions as the form was given them, then its removal",
+       {"--scenario", file, "--show", "RemoveDuplicateMail", "true"},
+       "Now checking #0 for match with #1\n"
+       "Now checking #0 for match with #1\n"
+       "Now checking #0 for match with #2\n"
+       "Now checking #1 for match with #2\n"
+       "idle\n"
+       "0.000 removed-mail room=\"New Mail\" text=\"05/03/99\\tAnn\\tCrossword?\"\n"},
+      {"without progress only the caption put back",
+       {"--scenario", file, "RemoveDuplicateMail", "false"},
+       "idle\n"},
+  };
+  for (const Case& c : cases) ExpectPrints(c);
+
+  const std::string bad = folder.Make("bad.json", "{\"mail\": {\"new_mail\": [{\"sender\": 5}]}}");
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } errors[] = {
+      {{"--scenario", bad, "ImsOn"}, "idle: " + bad + ":1: mail.new_mail[0].sender: "},
+      {{"--scenario", folder / "none.json", "ImsOn"}, "idle: " + (folder / "none.json") + ": "},
+      {{"--scenario"}, "idle: call --scenario needs a value (FILE)"},
+  };
+  for (const auto& e : errors) {
+    const CallRun r = Call(e.args);
+    EXPECT_EQ(r.status, 2) << e.says;
+    EXPECT_EQ(r.out, "") << e.says;
+    EXPECT_EQ(r.err.rfind(e.says, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
 TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
   const CallRun r = Call({"--list"});
   ASSERT_EQ(r.status, 0) << r.err;

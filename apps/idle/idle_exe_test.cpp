@@ -658,7 +658,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"CallText", L"call MirrorText \"(h\u00E9 ]\"", "", 0, "[ \xC3\xA9h)\n", ""},
         CommandCase{"CallUnknownOperation", L"call GetUserScreenNam", "", 2, "",
                     "idle: no operation \"GetUserScreenNam\"; the nearest is GetUserScreenName"},
-        CommandCase{"CallShowWithoutARecord", L"call --show ImsOn", "", 2, "", "idle: --show"}),
+        CommandCase{"CallShowWithoutARecord", L"call --show ImsOn", "", 2, "", "idle: --show"},
+        CommandCase{"CallScenarioOfItsOwn", L"call --scenario any.json ImsOn", "", 2, "",
+                    "idle: call --scenario: here idle call works on the client that runs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Started from a console with nothing redirected, a command prints to that console. The test

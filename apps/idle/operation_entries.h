@@ -92,9 +92,11 @@ inline Operation GivesText(std::string_view name, std::string (*read)()) {
 inline Operation Counts(std::string_view name, int (*count)()) {
   return {name, {}, R::kNumber, [count](A) { return NumberOf(count()); }};
 }
-inline Operation ReadsField(std::string_view name, std::string (*read)(int index)) {
+// A text read by a number: an item's field by its index, a line by its number.
+inline Operation ReadsField(std::string_view name, std::string (*read)(int),
+                            std::string_view parameter = "index") {
   return {
-      name, {{"index", K::kNumber}}, R::kText, [read](A a) { return TextOf(read(a.Number(0))); }};
+      name, {{parameter, K::kNumber}}, R::kText, [read](A a) { return TextOf(read(a.Number(0))); }};
 }
 inline Operation FillsList(std::string_view name, void (*fill)(ListControl&)) {
   return {name, {}, R::kItems, [fill](A) { return FilledList(fill); }};

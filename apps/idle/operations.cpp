@@ -200,7 +200,7 @@ std::vector<Operation> MailOperations() {
       FindsWindow("FindSendNowWindow", FindSendNowWindow),
       Plain("CloseMailWindows", CloseMailWindows),
       {"CountMailErrors", {}, R::kNumber, [](A) { return NumberOf(CountMailErrors()); }},
-      ReadsField("GetMailErrorName", [](int n) { return GetMailErrorName(n); }),
+      ReadsField("GetMailErrorName", GetMailErrorName, "n"),
   };
 }
 
