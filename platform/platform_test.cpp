@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/api.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
@@ -318,6 +319,21 @@ TEST(CallLayer, ListItemErrorsPassThrough) {
   EXPECT_EQ(SendMessageA(ListReplyBackend::kList, LB_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer)),
             LB_ERR);
   EXPECT_EQ(buffer[0], '#');
+}
+
+TEST(Ascii, EditDistanceCountsOneByteStepsLetterCaseAside) {
+  struct Case {
+    const char* a;
+    const char* b;
+    std::size_t distance;
+  };
+  const Case cases[] = {{"", "", 0},          {"", "abc", 3},          {"people", "People", 0},
+                        {"peple", "people", 1}, {"imsOn", "ImsOff", 2}, {"kitten", "sitting", 3},
+                        {"Caf\xE9", "caf\xC9", 1}};  // beyond ASCII, bytes compare as they are
+  for (const Case& c : cases) {
+    EXPECT_EQ(ascii::EditDistanceNoCase(c.a, c.b), c.distance) << c.a << " " << c.b;
+    EXPECT_EQ(ascii::EditDistanceNoCase(c.b, c.a), c.distance) << c.b << " " << c.a;
+  }
 }
 
 TEST(Trace, RecordsCallsWithoutABackend) {

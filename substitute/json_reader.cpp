@@ -5,26 +5,11 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 
 namespace idle {
 namespace {
-
-// The number of single-character edits that turn one word into the other.
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
 
 // The nearest known key when the unknown one is likely a slip of it, otherwise all of them.
 std::string UnknownKey(const std::string& key, std::initializer_list<const char*> keys) {
@@ -32,7 +17,7 @@ std::string UnknownKey(const std::string& key, std::initializer_list<const char*
   std::size_t best = std::numeric_limits<std::size_t>::max();
   for (const char* name : keys) {
     known += (known.empty() ? "" : ", ") + std::string(name);
-    const std::size_t distance = EditDistance(key, name);
+    const std::size_t distance = ascii::EditDistanceNoCase(key, name);
     if (distance < best) best = distance, nearest = name;
   }
   if (best <= std::max<std::size_t>(2, key.size() / 3)) {

@@ -60,23 +60,6 @@ std::string_view KindWants(ParameterKind kind) {
   }
 }
 
-// The fewest single-letter changes that turn one name into the other, letter case aside.
-std::size_t Distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      const bool same = ascii::Lower(a[i - 1]) == ascii::Lower(b[j - 1]);
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 }  // namespace
 
 std::string_view ParameterKindName(ParameterKind kind) {
@@ -253,7 +236,7 @@ std::string_view NearestOperation(std::string_view name) {
   std::string_view nearest;
   std::size_t best = std::numeric_limits<std::size_t>::max();
   for (const Operation& operation : AllOperations()) {
-    const std::size_t distance = Distance(name, operation.name);
+    const std::size_t distance = ascii::EditDistanceNoCase(name, operation.name);
     if (distance < best) {
       best = distance;
       nearest = operation.name;
