@@ -6,6 +6,7 @@
 #include "apps/idle/decorate_command.h"
 #include "apps/idle/quoted.h"
 #include "apps/idle/rehearsal.h"
+#include "apps/idle/tree_command.h"
 #include "panel/form2.h"
 
 namespace idle {
@@ -79,6 +80,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args,
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--decorate") return RunDecorate(rest, in, out, err);
   if (command == "--rehearse") return RehearseCommand(rest, out, err);
+  if (command == "tree") return RunTree(rest, out, err);
   const bool version = command == "--version";
   if (!version && command != "--help" && command != "-h") {
     err << "idle: unknown option " << Quoted(command) << " (idle --help lists the options)\n";
