@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/idle/client_session.h"
+#include "apps/idle/command_line.h"
 #include "platform/api.h"
 
 namespace idle {
@@ -91,6 +92,7 @@ TEST(TreeCommand, AllAddsTheWindowsOfOtherProcessesAndNoClientShowsNothing) {
 }
 
 TEST(TreeCommand, RunsAgainstTheLobbyByDefaultAndRefusesWhatItDoesNotTake) {
+  EXPECT_NE(UsageText().find("idle tree [--all]"), std::string::npos);
   std::ostringstream out, err;
   EXPECT_EQ(RunTree({}, out, err), 0);
   EXPECT_EQ(err.str(), "");
