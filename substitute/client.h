@@ -138,6 +138,9 @@ class SubstituteClient {
     profiles_.Set(name, profile);
   }
   void SetMasterAccount(bool master) { parental_controls_.SetMasterAccount(master); }
+  void SetParentalControlsHeading(const std::string& heading) {
+    parental_controls_.SetHeading(heading);
+  }
   void SetMailPreferences(const std::vector<bool>& boxes) { preferences_.SetMail(boxes); }
   const std::vector<bool>& mail_preferences() const { return preferences_.mail(); }
 

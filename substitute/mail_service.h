@@ -16,6 +16,7 @@ namespace idle {
 struct MailItem {
   std::string line;
   std::string text = "";
+  bool operator==(const MailItem&) const = default;
 };
 
 // A mail in the client's own form.
@@ -32,6 +33,7 @@ std::string SubjectOf(const MailItem& mail);
 struct MailRefusal {
   std::string name;
   std::string reason;
+  bool operator==(const MailRefusal&) const = default;
 };
 
 class MailService {

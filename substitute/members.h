@@ -13,6 +13,7 @@ struct Member {
   std::string name;
   bool online = true;
   bool accepts_ims = true;
+  bool operator==(const Member&) const = default;
 };
 
 // The form of a screen name under which its spellings compare equal: lower case, without spaces.

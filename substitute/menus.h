@@ -25,6 +25,7 @@ struct MenuSetup {
   std::string text;
   std::vector<MenuSetup> items = {};
   int command = 0;
+  bool operator==(const MenuSetup&) const = default;
 };
 
 class ClientMenus {

@@ -34,7 +34,9 @@ void ParentalControls::OpenDialog() {
   core_.Caption(dialog_, kDialogCaption);
   core_.After(kAnswerDelay, [this, dialog, heading, body] {
     if (dialog_ != dialog) return;  // closed before the answer came
-    core_.host().SetText(heading, master_ ? kMasterHeading : kOtherHeading);
+    core_.host().SetText(heading, !heading_.empty() ? heading_
+                                  : master_         ? kMasterHeading
+                                                    : kOtherHeading);
     core_.host().SetText(body, master_ ? "Choose the controls for each screen name."
                                        : "Ask the master screen name of your account.");
   });

@@ -7,6 +7,9 @@
 // master screen name, a heading that says only the master may set them for any other. The
 // dialog's icon, or WM_CLOSE, closes it.
 
+#include <string>
+#include <utility>
+
 #include "platform/host.h"
 #include "substitute/client_core.h"
 #include "substitute/frame.h"
@@ -31,6 +34,9 @@ class ParentalControls {
 
   // Whether the user's screen name is the account's master (it is, unless told otherwise).
   void SetMasterAccount(bool master) { master_ = master; }
+  // The heading the service answers with in place of its own for the account ("": its own), as
+  // another service or another language of it would.
+  void SetHeading(std::string heading) { heading_ = std::move(heading); }
 
  private:
   void Open();
@@ -39,6 +45,7 @@ class ParentalControls {
   ClientCore& core_;
   const ClientFrame& frame_;
   bool master_ = true;
+  std::string heading_;
   Hwnd window_ = 0;
   Hwnd dialog_ = 0;
 };

@@ -100,13 +100,15 @@ TEST_F(SettingsTest, ParentalControlsAnswerAsTheAccountIs) {
   const struct {
     const char* name;
     bool master;
+    std::string given;  // the scenario's heading
     std::string heading;
   } cases[] = {
-      {"the master screen name", true, "Set Parental Controls\r\n"},
-      {"another screen name", false, ParentalControls::kOtherHeading},
+      {"the master screen name", true, "", "Set Parental Controls\r\n"},
+      {"another screen name", false, "", ParentalControls::kOtherHeading},
+      {"a heading of another service", true, "Kinderschutz\r\n", "Kinderschutz\r\n"},
   };
   for (const auto& c : cases) {
-    SimWorld world({.master_account = c.master});
+    SimWorld world({.master_account = c.master, .parental_controls_heading = c.given});
     const Hwnd box =
         FindWindowExA(FindWindowExA(FindWindowExA(FindWindowExA(Frame(), 0, "AOL Toolbar", nullptr),
                                                   0, "_AOL_Toolbar", nullptr),

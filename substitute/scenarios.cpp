@@ -67,12 +67,14 @@ std::unique_ptr<SubstituteClient> StartScenario(Host& host, const Scenario& scen
   SetUpMail(*client, scenario.mail);
   for (const auto& [name, profile] : scenario.profiles) client->SetProfile(name, profile);
   client->SetMasterAccount(scenario.master_account);
+  client->SetParentalControlsHeading(scenario.parental_controls_heading);
   client->SetMailPreferences(scenario.mail_preferences);
   if (!scenario.menu_bar.empty()) client->SetMenuBar(scenario.menu_bar);
   if (!scenario.signed_on) return client;
   // Each room opens on top of the ones before: open the lowest first.
   for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {
     client->OpenRoom(room->name, room->people);
+    for (const RoomLine& line : room->lines) client->Say(room->name, line.sender, line.text);
   }
   return client;
 }

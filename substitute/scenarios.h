@@ -17,10 +17,21 @@
 
 namespace idle {
 
+// A line said in a room by someone, as the room's view shows it.
+struct RoomLine {
+  std::string sender;
+  std::string text;
+  bool operator==(const RoomLine&) const = default;
+};
+
 struct RoomSetup {
   std::string name;
   std::vector<std::string> people = {};  // the user follows them in the list when signed on
   bool full = false;                     // the service lets no one more in, whatever the count
+  // The lines the room's view shows at the start, in order (an open room's only: a room of the
+  // directory shows none until entered).
+  std::vector<RoomLine> lines = {};
+  bool operator==(const RoomSetup&) const = default;
 };
 
 // A person who joins or leaves an open room while a program reads the client's memory: right
@@ -32,6 +43,7 @@ struct RoomChange {
   std::string person;
   std::uint64_t after_reads = 0;
   bool joins = false;  // otherwise leaves
+  bool operator==(const RoomChange&) const = default;
 };
 
 // The client's mail. The windows open only while signed on, the saved mail's at any time.
@@ -45,6 +57,7 @@ struct MailSetup {
   bool answers = true;                     // false: the service answers no removal and no mail sent
   double removal_delay = 0;                // seconds the service takes to make a removal
   std::vector<MailRefusal> refusals = {};  // addresses refused beside "*" and unknown names
+  bool operator==(const MailSetup&) const = default;
 };
 
 // Faults of the client, each reproducible from `seed`: a client that is slow, loses what is
@@ -70,8 +83,10 @@ struct ClientFaults {
   struct Hang {
     double at = 0;
     double seconds = 0;
+    bool operator==(const Hang&) const = default;
   };
   std::vector<Hang> hangs = {};
+  bool operator==(const ClientFaults&) const = default;
 };
 
 struct Scenario {
@@ -91,6 +106,9 @@ struct Scenario {
   MailSetup mail = {};
   std::map<std::string, std::string> profiles = {};  // members' profiles, by screen name
   bool master_account = true;               // the user's screen name is the account's master
+  // The parental controls dialog's heading in place of the client's own ("": the heading of a
+  // master, or of another screen name).
+  std::string parental_controls_heading = "";
   std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
   std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
   ClientFaults faults = {};                 // none by default
@@ -99,6 +117,8 @@ struct Scenario {
   // of them online and taking messages, one not taking them, one signed off, and a little mail
   // in the mailbox, which the toolbar's first icon opens.
   static Scenario Lobby(const std::string& screen_name = "Guest");
+
+  bool operator==(const Scenario&) const = default;
 };
 
 // Starts the client of `scenario` on `host`, its rooms open and its members, rooms, mail,

@@ -41,5 +41,12 @@ TEST(ScenarioNamedTest, GivesTheProgramsScenariosByNameInAnyCase) {
   }
 }
 
+TEST(StartScenarioTest, OpenRoomsShowTheirLinesFromTheStart) {
+  SimWorld world({.rooms = {{"Den", {"Ann"}, false, {{"Ann", "hi"}, {"Bob", "hello"}}},
+                            {"Lobby", {"Bob"}, false, {{"Bob", "in the lobby"}}}}});
+  EXPECT_EQ(world.client().RoomView("Den"), "Ann:\thi\r\nBob:\thello");
+  EXPECT_EQ(world.client().RoomView("Lobby"), "Bob:\tin the lobby");
+}
+
 }  // namespace
 }  // namespace idle

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/trace.h"
 
 namespace idle {
 namespace {
@@ -16,6 +17,19 @@ constexpr double kPollInterval = 0.05;
 
 // The innermost open operation. One thread, and operations nest as the handlers that open them.
 ClientOperation* innermost = nullptr;
+
+// Says in the trace that a wait ran out, with the bound and what its operation has waited in
+// all: where an operation gave up, and that it gave up in time.
+bool RanOut(EventScope scope, double limit, double spent) {
+  if (TraceActive()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "ran out, %.3f s waited", spent);
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "bound %g", limit);
+    TraceCall(scope == EventScope::kAll ? "WaitFor" : "WaitWithoutEvents", bound, text);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -49,7 +63,8 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   ClientOperation operation;  // the caller's budget, or one of its own outside any operation
   ClientOperation::Budget& budget = *operation.budget_;
   const bool limited = budget.limit > 0;
-  if (ProgramEnding() || (limited && budget.spent >= budget.limit)) return false;
+  if (ProgramEnding()) return false;
+  if (limited && budget.spent >= budget.limit) return RanOut(scope, budget.limit, budget.spent);
 
   EventPump& pump = ProgramPump();
   Clock& clock = ProgramClock();
@@ -68,7 +83,10 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
     if (ProgramEnding()) return finish(false);  // the program has ended: nothing more goes out
     if (ready()) return finish(true);
     const double so_far = used();
-    if (limited && so_far >= budget.limit) return finish(false);
+    if (limited && so_far >= budget.limit) {
+      finish(false);
+      return RanOut(scope, budget.limit, budget.spent);
+    }
     double next = clock.Now() + kPollInterval;
     if (limited) next = std::min(next, clock.Now() + (budget.limit - so_far));
     WaitUntil(next, scope);

@@ -24,6 +24,10 @@
 // ClientOperation is an operation of its own. Once the program ends (EndProgram), every WaitFor
 // gives false at once.
 //
+// A wait that gives false because the budget is spent says so in the trace (platform/trace.h):
+// "WaitFor" or "WaitWithoutEvents", "bound B", "ran out, S s waited" with what the operation
+// has waited in all, so that IDLE_TRACE shows where an operation gave up.
+//
 // WaitWithoutEvents is the same wait for the one place that must let none of the program's own
 // events run (its panel, its timers): the client, another process, still handles what was
 // posted to it and runs its timers meanwhile (EventScope::kOtherProcesses), and the wait draws

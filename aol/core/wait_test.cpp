@@ -5,6 +5,7 @@
 #include "aol/core/window_ops.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/trace.h"
 
 namespace idle {
 namespace {
@@ -38,6 +39,23 @@ TEST_F(WaitTest, OnceTheBudgetIsSpentEveryFurtherWaitFailsAtOnce) {
     ClientOperation called;  // an operation it calls shares what is left: nothing
     EXPECT_FALSE(WaitFor([] { return true; }));
   }
+}
+
+TEST_F(WaitTest, AWaitThatRunsOutSaysSoInTheTraceWithWhatTheOperationWaited) {
+  TraceCapture trace;
+  {
+    ClientOperation operation;
+    EXPECT_TRUE(WaitFor([this] { return clock_.Now() >= 2; }));
+    EXPECT_FALSE(WaitFor(Never));
+    EXPECT_FALSE(WaitWithoutEvents(Never));
+  }
+  ASSERT_EQ(trace.records().size(), 2u) << "a wait that ends ready says nothing";
+  EXPECT_EQ(trace.records()[0].function, "WaitFor");
+  EXPECT_EQ(trace.records()[0].arguments, "bound 5");
+  EXPECT_EQ(trace.records()[0].result, "ran out, 5.000 s waited");
+  EXPECT_NEAR(trace.records()[0].time, 5, 1e-6);
+  EXPECT_EQ(trace.records()[1].function, "WaitWithoutEvents");
+  EXPECT_EQ(trace.records()[1].result, "ran out, 5.000 s waited") << "at once: nothing was left";
 }
 
 TEST_F(WaitTest, WaitsOutsideAnyOperationEachHaveTheirOwn) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -49,6 +51,7 @@ TEST(CommandLine, HelpNamesEveryCommandTheEnvironmentAndTheStatuses) {
 TEST(CommandLine, HelpListsTheRehearsalsOptionsAndTheyAreTaken) {
   // The options as the usage writes them, each taken by the rehearsal as written.
   const std::vector<std::vector<std::string>> options = {
+      {"--scenario", IDLE_EXAMPLES_DIR "/scenario.json"},
       {"--screen-name", "Zo\u00EB"},
       {"--no-room"},
       {"--no-client"},
@@ -58,7 +61,9 @@ TEST(CommandLine, HelpListsTheRehearsalsOptionsAndTheyAreTaken) {
   const std::string usage = UsageText();
   for (const auto& option : options) {
     std::string shown = option[0];
-    if (option.size() > 1) shown += option[0] == "--until" ? " SECONDS" : " NAME";
+    if (option.size() > 1) {
+      shown += option[0] == "--until" ? " SECONDS" : option[0] == "--scenario" ? " FILE" : " NAME";
+    }
     EXPECT_NE(usage.find(shown), std::string::npos) << shown;
     std::vector<std::string> args = {"--rehearse", "0 end"};
     args.insert(args.end(), option.begin(), option.end());
@@ -80,6 +85,50 @@ TEST(CommandLine, HelpListsTheRehearsalsOptionsAndTheyAreTaken) {
     EXPECT_TRUE(known) << name;
   }
   EXPECT_EQ(shown, static_cast<int>(options.size()));
+}
+
+TEST(CommandLine, TheRehearsalRunsAgainstTheScenarioFileTheOptionsChange) {
+  const std::string file = ::testing::TempDir() + "command_line_test.json";
+  std::ofstream(file) << R"({"screen_name": "Zoë", "rooms": [{"name": "Den"}]})";
+  const std::string script = "0.5 click idle on; 2 end";
+  struct Case {
+    std::vector<std::string> options;
+    const char* announced;  // "" for no chat line at all
+  };
+  const Case cases[] = {
+      {{}, "Zo\u00EB Is Now Idle"},
+      {{"--screen-name", "Ann"}, "Ann Is Now Idle"},
+      {{"--no-room"}, ""},
+      {{"--no-client"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--rehearse", script, "--scenario", file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CommandRun r = Command(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (*c.announced == '\0') {
+      EXPECT_EQ(r.out, "2.0 end\n");
+    } else {
+      EXPECT_NE(r.out.find(std::string("1.0 chat ") +
+                           "<font face=\"wingdings>L</font><font "
+                           "face=\"tahoma> " +
+                           c.announced + "\n"),
+                std::string::npos)
+          << r.out;
+    }
+  }
+
+  // A bad file: its one line, and nothing runs.
+  std::ofstream(file) << "{\n  \"rooms\": [{\"name\": \"Den\", \"peple\": []}]\n}\n";
+  for (const std::string& bad : {file, file + ".missing"}) {
+    const CommandRun r = Command({"--rehearse", script, "--scenario", bad});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, bad == file ? "idle: " + file +
+                                       ":2: rooms[0].peple: unknown key (did you mean people?)\n"
+                                 : "idle: " + bad + ": cannot be read\n");
+  }
+  std::remove(file.c_str());
 }
 
 TEST(CommandLine, WordsItDoesNotTake) {

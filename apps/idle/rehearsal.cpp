@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "apps/idle/quoted.h"
 #include "panel/form2.h"
@@ -13,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
 #include "substitute/scenario.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
@@ -38,8 +40,9 @@ class Rehearsal {
     EventPump pump;  // fresh for the rehearsal, before the desktop registers with it
     ScopedPump scoped_pump(&pump);
     {
-      Scenario scenario = Scenario::Lobby(Utf8ToAnsi(options_.screen_name));
-      scenario.client_running = options_.client;
+      Scenario scenario = options_.scenario;
+      if (options_.screen_name) scenario.screen_name = Utf8ToAnsi(*options_.screen_name);
+      if (!options_.client) scenario.client_running = false;
       if (!options_.room) scenario.rooms.clear();
       SimWorld world(scenario);
       if (world.client_running()) {
@@ -125,18 +128,25 @@ int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions
 
 int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RehearsalOptions options;
-  std::optional<std::string> script;
+  std::optional<std::string> script, scenario_file;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--screen-name" || arg == "--until") {
+    if (arg == "--screen-name" || arg == "--until" || arg == "--scenario") {
       if (i + 1 == args.size()) {
-        err << "idle: " << arg << " needs a value (" << (arg == "--until" ? "SECONDS" : "NAME")
+        err << "idle: " << arg << " needs a value ("
+            << (arg == "--until"      ? "SECONDS"
+                : arg == "--scenario" ? "FILE"
+                                      : "NAME")
             << ")\n";
         return 2;
       }
       const std::string& value = args[++i];
       if (arg == "--screen-name") {
         options.screen_name = value;
+        continue;
+      }
+      if (arg == "--scenario") {
+        scenario_file = value;
         continue;
       }
       const auto until = ParseRehearsalSeconds(value);
@@ -167,6 +177,14 @@ int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (!steps) {
     err << "idle: " << error << "\n";
     return 2;
+  }
+  if (scenario_file) {
+    std::optional<Scenario> scenario = LoadScenarioFile(*scenario_file, &error);
+    if (!scenario) {
+      err << "idle: " << error << "\n";
+      return 2;
+    }
+    options.scenario = std::move(*scenario);
   }
   const int status = RunRehearsal(*steps, options, out);
   if (!out.flush()) {

@@ -5,18 +5,21 @@
 // text. It shows a user what the panel will say, and when, before saying it in a real room.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/idle/rehearsal_script.h"
+#include "substitute/scenarios.h"
 
 namespace idle {
 
 struct RehearsalOptions {
-  std::string screen_name = "Guest";
-  bool room = true;     // signed on with a chat room open; false: signed on, no room
-  bool client = true;   // false: no client running at all
-  double until = 3600;  // seconds, 0 to kLatestRehearsalSecond
+  Scenario scenario = Scenario::Lobby();   // the client at the start
+  std::optional<std::string> screen_name;  // in place of the scenario's (UTF-8)
+  bool room = true;                        // false: the scenario's rooms are not open
+  bool client = true;                      // false: no client running at all, whatever the scenario
+  double until = 3600;                     // seconds, 0 to kLatestRehearsalSecond
   bool real_clock = false;
 };
 
@@ -24,8 +27,9 @@ struct RehearsalOptions {
 int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions& options,
                  std::ostream& out);
 
-// `idle --rehearse SCRIPT [options]`: `args` are the words after "--rehearse". A script or an
-// option that cannot be read gets one line on `err` and the status 2; nothing runs. When the
+// `idle --rehearse SCRIPT [options]`: `args` are the words after "--rehearse". A script, an
+// option or a scenario file that cannot be read gets one line on `err` and the status 2;
+// nothing runs. When the
 // transcript cannot be written, one line on `err` and the status 1.
 int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -18,6 +18,7 @@
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/host_win32.h"
 #include "substitute/record_lines.h"
+#include "substitute/scenario_file.h"
 #include "substitute/scenarios.h"
 // clang-format off: <windows.h> last, since it defines many of our names as macros
 #include <windows.h>
@@ -26,15 +27,16 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: substitute [--scenario NAME] [--screen-name NAME] [--record FILE]\n"
+    "usage: substitute [--scenario NAME|FILE] [--screen-name NAME] [--record FILE]\n"
     "  --scenario NAME     the client's state at start, one of:%s (default Lobby)\n"
-    "  --screen-name NAME  the user's screen name (default Guest)\n"
+    "  --scenario FILE     the client's state as a scenario file describes it\n"
+    "  --screen-name NAME  the user's screen name (default Guest, or the file's)\n"
     "  --record FILE       write each thing the client receives to FILE, a line each:\n"
     "                      seconds, kind, room, who, text and outcome, separated by tabs\n";
 
 struct Options {
   std::string scenario = "Lobby";
-  std::string screen_name = "Guest";
+  std::optional<std::string> screen_name;  // in place of the scenario's
   std::string record;
 };
 
@@ -54,7 +56,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, bool* 
       return true;
     }
     std::string* value = arg == "--scenario"      ? &options->scenario
-                         : arg == "--screen-name" ? &options->screen_name
+                         : arg == "--screen-name" ? &options->screen_name.emplace()
                          : arg == "--record"      ? &options->record
                                                   : nullptr;
     if (value == nullptr || i + 1 == args.size()) {
@@ -91,13 +93,20 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
-  const std::optional<idle::Scenario> scenario =
-      idle::ScenarioNamed(options.scenario, options.screen_name);
+  // The system's code page before the scenario, whose file holds UTF-8 for the client's texts.
+  idle::Win32CodePage code_page;
+  idle::ScopedCodePage installed_code_page(&code_page);
+  // A name of the program's own scenarios, or else a file's (whose name is in the code page).
+  std::optional<idle::Scenario> scenario = idle::ScenarioNamed(options.scenario);
   if (!scenario) {
-    std::fprintf(stderr, "substitute: no scenario %s\n", options.scenario.c_str());
-    PrintUsage(stderr);
-    return 2;
+    std::string error;
+    scenario = idle::LoadScenarioFile(idle::AnsiToUtf8(options.scenario), &error);
+    if (!scenario) {
+      std::fprintf(stderr, "substitute: %s\n", idle::Utf8ToAnsi(error).c_str());
+      return 2;
+    }
   }
+  if (options.screen_name) scenario->screen_name = *options.screen_name;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, &std::fclose);
   if (!options.record.empty()) {
     record.reset(std::fopen(options.record.c_str(), "wb"));
@@ -107,8 +116,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  idle::Win32CodePage code_page;
-  idle::ScopedCodePage installed_code_page(&code_page);
   idle::Win32MessageQueue queue;
   idle::Win32Host host;
   std::unique_ptr<idle::SubstituteClient> client = idle::StartScenario(host, *scenario);

@@ -42,7 +42,7 @@ bool SubstituteProcess::Start(const std::string& scenario, const std::string& sc
   record_path_ = file;
   // The command line is in the code page, as every text of the Windows "A" calls.
   std::string command = "\"" + (exe.empty() ? ProgramFolder() + "substitute.exe" : exe) +
-                        "\" --scenario " + scenario + " --screen-name \"" +
+                        "\" --scenario \"" + scenario + "\" --screen-name \"" +
                         Utf8ToAnsi(screen_name) + "\" --record \"" + record_path_ + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -20,8 +20,9 @@ class SubstituteProcess {
   SubstituteProcess(const SubstituteProcess&) = delete;
   SubstituteProcess& operator=(const SubstituteProcess&) = delete;
 
-  // Starts substitute.exe in `scenario`, signed on as `screen_name` (UTF-8), and waits for its
-  // frame; the first start of a program under Wine may take a while. False when it shows none.
+  // Starts substitute.exe in `scenario` (a name of the program's scenarios or a scenario file's
+  // path), signed on as `screen_name` (UTF-8), and waits for its frame; the first start of a
+  // program under Wine may take a while. False when it shows none.
   // The program is `exe`, by default the one in this program's folder.
   bool Start(const std::string& scenario, const std::string& screen_name,
              const std::string& exe = "");

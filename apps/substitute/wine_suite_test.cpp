@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -205,6 +207,29 @@ TEST_F(SubstituteExeTest, CloseWinClosesTheRoomAndThenTheWholeClient) {
   ASSERT_TRUE(substitute_.Ended(5, &exit_code));
   EXPECT_EQ(exit_code, 0u);
   EXPECT_TRUE(AwaitRecords(Kind::kChatLine, 0).empty());
+}
+
+// A scenario file in place of a name: the file's room, people and lines, under the screen name
+// of the command line. The file's name is beyond ASCII, in the code page as the command line is.
+TEST(SubstituteExeScenarioFileTest, StartsInTheStateTheFileDescribes) {
+  const std::string file = ::testing::TempDir() + Utf8ToAnsi("substitute_sc\u00E9nario.json");
+  std::ofstream(file) << R"({"screen_name": "Nobody", "rooms": [{"name": "Caf\u00e9",
+      "people": ["Ann", "Bob"], "lines": [{"sender": "Ann", "text": "na\u00efve"}]}]})";
+  SetWaitLimit(kWaitLimit);
+  EventPump pump;
+  ScopedPump scoped_pump(&pump);
+  ScopedWin32Platform platform;
+  {
+    SubstituteProcess substitute;
+    ASSERT_TRUE(substitute.Start(file, kScreenName)) << "substitute.exe shows no frame";
+    const Hwnd room = FindChatRoom();
+    ASSERT_NE(room, 0u);
+    EXPECT_EQ(GetWindowCaption(room), "Caf\u00E9");
+    EXPECT_EQ(GetUserScreenName(), kScreenName);
+    EXPECT_EQ(GetControlText(FindWindowExA(room, 0, "RICHCNTL", nullptr)), "Ann:\tna\u00EFve");
+    EXPECT_TRUE(substitute.Close(5));
+  }
+  std::remove(file.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include "substitute/json_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/codepage.h"
+
+namespace idle {
+namespace {
+
+// The number of single-character edits that turn one word into the other.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The nearest known key when the unknown one is likely a slip of it, otherwise all of them.
+std::string UnknownKey(const std::string& key, std::initializer_list<const char*> keys) {
+  std::string nearest, known;
+  std::size_t best = std::numeric_limits<std::size_t>::max();
+  for (const char* name : keys) {
+    known += (known.empty() ? "" : ", ") + std::string(name);
+    const std::size_t distance = EditDistance(key, name);
+    if (distance < best) best = distance, nearest = name;
+  }
+  if (best <= std::max<std::size_t>(2, key.size() / 3)) {
+    return "unknown key (did you mean " + nearest + "?)";
+  }
+  return "unknown key (the keys here: " + known + ")";
+}
+
+std::string Plain(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", number);
+  return text;
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // The length of the character that starts here when it is printable UTF-8, otherwise 0.
+    std::size_t length = byte >= 0x20 && byte < 0x7F   ? 1
+                         : byte >= 0xF0 && byte < 0xF5 ? 4
+                         : byte >= 0xE0                ? 3
+                         : byte >= 0xC2 && byte < 0xE0 ? 2
+                                                       : 0;
+    if (byte >= 0xF5) length = 0;
+    if (i + length > text.size()) length = 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+    }
+    // C1 controls, and the longer forms of shorter characters.
+    const auto next = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((byte == 0xC2 && next < 0xA0) || (byte == 0xE0 && next < 0xA0) ||
+        (byte == 0xF0 && next < 0x90)) {
+      length = 0;
+    }
+    if (length == 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string JsonKindOf(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "true or false";
+    case Json::value_t::string:
+      return "a text";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
+  }
+}
+
+bool JsonReader::Fail(const std::string& path, const std::string& what, int line) {
+  if (error_.empty()) {
+    error_ = std::to_string(line > 0 ? line : LineOf(lines_, path)) + ": " +
+             (path.empty() ? "" : path + ": ") + what;
+  }
+  return false;
+}
+
+bool JsonReader::Object(const Json& value, const std::string& path,
+                        std::initializer_list<const char*> keys, const Field& field) {
+  if (!value.is_object()) return Fail(path, "an object {...}, not " + JsonKindOf(value));
+  for (const auto& item : value.items()) {
+    const std::string& key = item.key();
+    const Json& member = item.value();
+    const std::string member_path = path.empty() ? key : path + "." + key;
+    if (std::none_of(keys.begin(), keys.end(), [&](const char* name) { return key == name; })) {
+      return Fail(member_path, UnknownKey(key, keys));
+    }
+    if (!field(key, member, member_path)) return false;
+  }
+  return true;
+}
+
+bool JsonReader::Bool(const Json& value, const std::string& path, bool& out) {
+  if (!value.is_boolean()) return Fail(path, "true or false, not " + JsonKindOf(value));
+  out = value.get<bool>();
+  return true;
+}
+
+bool JsonReader::Text(const Json& value, const std::string& path, std::string& out) {
+  if (!value.is_string()) return Fail(path, "a text \"...\", not " + JsonKindOf(value));
+  return Convert(value.get<std::string>(), path, out);
+}
+
+bool JsonReader::Convert(const std::string& utf8, const std::string& path, std::string& out) {
+  out = Utf8ToAnsi(utf8);
+  if (AnsiToUtf8(out) != utf8) {
+    return Fail(path, "the client's code page (" + std::to_string(ProgramCodePage().Number()) +
+                          ") cannot hold every character of \"" + utf8 + "\"");
+  }
+  return true;
+}
+
+bool JsonReader::Number(const Json& value, const std::string& path, double low, double high,
+                        double& out) {
+  if (!value.is_number()) return Fail(path, "a number, not " + JsonKindOf(value));
+  const double number = value.get<double>();
+  if (!(number >= low && number <= high)) {
+    return Fail(path, "from " + Plain(low) + " to " + Plain(high) + ", not " + value.dump());
+  }
+  out = number;
+  return true;
+}
+
+bool JsonReader::Whole(const Json& value, const std::string& path, std::uint64_t high,
+                       std::uint64_t& out) {
+  if (!value.is_number_unsigned() || value.get<std::uint64_t>() > high) {
+    return Fail(path, "a whole number from 0 to " + std::to_string(high) + ", not " +
+                          (value.is_number() ? value.dump() : JsonKindOf(value)));
+  }
+  out = value.get<std::uint64_t>();
+  return true;
+}
+
+bool JsonReader::Texts(const Json& value, const std::string& path, std::vector<std::string>& out) {
+  return List(value, path, out, [this](const Json& v, const std::string& p, std::string& s) {
+    return Text(v, p, s);
+  });
+}
+
+}  // namespace idle
