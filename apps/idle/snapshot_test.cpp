@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/idle/client_session.h"
+#include "apps/idle/snapshot_command.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
@@ -77,6 +83,7 @@ TEST(Snapshot, ASnapshotStartsAClientThatSnapshotsTheSameAndAgreesWithWhatTheRea
   const Scenario original = Busy();
   const Scenario s2 = SnapshotOf(original);
   const Scenario s3 = SnapshotOf(s2);
+  EXPECT_EQ(ScenarioToJson(s3), ScenarioToJson(s2));
   EXPECT_EQ(Seen(s3), Seen(s2));
 
   EXPECT_TRUE(s2.client_running);
@@ -131,6 +138,67 @@ TEST(Snapshot, WhatNoOpenWindowShowsIsNotInTheSnapshot) {
        "mail:\nmail:\nmail:\nmail:\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Seen(SnapshotOf(c.scenario)), c.seen) << c.name;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct CommandRun {
+  int status;
+  std::string out, err;
+};
+
+CommandRun Snapshot(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunSnapshot(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(SnapshotCommand, WritesTheScenarioFileThatTheSnapshotOfItsClientWritesAgain) {
+  const std::string original = testing::TempDir() + "snapshot_original.json";
+  const std::string written = testing::TempDir() + "snapshot_written.json";
+  std::ofstream(original, std::ios::binary) << ScenarioToJson(Busy());
+  const CommandRun first = Snapshot({"--scenario", original, "-o", written});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "") << "the file has it";
+  std::string error;
+  const std::optional<Scenario> read = LoadScenarioFile(written, &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(Seen(*read), Seen(SnapshotOf(Busy())));
+  const CommandRun again = Snapshot({"--scenario", written});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, FileText(written));
+  // Without a scenario, the Lobby.
+  EXPECT_EQ(Snapshot({}).out, ScenarioToJson(SnapshotOf(Scenario::Lobby())));
+}
+
+TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
+  const std::string no_client = testing::TempDir() + "snapshot_no_client.json";
+  std::ofstream(no_client, std::ios::binary) << "{\"client_running\": false}";
+  const std::string bad = testing::TempDir() + "snapshot_bad.json";
+  std::ofstream(bad, std::ios::binary) << "{\"rooms\": 3}";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // how the line begins
+  };
+  const Case cases[] = {
+      {"no client", {"--scenario", no_client}, 1, "idle: no client is running"},
+      {"a folder that is not there", {"-o", "/nonexistent/folder/s.json"}, 1, "idle: cannot write"},
+      {"a bad scenario file", {"--scenario", bad}, 2, "idle: " + bad + ":1: rooms"},
+      {"an unknown word", {"--pretty"}, 2, "idle: snapshot takes --scenario FILE and -o FILE"},
+      {"no file after -o", {"-o"}, 2, "idle: snapshot: -o needs a FILE"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun r = Snapshot(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.name << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name;
+  }
 }
 
 }  // namespace

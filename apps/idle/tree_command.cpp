@@ -6,6 +6,7 @@
 
 #include "apps/idle/client_backend.h"
 #include "apps/idle/quoted.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
@@ -58,6 +59,16 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--all") {
       all = true;
+    } else if (args[i] == "--scenario" && i + 1 < args.size()) {
+      std::string error;
+      scenario = LoadScenarioFile(args[++i], &error);
+      if (!scenario) {
+        err << "idle: " << error << "\n";
+        return 2;
+      }
+    } else if (args[i] == "--scenario") {
+      err << "idle: tree: --scenario needs a FILE\n";
+      return 2;
     } else {
       err << "idle: tree takes --scenario FILE and --all, not " << Quoted(args[i]) << "\n";
       return 2;

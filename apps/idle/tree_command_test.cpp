@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/idle/client_session.h"
 #include "apps/idle/command_line.h"
+#include "substitute/scenario_file.h"
 #include "platform/api.h"
 
 namespace idle {
@@ -92,7 +95,10 @@ TEST(TreeCommand, AllAddsTheWindowsOfOtherProcessesAndNoClientShowsNothing) {
 }
 
 TEST(TreeCommand, RunsAgainstTheLobbyByDefaultAndRefusesWhatItDoesNotTake) {
-  EXPECT_NE(UsageText().find("idle tree [--all]"), std::string::npos);
+  for (const char* usage : {"idle tree [--scenario FILE] [--all]",
+                            "idle snapshot [--scenario FILE] [-o FILE]"}) {
+    EXPECT_NE(UsageText().find(usage), std::string::npos) << usage;
+  }
   std::ostringstream out, err;
   EXPECT_EQ(RunTree({}, out, err), 0);
   EXPECT_EQ(err.str(), "");
@@ -103,13 +109,39 @@ TEST(TreeCommand, RunsAgainstTheLobbyByDefaultAndRefusesWhatItDoesNotTake) {
   std::ostringstream all;
   EXPECT_EQ(RunTree({"--all"}, all, err), 0);
   EXPECT_EQ(all.str(), out.str()) << "the Lobby's desktop has the client's windows only";
+  const std::string bad = testing::TempDir() + "tree_bad.json";
+  std::ofstream(bad, std::ios::binary) << "{\"screen_name\": 7}";
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--all", "extra"}}) {
+           {"--bogus"}, {"--all", "extra"}, {"--scenario"}, {"--scenario", bad}}) {
     std::ostringstream none, why;
-    EXPECT_EQ(RunTree(args, none, why), 2);
+    EXPECT_EQ(RunTree(args, none, why), 2) << args.back();
     EXPECT_EQ(none.str(), "");
-    EXPECT_NE(why.str().find("idle: tree takes"), std::string::npos) << why.str();
+    const std::string line = why.str();
+    EXPECT_EQ(line.rfind("idle: ", 0), 0u) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
   }
+}
+
+TEST(TreeCommand, RunsAgainstTheScenarioOfAFileAndSaysWhenNoClientRuns) {
+  const std::string den = testing::TempDir() + "tree_den.json";
+  std::ofstream(den, std::ios::binary) << ScenarioToJson(Den());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunTree({"--scenario", den}, out, err), 0) << err.str();
+  {
+    ClientSession session(Den());
+    EXPECT_EQ(out.str(), TreeText(ReadTopLevelWindows(false)));
+  }
+  const std::string none = testing::TempDir() + "tree_none.json";
+  std::ofstream(none, std::ios::binary) << "{\"client_running\": false}";
+  std::ostringstream nothing, why;
+  EXPECT_EQ(RunTree({"--scenario", none}, nothing, why), 1);
+  EXPECT_EQ(nothing.str(), "");
+  EXPECT_EQ(why.str(),
+            "idle: no client is running (no window of class \"AOL Frame25\"); idle tree --all "
+            "shows every window\n");
+  std::ostringstream all, quiet;
+  EXPECT_EQ(RunTree({"--all", "--scenario", none}, all, quiet), 0) << "nothing to show is no error";
+  EXPECT_EQ(all.str() + quiet.str(), "");
 }
 
 }  // namespace
