@@ -11,9 +11,8 @@ constexpr int kRemoveIcon = 4;
 
 const MailList& Saved() {
   static const MailList list(
-      FindSavedMail,
-      [](Hwnd window) { return FindWindowExA(window, 0, "_AOL_Tree", nullptr); }, kRemoveIcon,
-      {"Checking #", " with #"}, 2);
+      FindSavedMail, [](Hwnd window) { return FindWindowExA(window, 0, "_AOL_Tree", nullptr); },
+      kRemoveIcon, {"Checking #", " with #"}, 2);
   return list;
 }
 

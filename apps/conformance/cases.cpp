@@ -674,8 +674,8 @@ std::vector<Case> MakeCases() {
            }
          }
          std::vector<char> buffer = Guarded(8);
-         return out + "gone " + Reply(GetClassNameA(gone, buffer.data(), 8), buffer, 8) + "; zero " +
-                Reply(GetClassNameA(0, buffer.data(), 8), buffer, 8);
+         return out + "gone " + Reply(GetClassNameA(gone, buffer.data(), 8), buffer, 8) +
+                "; zero " + Reply(GetClassNameA(0, buffer.data(), 8), buffer, 8);
        }},
       {"other.process_and_thread_ids",
        [](WindowMaker& m) {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <ostream>
 
+#include "aol/core/window_tree.h"
 #include "apps/idle/client_backend.h"
 #include "apps/idle/quoted.h"
 #include "apps/idle/snapshot.h"
-#include "aol/core/window_tree.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {

@@ -32,16 +32,16 @@ std::vector<std::string> Names(const std::vector<Member>& members) {
 // difference shows where it is.
 std::string Seen(const Scenario& s) {
   std::string out = "running " + std::to_string(s.client_running) + "\nsigned on " +
-                    std::to_string(s.signed_on) + "\nscreen name " + s.screen_name +
-                    "\nwelcome " + std::to_string(s.welcome_window) + "\n";
+                    std::to_string(s.signed_on) + "\nscreen name " + s.screen_name + "\nwelcome " +
+                    std::to_string(s.welcome_window) + "\n";
   for (const RoomSetup& room : s.rooms) {
     out += "room " + room.name + ":";
     for (const std::string& person : room.people) out += " " + person;
     out += "\n";
   }
   for (const Member& m : s.members) {
-    out += "member " + m.name + " " + std::to_string(m.online) + std::to_string(m.accepts_ims) +
-           "\n";
+    out +=
+        "member " + m.name + " " + std::to_string(m.online) + std::to_string(m.accepts_ims) + "\n";
   }
   const MailSetup& mail = s.mail;
   out += "mailbox " + std::to_string(mail.mailbox_open) + " saved " +

@@ -11,8 +11,8 @@
 
 #include "apps/idle/client_session.h"
 #include "apps/idle/command_line.h"
-#include "substitute/scenario_file.h"
 #include "platform/api.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
@@ -63,8 +63,7 @@ TEST(TreeCommand, ShowsTheClientsWindowsIndentedByDepthWithTheirHandlesAndConten
                 "      " + Hex(view) + " \"RICHCNTL\" \"\" pid " + pid + " text \"\"",
                 "      " + Hex(input) + " \"RICHCNTL\" \"\" pid " + pid + " text \"\"",
                 "      " + Hex(people) + " \"_AOL_Listbox\" \"\" pid " + pid + " items 2",
-                "          \"Ann \\\"A\\\" Lee\"",
-                "          \"Tovi\""}));
+                "          \"Ann \\\"A\\\" Lee\"", "          \"Tovi\""}));
   // The signed-on window lies below the room, as it does in z-order.
   EXPECT_GT(tree.find("\"Welcome, Tovi!\""), tree.find("\"Den\""));
 }
@@ -95,8 +94,8 @@ TEST(TreeCommand, AllAddsTheWindowsOfOtherProcessesAndNoClientShowsNothing) {
 }
 
 TEST(TreeCommand, RunsAgainstTheLobbyByDefaultAndRefusesWhatItDoesNotTake) {
-  for (const char* usage : {"idle tree [--scenario FILE] [--all]",
-                            "idle snapshot [--scenario FILE] [-o FILE]"}) {
+  for (const char* usage :
+       {"idle tree [--scenario FILE] [--all]", "idle snapshot [--scenario FILE] [-o FILE]"}) {
     EXPECT_NE(UsageText().find(usage), std::string::npos) << usage;
   }
   std::ostringstream out, err;
