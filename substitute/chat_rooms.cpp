@@ -40,8 +40,7 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
   for (const std::string& person : people) AddPerson(name, person);
   const ClientSettings& settings = core_.settings();
   if (with_user && settings.signed_on) AddPerson(name, settings.screen_name);
-  core_.Caption(window, name);
-  return window;
+  return core_.Caption(window, name) ? window : 0;
 }
 
 // The input box types what a person types (Backspace takes the last character back) and

@@ -173,11 +173,19 @@ class SubstituteClient {
     return records().profile_requests();
   }
   const std::vector<ClosedRecord>& closed() const { return records().closed(); }
+  // The client's own windows as they opened and closed.
+  const std::vector<WindowRecord>& windows() const { return records().windows(); }
 
   // Observers hear of every record right after it is made, in order.
   using Observer = ClientRecord::Observer;
   int AddObserver(Observer observer) { return core_.records().AddObserver(std::move(observer)); }
   void RemoveObserver(int id) { core_.records().RemoveObserver(id); }
+
+  // The client's own faults, from now on (OwnFaults); quit_after counts from now.
+  void SetFaults(OwnFaults faults) { core_.SetFaults(std::move(faults)); }
+  // False once it has quit (OwnFaults::quit_after): its windows are gone, its timers stopped,
+  // and it answers nothing more; its records stay.
+  bool running() const { return !core_.closed(); }
 
   const ClientSettings& settings() const { return core_.settings(); }
   Hwnd frame() const { return frame_.frame(); }

@@ -1,5 +1,6 @@
 #include "substitute/client_core.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ Hwnd ClientCore::Make(const char* class_name, const std::string& caption, Hwnd p
 }
 
 Hwnd ClientCore::MakeWindow(WindowSpec spec) {
+  if (closed_) return 0;  // nothing opens once it has quit
   if (!spec.handler) {
     spec.handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return Pass(h, m, w, l); };
   }
@@ -47,11 +49,20 @@ Hwnd ClientCore::MakeWindow(WindowSpec spec) {
   return hwnd;
 }
 
-void ClientCore::Caption(Hwnd hwnd, const std::string& caption) {
+bool ClientCore::Caption(Hwnd hwnd, const std::string& caption) {
+  if (std::find(faults_.never_opens.begin(), faults_.never_opens.end(), caption) !=
+      faults_.never_opens.end()) {
+    // Made whole, but never shown under its caption: it goes as if it had never been.
+    uncaptioned_.erase(hwnd);
+    own_windows_.erase(hwnd);
+    host_.DestroyWindow(hwnd);
+    return false;
+  }
   host_.SetText(hwnd, caption);
   if (uncaptioned_.erase(hwnd) != 0) {
     records_.Add(WindowRecord{true, own_windows_[hwnd], caption, Now()});
   }
+  return true;
 }
 
 Hwnd ClientCore::OpenOnce(Hwnd& slot, Hwnd area) {
@@ -173,7 +184,23 @@ void ClientCore::After(double delay, std::function<void()> action) {
   timers_.insert(*id);
 }
 
+void ClientCore::OpenAfter(double delay, std::function<void()> open) {
+  const double total = std::max(0.0, delay) + std::max(0.0, faults_.window_delay);
+  if (total <= 0) {
+    open();
+  } else {
+    After(total, std::move(open));
+  }
+}
+
+void ClientCore::SetFaults(OwnFaults faults) {
+  faults_ = std::move(faults);
+  if (faults_.quit_after >= 0) After(faults_.quit_after, [this] { Close(); });
+}
+
 void ClientCore::Close() {
+  if (closed_) return;
+  closed_ = true;
   records_.Close();
   for (TimerId id : timers_) host_.StopTimer(id);
   timers_.clear();

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 #include "substitute/members.h"
@@ -24,6 +25,19 @@ struct ClientSettings {
   bool signed_on = true;       // signed off: keywords open nothing, no message arrives
   bool welcome_window = true;  // the "Welcome, NAME!" window is open (when signed on)
   bool ims_on = true;          // the user's instant messages
+};
+
+// How the client misbehaves, from when it is told (the windows open by then stay as they are).
+struct OwnFaults {
+  // Seconds by which every window the client opens in answer to a message, a keyword or a link
+  // opens late (OpenAfter).
+  double window_delay = 0;
+  // Captions of windows that never open: what would open one does nothing.
+  std::vector<std::string> never_opens = {};
+  // The remove icons of the mail lists remove nothing.
+  bool refuse_mail_removal = false;
+  // Seconds after it is told when the client quits as Close does; negative: never.
+  double quit_after = -1;
 };
 
 // What the client drops around what was typed in a box: blanks, tabs and line ends (not
@@ -55,8 +69,9 @@ class ClientCore {
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
   // Gives a window made without its caption its caption, once its children are there; the
-  // client's own windows count as opened from then on.
-  void Caption(Hwnd hwnd, const std::string& caption);
+  // client's own windows count as opened from then on. False when it is a window that never
+  // opens (OwnFaults::never_opens): it is destroyed then, unrecorded, and the caller gives up.
+  bool Caption(Hwnd hwnd, const std::string& caption);
   // A family's one window of its kind in the MDI area `area`: when `slot` holds it, brings it
   // up and gives 0; else makes an "AOL Child" on top of the area, without its caption (the
   // family gives it with Caption once the children are there), keeps it in `slot` until it is
@@ -82,9 +97,18 @@ class ClientCore {
   void WhenDestroyed(Hwnd hwnd, std::function<void()> forget);
   // Runs `action` once, `delay` seconds from now, unless the client closes before.
   void After(double delay, std::function<void()> action);
+  // What opens a window in answer to something from outside (a message, a keyword, a link)
+  // goes through here: `open` runs `delay` seconds from now and the faults' window delay later,
+  // as After; at once when both are 0.
+  void OpenAfter(double delay, std::function<void()> open);
 
-  // Ends the client. The families must still live: their windows hear WM_DESTROY.
+  // From now on the client misbehaves so; quit_after counts from now.
+  void SetFaults(OwnFaults faults);
+  const OwnFaults& faults() const { return faults_; }
+
+  // Ends the client, once. The families must still live: their windows hear WM_DESTROY.
   void Close();
+  bool closed() const { return closed_; }
 
  private:
   Hwnd MakeWindow(WindowSpec spec);
@@ -111,6 +135,8 @@ class ClientCore {
   std::set<Hwnd> pressed_icons_;
   std::map<Hwnd, Checkbox> checkboxes_;
   std::set<TimerId> timers_;
+  OwnFaults faults_;
+  bool closed_ = false;
 };
 
 }  // namespace idle

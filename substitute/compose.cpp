@@ -9,8 +9,9 @@ namespace {
 
 // What the compose windows' icons before the send icon do: text styling, as the client offers it.
 constexpr std::array<const char*, 11> kFormatIcons = {
-    "Bold", "Italic", "Underline", "Left", "Center", "Right",
-    "Text colour", "Background colour", "Smaller text", "Larger text", "Spell check"};
+    "Bold",         "Italic",      "Underline",   "Left",
+    "Center",       "Right",       "Text colour", "Background colour",
+    "Smaller text", "Larger text", "Spell check"};
 
 }  // namespace
 
@@ -23,7 +24,7 @@ Compose::Compose(ClientCore& core, ClientFrame& frame, Dialogs& dialogs, MailErr
       service_(service),
       mailbox_(mailbox) {
   frame.SetToolbarAction(kToolbarIcon,
-                         [this] { core_.After(kOpenDelay, [this] { OpenWriteMail(); }); });
+                         [this] { core_.OpenAfter(kOpenDelay, [this] { OpenWriteMail(); }); });
 }
 
 Hwnd Compose::OpenWriteMail() { return Open(kWriteMailCaption, true, ""); }
@@ -62,8 +63,7 @@ Hwnd Compose::Open(const std::string& caption, bool write_mail, const std::strin
                     i <= static_cast<int>(kFormatIcons.size()) ? kFormatIcons[i - 1] : "Attach");
     }
   }
-  core_.Caption(window, caption);
-  return window;
+  return core_.Caption(window, caption) ? window : 0;
 }
 
 LRESULT Compose::Handler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -81,12 +81,15 @@ void Compose::AskBeforeClosing(Hwnd window) {
   Window& state = windows_[window];
   if (state.asking) return;  // the question stands already
   state.asking = true;
-  dialogs_.Ask(kQuestion, [this, window](Dialogs::Answer answer) {
-    auto it = windows_.find(window);
-    if (it == windows_.end()) return;
-    it->second.asking = false;
-    if (answer == Dialogs::Answer::kYes) Send(window);
-    if (answer == Dialogs::Answer::kNo) core_.host().DestroyWindow(window);
+  core_.OpenAfter(0, [this, window] {
+    if (windows_.count(window) == 0) return;
+    dialogs_.Ask(kQuestion, [this, window](Dialogs::Answer answer) {
+      auto it = windows_.find(window);
+      if (it == windows_.end()) return;
+      it->second.asking = false;
+      if (answer == Dialogs::Answer::kYes) Send(window);
+      if (answer == Dialogs::Answer::kNo) core_.host().DestroyWindow(window);
+    });
   });
 }
 
@@ -94,14 +97,14 @@ void Compose::Send(Hwnd window) {
   auto it = windows_.find(window);
   if (it == windows_.end() || it->second.sending) return;
   if (!core_.settings().signed_on) {
-    dialogs_.Show(kSignedOff);
+    core_.OpenAfter(0, [this] { dialogs_.Show(kSignedOff); });
     return;
   }
   Host& host = core_.host();
   const SentMailRecord mail{host.Text(it->second.to), host.Text(it->second.subject),
                             host.Text(it->second.message), 0};
   if (MailService::Names(mail.to).empty()) {
-    dialogs_.Show(kNoAddress);
+    core_.OpenAfter(0, [this] { dialogs_.Show(kNoAddress); });
     return;
   }
   it->second.sending = true;
@@ -118,7 +121,7 @@ void Compose::Answer(Hwnd window, const SentMailRecord& mail) {
   if (!refused.empty()) {
     record.outcome = MailOutcome::kRefused;
     core_.records().Add(record);
-    errors_.Show(refused);
+    core_.OpenAfter(0, [this, refused] { errors_.Show(refused); });
     return;
   }
   record.outcome = MailOutcome::kDelivered;

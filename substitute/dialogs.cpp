@@ -18,7 +18,7 @@ Hwnd Dialogs::Open(const std::string& text, WindowHandler handler,
   core_.Make("Static", "", dialog);  // the icon
   messages_[dialog] = core_.Make("Static", text, dialog);
   core_.WhenDestroyed(dialog, [this, dialog] { messages_.erase(dialog); });
-  core_.Caption(dialog, "America Online");
+  if (!core_.Caption(dialog, "America Online")) return 0;
   core_.records().Add(DialogRecord{text, core_.Now()});
   return dialog;
 }

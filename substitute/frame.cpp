@@ -99,7 +99,7 @@ void ClientFrame::OpenKeyword(const std::string& keyword) {
   for (const auto& [prefix, open] : keywords_) {
     if (!ascii::StartsWithNoCase(keyword, prefix)) continue;
     const std::string rest = TrimTyped(std::string_view(keyword).substr(prefix.size()));
-    core_.After(kKeywordDelay, [open = open, rest] { open(rest); });
+    core_.OpenAfter(kKeywordDelay, [open = open, rest] { open(rest); });
     return;
   }
   // Other keywords lead to areas the client does not have.

@@ -77,7 +77,7 @@ void InstantMessages::OpenSendWindow(const std::string& recipient) {
   const auto ask = [this, window] { AskAvailability(window); };
   AddIcons(window, send, ask);
   core_.WhenDestroyed(window, [this, window] { send_windows_.erase(window); });
-  core_.Caption(window, "Send Instant Message");
+  core_.Caption(window, "Send Instant Message");  // or it never opens, and is gone
 }
 
 void InstantMessages::Send(Hwnd window) {
@@ -104,17 +104,21 @@ void InstantMessages::Send(Hwnd window) {
     return;
   }
   RecordSent(recipient, text, ImOutcome::kRefused);
-  dialogs_.Show(RefusalText(name));  // the send window stays
+  // The send window stays.
+  core_.OpenAfter(0, [this, name] { dialogs_.Show(RefusalText(name)); });
 }
 
 void InstantMessages::AskAvailability(Hwnd window) {
   auto it = send_windows_.find(window);
   if (it == send_windows_.end()) return;
   const std::string name = TrimTyped(core_.host().Text(it->second.to));
-  const Hwnd dialog = dialogs_.Show(kWaitText);
-  // An answer to a dialog closed before it came is dropped.
-  core_.After(kAnswerDelay,
-              [this, dialog, name] { dialogs_.ChangeText(dialog, AvailabilityText(name)); });
+  core_.OpenAfter(0, [this, name] {
+    const Hwnd dialog = dialogs_.Show(kWaitText);
+    if (dialog == 0) return;
+    // An answer to a dialog closed before it came is dropped.
+    core_.After(kAnswerDelay,
+                [this, dialog, name] { dialogs_.ChangeText(dialog, AvailabilityText(name)); });
+  });
 }
 
 std::string InstantMessages::AvailabilityText(const std::string& name) const {
@@ -155,7 +159,7 @@ bool InstantMessages::Receive(const std::string& sender, const std::string& text
     state.reply = core_.Make("RICHCNTL", "", window, nullptr, "Edit");
     AddIcons(window, [this, window] { Reply(window); });
     core_.WhenDestroyed(window, [this, window] { received_windows_.erase(window); });
-    core_.Caption(window, ">Instant Message From: " + sender);
+    if (!core_.Caption(window, ">Instant Message From: " + sender)) return false;
   }
   AppendToConversation(window, sender, text);
   core_.records().Add(ReceivedImRecord{sender, text, core_.Now()});
@@ -182,7 +186,7 @@ void InstantMessages::Reply(Hwnd window) {
   if (reply.empty()) return;
   if (!CanTake(sender)) {
     RecordSent(sender, reply, ImOutcome::kRefused);
-    dialogs_.Show(RefusalText(sender));
+    core_.OpenAfter(0, [this, sender] { dialogs_.Show(RefusalText(sender)); });
     return;
   }
   core_.host().SetText(it->second.reply, "");

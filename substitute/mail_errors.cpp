@@ -16,8 +16,7 @@ Hwnd MailErrors::Show(const std::vector<MailRefusal>& refused) {
   core_.host().BringToTop(window);
   core_.Make("_AOL_View", Report(refused), window);
   core_.AddIcon(window, "OK", [this, window] { core_.host().DestroyWindow(window); });
-  core_.Caption(window, kCaption);
-  return window;
+  return core_.Caption(window, kCaption) ? window : 0;
 }
 
 }  // namespace idle

@@ -47,7 +47,9 @@ void MailFolder::AddIcons(Hwnd window, int count, int read_icon, int remove_icon
     } else if (i == remove_icon) {
       tooltip = "Delete";
       action = [this, &service] {
-        if (service.answers()) RemoveSelected(service.removal_delay());
+        if (service.answers() && !core_.faults().refuse_mail_removal) {
+          RemoveSelected(service.removal_delay());
+        }
       };
     }
     core_.AddIcon(window, tooltip, std::move(action));
@@ -58,7 +60,7 @@ LRESULT MailFolder::TreeHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lpara
   // The mail opens on Enter's key down; its key up does nothing more.
   if ((msg == WM_KEYDOWN && wparam == VK_RETURN) || msg == WM_LBUTTONDBLCLK) {
     if (const Entry* entry = Selected()) {
-      core_.After(kOpenDelay, [open = open_, item = entry->item] { open(item); });
+      core_.OpenAfter(kOpenDelay, [open = open_, item = entry->item] { open(item); });
     }
     if (msg == WM_KEYDOWN) return 0;
   }

@@ -10,7 +10,7 @@ Hwnd MailReader::Open(const MailItem& mail) {
   const Hwnd area = frame_.mdi_client();
   if (area == 0) return 0;
   const std::string subject = SubjectOf(mail);
-  const Hwnd window = core_.Make("AOL Child", subject, area);
+  const Hwnd window = core_.Make("AOL Child", "", area);  // captioned once whole
   core_.host().BringToTop(window);
   core_.Make("RICHCNTL",
              "From: " + SenderOf(mail) + "\r\nSubject: " + subject + "\r\n\r\n" + mail.text,
@@ -19,12 +19,12 @@ Hwnd MailReader::Open(const MailItem& mail) {
     std::function<void()> action;
     if (i == kForwardIcon) {
       action = [this, mail] {
-        core_.After(Compose::kOpenDelay, [this, mail] { compose_.OpenForward(mail); });
+        core_.OpenAfter(Compose::kOpenDelay, [this, mail] { compose_.OpenForward(mail); });
       };
     }
     core_.AddIcon(window, i == kForwardIcon ? "Forward" : "Reply", std::move(action));
   }
-  return window;
+  return core_.Caption(window, subject) ? window : 0;
 }
 
 }  // namespace idle

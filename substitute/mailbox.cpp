@@ -15,7 +15,7 @@ Mailbox::Mailbox(ClientCore& core, ClientFrame& frame, const MailService& servic
   for (const char* name : kPageNames) {
     pages_.push_back(std::make_unique<MailFolder>(core, name, open));
   }
-  frame.SetToolbarAction(kToolbarIcon, [this] { Open(); });
+  frame.SetToolbarAction(kToolbarIcon, [this] { core_.OpenAfter(0, [this] { Open(); }); });
 }
 
 Hwnd Mailbox::Open() {
@@ -30,8 +30,8 @@ Hwnd Mailbox::Open() {
   const Hwnd tabs = core_.Make("_AOL_TabControl", "", window_);
   for (auto& folder : pages_) folder->Show(core_.Make("_AOL_TabPage", folder->name(), tabs));
   pages_[0]->AddIcons(window_, kIcons, kReadIcon, kRemoveIcon, service_);
-  core_.Caption(window_, core_.settings().screen_name + "'s Online Mailbox");
-  return window_;
+  const Hwnd window = window_;
+  return core_.Caption(window, core_.settings().screen_name + "'s Online Mailbox") ? window : 0;
 }
 
 }  // namespace idle

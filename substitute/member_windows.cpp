@@ -11,7 +11,7 @@ constexpr const char* kCheckboxText = "Ignore Member";
 MemberWindows::MemberWindows(ClientCore& core, const ClientFrame& frame, ChatRooms& rooms)
     : core_(core), frame_(frame), rooms_(rooms) {
   rooms_.OnEntryOpened([this](Hwnd room_window, const std::string& member) {
-    core_.After(kOpenDelay, [this, room_window, member] { Open(room_window, member); });
+    core_.OpenAfter(kOpenDelay, [this, room_window, member] { Open(room_window, member); });
   });
 }
 
@@ -25,7 +25,7 @@ Hwnd MemberWindows::Open(Hwnd room_window, const std::string& member) {
   if (frame_.mdi_client() == 0) return 0;
   Host& host = core_.host();
   const Hwnd window =
-      core_.Make("AOL Child", member, frame_.mdi_client(),
+      core_.Make("AOL Child", "", frame_.mdi_client(),  // captioned once whole
                  [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return Handler(h, m, w, l); });
   if (window == 0) return 0;
   host.BringToTop(window);
@@ -47,7 +47,7 @@ Hwnd MemberWindows::Open(Hwnd room_window, const std::string& member) {
   for (const char* tooltip : kIcons) core_.AddIcon(window, tooltip);
   windows_[window] = Window{room_window, member, checkbox};
   core_.WhenDestroyed(window, [this, window] { windows_.erase(window); });
-  return window;
+  return core_.Caption(window, member) ? window : 0;
 }
 
 LRESULT MemberWindows::Handler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

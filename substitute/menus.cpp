@@ -110,7 +110,8 @@ ClientMenus::ClientMenus(ClientCore& core, ClientFrame& frame) : core_(core), fr
   popups_[kSettingsIcon] = Build(false, SettingsPopup());
   popups_[kPeopleIcon] = Build(false, PeoplePopup());
   for (const auto& [icon, menu] : popups_) {
-    frame_.SetToolbarAction(icon, [this, icon = icon] { ShowPopup(icon); });
+    frame_.SetToolbarAction(
+        icon, [this, icon = icon] { core_.OpenAfter(0, [this, icon] { ShowPopup(icon); }); });
   }
   frame_.SetCommandHandler([this](WPARAM wparam) { Run(wparam); });
 }

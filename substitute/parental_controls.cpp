@@ -9,7 +9,7 @@ ParentalControls::ParentalControls(ClientCore& core, ClientFrame& frame, ClientM
     if (rest.empty()) Open();
   });
   menus.OnCommand(ClientMenus::kParentalControls, [this] {
-    if (core_.settings().signed_on) Open();
+    if (core_.settings().signed_on) core_.OpenAfter(0, [this] { Open(); });
   });
 }
 
@@ -17,7 +17,7 @@ void ParentalControls::Open() {
   if (core_.OpenOnce(window_, frame_.mdi_client()) == 0) return;
   core_.Make("_AOL_Static", "Parental Controls", window_);
   core_.Make("_AOL_Static", "Choose how your family uses the service.", window_);
-  core_.AddIcon(window_, "Set up", [this] { OpenDialog(); });
+  core_.AddIcon(window_, "Set up", [this] { core_.OpenAfter(0, [this] { OpenDialog(); }); });
   core_.AddIcon(window_, "Help");  // which this client does not have
   core_.Caption(window_, kCaption);
 }
@@ -31,7 +31,7 @@ void ParentalControls::OpenDialog() {
   const Hwnd body = core_.Make("_AOL_Static", "Please wait...", dialog_);
   const Hwnd dialog = dialog_;
   core_.AddIcon(dialog_, "Close", [this, dialog] { core_.host().DestroyWindow(dialog); });
-  core_.Caption(dialog_, kDialogCaption);
+  if (!core_.Caption(dialog, kDialogCaption)) return;
   core_.After(kAnswerDelay, [this, dialog, heading, body] {
     if (dialog_ != dialog) return;  // closed before the answer came
     core_.host().SetText(heading, !heading_.empty() ? heading_

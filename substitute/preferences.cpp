@@ -25,7 +25,7 @@ const std::vector<bool> kMailDefaults = {true, true, false, true, false, true};
 
 Preferences::Preferences(ClientCore& core, const ClientFrame& frame, ClientMenus& menus)
     : core_(core), frame_(frame), mail_(kMailDefaults) {
-  menus.OnCommand(ClientMenus::kPreferences, [this] { Open(); });
+  menus.OnCommand(ClientMenus::kPreferences, [this] { core_.OpenAfter(0, [this] { Open(); }); });
 }
 
 void Preferences::SetMail(const std::vector<bool>& boxes) {
@@ -38,7 +38,9 @@ void Preferences::Open() {
   for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
     // The icons open the pages; only the mail page is in this client.
     core_.AddIcon(window_, kPages[i],
-                  i == kMailPage ? std::function<void()>([this] { OpenMail(); }) : nullptr);
+                  i == kMailPage ? std::function<void()>(
+                                       [this] { core_.OpenAfter(0, [this] { OpenMail(); }); })
+                                 : nullptr);
   }
   core_.Caption(window_, kCaption);
 }

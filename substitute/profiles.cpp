@@ -6,7 +6,7 @@ namespace idle {
 
 Profiles::Profiles(ClientCore& core, const ClientFrame& frame, Dialogs& dialogs, ClientMenus& menus)
     : core_(core), frame_(frame), dialogs_(dialogs) {
-  menus.OnCommand(ClientMenus::kGetProfile, [this] { OpenAsk(); });
+  menus.OnCommand(ClientMenus::kGetProfile, [this] { core_.OpenAfter(0, [this] { OpenAsk(); }); });
 }
 
 void Profiles::Set(const std::string& name, const std::string& profile) {
@@ -30,7 +30,7 @@ void Profiles::Ask() {
   const std::string name = TrimTyped(core_.host().Text(ask_name_));
   const bool found = !name.empty() && profiles_.count(ScreenNameKey(name)) != 0;
   core_.records().Add(ProfileRequestRecord{name, found, core_.Now()});
-  core_.After(kAnswerDelay, [this, name] { Answer(name); });
+  core_.OpenAfter(kAnswerDelay, [this, name] { Answer(name); });
 }
 
 void Profiles::Answer(const std::string& name) {

@@ -13,8 +13,8 @@ Hwnd SavedMail::Open() {
   core_.WhenDestroyed(window_, [this] { window_ = 0; });
   folder_.Show(window_);
   folder_.AddIcons(window_, kIcons, kReadIcon, kRemoveIcon, service_);
-  core_.Caption(window_, kCaption);
-  return window_;
+  const Hwnd window = window_;
+  return core_.Caption(window, kCaption) ? window : 0;
 }
 
 }  // namespace idle

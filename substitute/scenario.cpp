@@ -33,10 +33,16 @@ void SimWorld::ChangeRooms(std::uint64_t reads) {
 }
 
 void SimWorld::StartClient(const Scenario& scenario) {
-  if (client_ != nullptr) return;
+  if (client_running()) return;
+  StopClient();  // what is left of one that quit
   // The client is a program of its own, with its own process and memory.
   Host& process = desktop_->NewProcess();
   client_process_id_ = process.ProcessId();
+  const double start = desktop_->Now();
+  for (const ClientFaults::Hang& hang : scenario.faults.hangs) {
+    desktop_->HangProcess(client_process_id_, start + hang.at, start + hang.at + hang.seconds);
+  }
+  desktop_->LosePosted(client_process_id_, scenario.faults.drop_posted, scenario.faults.seed);
   client_ = StartScenario(process, scenario);
   if (!scenario.client_process_opens) desktop_->RefuseOpening(client_process_id_, true);
   room_changes_ = scenario.room_changes;

@@ -25,10 +25,13 @@ class SimWorld {
   SimWorld& operator=(const SimWorld&) = delete;
 
   SimDesktop& desktop() { return *desktop_; }
-  bool client_running() const { return client_ != nullptr; }
-  // The client; only while it runs.
+  // False before the client starts, once it stops, and once it has quit by itself.
+  bool client_running() const { return client_ != nullptr && client_->running(); }
+  // The client, while it runs and, once it has quit by itself, with its records until it
+  // starts again or stops.
   SubstituteClient& client() { return *client_; }
-  // Starts the client (when it is not running) or stops it.
+  // Starts the client (when it is not running) or stops it. A client's process hangs and loses
+  // posted messages as its scenario's faults say, counted from its start.
   void StartClient(const Scenario& scenario);
   void StopClient();
   // The process of the client started last (0 before any).

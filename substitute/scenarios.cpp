@@ -70,12 +70,18 @@ std::unique_ptr<SubstituteClient> StartScenario(Host& host, const Scenario& scen
   client->SetParentalControlsHeading(scenario.parental_controls_heading);
   client->SetMailPreferences(scenario.mail_preferences);
   if (!scenario.menu_bar.empty()) client->SetMenuBar(scenario.menu_bar);
-  if (!scenario.signed_on) return client;
-  // Each room opens on top of the ones before: open the lowest first.
-  for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {
-    client->OpenRoom(room->name, room->people);
-    for (const RoomLine& line : room->lines) client->Say(room->name, line.sender, line.text);
+  if (scenario.signed_on) {
+    // Each room opens on top of the ones before: open the lowest first.
+    for (auto room = scenario.rooms.rbegin(); room != scenario.rooms.rend(); ++room) {
+      client->OpenRoom(room->name, room->people);
+      for (const RoomLine& line : room->lines) client->Say(room->name, line.sender, line.text);
+    }
   }
+  // The faults of its own, once the windows of the start are open. Those of the system (hangs,
+  // losses) are the desktop's to make.
+  const ClientFaults& faults = scenario.faults;
+  client->SetFaults(OwnFaults{faults.window_delay, faults.never_opens, faults.refuse_mail_removal,
+                              faults.quit_after});
   return client;
 }
 

@@ -122,9 +122,10 @@ struct Scenario {
 };
 
 // Starts the client of `scenario` on `host`, its rooms open and its members, rooms, mail,
-// profiles and settings known. Whether the scenario has a client running at all, the people who
-// come and go as its memory is read and a process that cannot be opened are the desktop's, and
-// so the caller's, to look at.
+// profiles and settings known, and its own faults (delays, windows that never open, refused
+// removals, quitting) in force. Whether the scenario has a client running at all, the people who
+// come and go as its memory is read, a process that cannot be opened, and the faults of the
+// system (hangs, lost posted messages) are the desktop's, and so the caller's, to look at.
 std::unique_ptr<SubstituteClient> StartScenario(Host& host, const Scenario& scenario);
 
 // The named scenarios, whatever the letter case of the name: "Lobby" (Scenario::Lobby),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aol/core/client_tree.h"
 #include "aol/core/window_ops.h"
 #include "platform/api.h"
 #include "platform/clock.h"
@@ -14,6 +15,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/trace.h"
 #include "substitute/scenario.h"
+#include "substitute/test_support.h"
 
 namespace idle {
 namespace {
@@ -65,6 +67,24 @@ TEST_F(HandBuiltClient, FindChatRoomTakesTheTopmostWindowWithAllFourClasses) {
   EXPECT_EQ(FindChatRoom(), lower);
   desktop_.BringToTop(upper);
   EXPECT_EQ(FindChatRoom(), upper);
+}
+
+TEST_F(HandBuiltClient, NthChildGoesRoundTheChainAndALargeCountCostsOneLap) {
+  const Hwnd room = Child("Lobby", {"_AOL_Icon", "_AOL_Static", "_AOL_Icon", "_AOL_Icon"});
+  std::vector<Hwnd> chain = {0};  // the lookups' results, each after the one before
+  for (Hwnd icon = FindWindowExA(room, 0, "_AOL_Icon", nullptr); icon != 0;
+       icon = FindWindowExA(room, icon, "_AOL_Icon", nullptr)) {
+    chain.push_back(icon);
+  }
+  ASSERT_EQ(chain.size(), 4u);
+  for (const int n : {0, 1, 3, 4, 5, 8, 1000001, 2147483647}) {
+    EXPECT_EQ(NthChild(room, "_AOL_Icon", n), chain[n % 4]) << n;
+  }
+  EXPECT_EQ(NthChild(room, "_AOL_Icon", -3), 0u);
+  EXPECT_EQ(NthChild(room, "_AOL_Edit", 2147483647), 0u) << "no such child";
+  TraceCapture trace;
+  NthChild(room, "_AOL_Icon", 2147483647);
+  EXPECT_LE(trace.Of("FindWindowExA").size(), 8u);
 }
 
 TEST_F(HandBuiltClient, FindChatRoomGivesZeroWithoutARoomOrAClient) {
@@ -238,6 +258,41 @@ TEST_F(ChatSendLinesTest, PostsTheLongerLinesCutWithAPauseAfterEach) {
   EXPECT_EQ(Posts(),
             (std::vector<Posted>{{10, "hello"}, {10.5, "hi"}, {11, hundred.substr(0, 92)}}));
   EXPECT_DOUBLE_EQ(clock_.Now(), 12) << "a pause of 1 s after each, and 0 s after the fourth";
+}
+
+// A client that hangs leaves each send waiting for the send timeout at most: what it answers
+// before the timeout runs out arrives late, the rest never.
+TEST_F(ChatSendLinesTest, AgainstAHungClientEachSendWaitsTheTimeoutAtMost) {
+  struct Case {
+    const char* name;
+    double hang;  // seconds, from half a second after the start
+    std::vector<Posted> posted;
+    double end;
+  };
+  const Case cases[] = {
+      {"a hang of 2 s: the second line waits it out",
+       2,
+       {{10, "one line"}, {12.5, "two line"}, {13, "three line"}},
+       14},
+      // The second line's text and Enter time out (11 to 16 to 21), after the pause so does
+      // the third's text (22 to 27); its Enter is answered as the hang ends, in an empty box.
+      // (A pause ends on a whole second of the clock.)
+      {"a hang of 20 s: the lines in it are lost", 20, {{10, "one line"}}, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimWorld world({.rooms = {{"Lobby", {}}}, .faults = {.hangs = {{0.5, c.hang}}}});
+    const double start = clock_.Now();
+    ChatSendLines("one line\rtwo line\rthree line");
+    std::vector<Posted> posted;
+    for (const auto& line : world.client().chat_lines()) {
+      posted.push_back({line.time - start + 10, AnsiToUtf8(line.text)});
+    }
+    EXPECT_EQ(posted, c.posted);
+    EXPECT_DOUBLE_EQ(clock_.Now() - start + 10, c.end);
+    from_outside::RunFor(60);
+    EXPECT_EQ(world.client().chat_lines().size(), c.posted.size()) << "nothing comes later";
+  }
 }
 
 TEST_F(ChatSendLinesTest, CountsCharactersAndSkipsShortLines) {

@@ -6,7 +6,12 @@ namespace idle {
 
 Hwnd NthChild(Hwnd parent, const char* class_name, int n) {
   Hwnd child = 0;
-  for (int i = 0; i < n; ++i) child = FindWindowExA(parent, child, class_name, nullptr);
+  for (int i = 0; i < n; ++i) {
+    child = FindWindowExA(parent, child, class_name, nullptr);
+    // Back at 0 after i + 1 lookups: the chain goes round in laps of that many, so the
+    // lookups left come to the same as what is left of them past their whole laps.
+    if (child == 0) n = i + 1 + (n - i - 1) % (i + 1);
+  }
   return child;
 }
 

@@ -8,7 +8,8 @@
 namespace idle {
 
 // The n-th child of `class_name` under `parent`, reached by n lookups each after the one before
-// (past the last child the chain gives 0 and then starts again at the first).
+// (past the last child the chain gives 0 and then starts again at the first). A large n costs no
+// more than a lap of the chain: the lookups after the first lap to 0 are those past its laps.
 Hwnd NthChild(Hwnd parent, const char* class_name, int n);
 
 // The client's MDI area, or 0.

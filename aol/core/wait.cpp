@@ -17,18 +17,19 @@ constexpr double kPollInterval = 0.05;
 
 // The innermost open operation. One thread, and operations nest as the handlers that open them.
 ClientOperation* innermost = nullptr;
+std::uint64_t next_budget = 1;
+
+ScopedWaitWatcher* watcher = nullptr;
 
 // Says in the trace that a wait ran out, with the bound and what its operation has waited in
 // all: where an operation gave up, and that it gave up in time.
-bool RanOut(EventScope scope, double limit, double spent) {
-  if (TraceActive()) {
-    char text[64];
-    std::snprintf(text, sizeof text, "ran out, %.3f s waited", spent);
-    char bound[32];
-    std::snprintf(bound, sizeof bound, "bound %g", limit);
-    TraceCall(scope == EventScope::kAll ? "WaitFor" : "WaitWithoutEvents", bound, text);
-  }
-  return false;
+void TraceRanOut(EventScope scope, double limit, double spent) {
+  if (!TraceActive()) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "ran out, %.3f s waited", spent);
+  char bound[32];
+  std::snprintf(bound, sizeof bound, "bound %g", limit);
+  TraceCall(scope == EventScope::kAll ? "WaitFor" : "WaitWithoutEvents", bound, text);
 }
 
 }  // namespace
@@ -39,6 +40,7 @@ ClientOperation::ClientOperation()
     budget_ = outer_->budget_;
   } else {
     own_.limit = WaitLimit();
+    own_.id = next_budget++;
   }
   innermost = this;
 }
@@ -50,6 +52,13 @@ ClientOperation::~ClientOperation() {
   }
   innermost = outer_;
 }
+
+ScopedWaitWatcher::ScopedWaitWatcher(Watcher watcher)
+    : watcher_(std::move(watcher)), before_(::idle::watcher) {
+  ::idle::watcher = this;
+}
+
+ScopedWaitWatcher::~ScopedWaitWatcher() { ::idle::watcher = before_; }
 
 bool WaitFor(const std::function<bool()>& ready) {
   return wait_detail::Wait(ready, EventScope::kAll);
@@ -63,12 +72,20 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   ClientOperation operation;  // the caller's budget, or one of its own outside any operation
   ClientOperation::Budget& budget = *operation.budget_;
   const bool limited = budget.limit > 0;
-  if (ProgramEnding()) return false;
-  if (limited && budget.spent >= budget.limit) return RanOut(scope, budget.limit, budget.spent);
-
-  EventPump& pump = ProgramPump();
   Clock& clock = ProgramClock();
   const double start = clock.Now();
+  double last_test = 0;
+  const auto tell = [&](bool result) {
+    if (!result && !ProgramEnding()) TraceRanOut(scope, budget.limit, budget.spent);
+    if (watcher != nullptr) {
+      const ScopedWaitWatcher::Watcher heard = watcher->watcher_;
+      heard(WaitEnd{result, start, clock.Now(), budget.limit, budget.spent, budget.id, last_test});
+    }
+    return result;
+  };
+  if (ProgramEnding() || (limited && budget.spent >= budget.limit)) return tell(false);
+
+  EventPump& pump = ProgramPump();
   const double nested_at_start = pump.NestedSeconds();
   // The wait's own time so far: handlers that started inside it ran on their own account.
   const auto used = [&] {
@@ -76,17 +93,17 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   };
   const auto finish = [&](bool result) {
     budget.spent = used();
-    return result;
+    return tell(result);
   };
   for (;;) {
     DoEvents(scope);
     if (ProgramEnding()) return finish(false);  // the program has ended: nothing more goes out
-    if (ready()) return finish(true);
+    const double test_start = clock.Now();
+    const bool is_ready = ready();
+    last_test = clock.Now() - test_start;
+    if (is_ready) return finish(true);
     const double so_far = used();
-    if (limited && so_far >= budget.limit) {
-      finish(false);
-      return RanOut(scope, budget.limit, budget.spent);
-    }
+    if (limited && so_far >= budget.limit) return finish(false);
     double next = clock.Now() + kPollInterval;
     if (limited) next = std::min(next, clock.Now() + (budget.limit - so_far));
     WaitUntil(next, scope);

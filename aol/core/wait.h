@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "platform/event_pump.h"
 
@@ -57,6 +58,7 @@ class ClientOperation {
   struct Budget {
     double limit = 0;  // 0: without limit
     double spent = 0;
+    std::uint64_t id = 0;
   };
 
   ClientOperation* outer_;  // the one open when this one opened, in any frame
@@ -72,5 +74,39 @@ bool WaitFor(const std::function<bool()>& ready);
 // WaitFor that lets only other processes' events run (the client's posted messages and
 // timers), none of the program's own. The pending ones wait for the next wait that lets them.
 bool WaitWithoutEvents(const std::function<bool()>& ready);
+
+// How a wait ended, for a watcher of the waits (a test, a soak of the operations): whether
+// what it waited for came, when it started and ended on the program's clock, and the budget of
+// its operation: the limit (0: none) and what the operation had spent of it once the wait
+// ended. `operation` tells the budgets apart: the waits of one operation, and of those it calls
+// in the same handler, share it; it is unique in the process.
+struct WaitEnd {
+  bool ready = false;  // false: the budget ran out, or the program ended
+  double started = 0;
+  double ended = 0;
+  double limit = 0;
+  double spent = 0;
+  std::uint64_t operation = 0;
+  // What its last test of the client took: a wait tests once more only while the budget lasts,
+  // but a test may take its time (each message it sends to a hung client up to the send
+  // timeout), so a wait that runs out may end past the bound by as much as its last test took.
+  double last_test = 0;
+};
+
+// Hears of every wait's end, right as it ends and before the operation goes on, for its
+// lifetime; the one installed before hears nothing meanwhile and is put back afterwards.
+class ScopedWaitWatcher {
+ public:
+  using Watcher = std::function<void(const WaitEnd&)>;
+  explicit ScopedWaitWatcher(Watcher watcher);
+  ~ScopedWaitWatcher();
+  ScopedWaitWatcher(const ScopedWaitWatcher&) = delete;
+  ScopedWaitWatcher& operator=(const ScopedWaitWatcher&) = delete;
+
+ private:
+  friend bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope);
+  Watcher watcher_;
+  ScopedWaitWatcher* before_;
+};
 
 }  // namespace idle

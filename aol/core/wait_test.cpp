@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "aol/core/window_ops.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -90,6 +92,49 @@ TEST_F(WaitTest, AWaitWithoutEventsRunsOtherProcessesAloneAndEndsAtTheBound) {
   EXPECT_FALSE(WaitFor([] { return true; })) << "one budget for both kinds of wait";
   DoEvents();
   EXPECT_TRUE(program_ran);
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+TEST_F(WaitTest, AWatcherHearsEachWaitsEndWithItsOperationsBudget) {
+  std::vector<WaitEnd> ends;
+  ScopedWaitWatcher watching([&](const WaitEnd& end) { ends.push_back(end); });
+  bool came = false;
+  StartTimer(1, [&] { came = true; });
+  {
+    ClientOperation operation;
+    EXPECT_TRUE(WaitFor([&] { return came; }));
+    {
+      ClientOperation called;
+      EXPECT_FALSE(WaitFor(Never));
+    }
+    EXPECT_FALSE(WaitFor([] { return true; })) << "spent";
+  }
+  EXPECT_FALSE(WaitFor(Never));  // an operation of its own
+  ASSERT_EQ(ends.size(), 4u);
+  EXPECT_TRUE(ends[0].ready);
+  EXPECT_NEAR(ends[0].ended - ends[0].started, 1, 0.06);
+  EXPECT_FALSE(ends[1].ready);
+  EXPECT_DOUBLE_EQ(ends[1].ended, 5);
+  EXPECT_DOUBLE_EQ(ends[1].spent, 5);
+  EXPECT_DOUBLE_EQ(ends[1].limit, 5);
+  EXPECT_FALSE(ends[2].ready);
+  EXPECT_DOUBLE_EQ(ends[2].started, ends[2].ended);
+  EXPECT_EQ(ends[1].operation, ends[0].operation) << "one budget";
+  EXPECT_EQ(ends[2].operation, ends[0].operation);
+  EXPECT_NE(ends[3].operation, ends[0].operation);
+  EXPECT_DOUBLE_EQ(ends[3].ended - ends[3].started, 5);
+  {
+    ScopedWaitWatcher inner([](const WaitEnd&) {});
+    WaitFor([] { return true; });
+  }
+  EXPECT_EQ(ends.size(), 4u) << "the inner watcher alone heard";
+  WaitFor([] { return true; });
+  EXPECT_EQ(ends.size(), 5u) << "and the outer one hears again";
 }
 
 }  // namespace

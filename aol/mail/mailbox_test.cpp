@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aol/core/client_tree.h"
+#include "aol/core/wait_audit.h"
 #include "aol/core/window_ops.h"
 #include "aol/mail/mail_test_fixture.h"
 #include "aol/mail/saved_mail.h"
@@ -254,6 +255,22 @@ TEST_F(MailboxTest, RemoveMatchingMailIgnoresCaseButNotOneLetterMore) {
     ASSERT_EQ(client().removed_mail().size(), 4u);
     EXPECT_EQ(client().removed_mail()[0].list, "New Mail");
   }
+}
+
+TEST_F(MailboxTest, RemoveMatchingMailEndsAtTheBoundWhenTheClientRefusesToRemove) {
+  SetWaitLimit(30);
+  Scenario scenario = With(kPage1, {"1\tbob\ta", "2\tAnn\tb", "3\tbob\tc"});
+  scenario.faults.refuse_mail_removal = true;
+  Start(scenario);
+  WaitAudit audit;
+  const double start = clock_.Now();
+  RemoveMatchingMail("bob");
+  EXPECT_NEAR(clock_.Now() - start, 30, 1e-6);
+  EXPECT_EQ(Presses(audit.trace(), RemoveIcon(kPage1)), 1);
+  EXPECT_EQ(Lines(kPage1), (std::vector<std::string>{"1\tbob\ta", "2\tAnn\tb", "3\tbob\tc"}));
+  EXPECT_TRUE(client().removed_mail().empty());
+  ASSERT_TRUE(audit.ran_out());
+  EXPECT_EQ(audit.SentAfterRunningOut(), std::vector<std::string>{});
 }
 
 TEST_F(MailboxTest, RemoveMatchingMailWithTheEmptyTextTakesItemsWithoutASender) {

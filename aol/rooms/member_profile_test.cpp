@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "aol/core/wait_audit.h"
 #include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -103,6 +106,93 @@ TEST_F(MemberProfileTest, EveryWaitEndsAtTheBoundAndNothingFollows) {
     EXPECT_EQ(trace.Of("PostMessageA").size(), c.scenario.client_running ? 8u : 2u)
         << c.name << ": the click and, to a menu shown, its three keys; no window closed";
   }
+}
+
+// Against each fault of the client the request ends within its bound, with what the client
+// let it see, and sends nothing once a wait has run out.
+TEST_F(MemberProfileTest, AgainstTheClientsFaultsItEndsWithinItsBound) {
+  SetWaitLimit(30);
+  const std::string profile = "Location: Ohio\r\nHobbies: chess";
+  double plain = 0;  // how long it takes without a fault
+  {
+    SimWorld world(scenario_);
+    const double start = clock_.Now();
+    ASSERT_EQ(GetMemberProfile("Ann Lee"), profile);
+    plain = clock_.Now() - start;
+  }
+  struct Case {
+    const char* name;
+    ClientFaults faults;
+    std::string result;
+    double later;  // than without the fault; < 0: it runs out, at the bound
+  };
+  const Case cases[] = {
+      {"each window 2 s late: the menu, the request, the profile", {.window_delay = 2}, profile, 6},
+      {"the profile never opens", {.never_opens = {"Member Profile"}}, "", -1},
+      {"the request never opens", {.never_opens = {"Get a Member's Profile"}}, "", -1},
+      {"the client quits while it is asked", {.window_delay = 1, .quit_after = 1.5}, "", -1},
+      {"every posted message lost: the menu never shows", {.drop_posted = 1}, "", -1},
+      {"a hang of 3 s: the profile comes as late", {.hangs = {{0, 3}}}, profile, 3},
+      {"a hang past the bound", {.hangs = {{0, 60}}}, "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario scenario = scenario_;
+    scenario.faults = c.faults;
+    SimWorld world(scenario);
+    WaitAudit audit;
+    const double start = clock_.Now();
+    EXPECT_EQ(GetMemberProfile("Ann Lee"), c.result);
+    const double took = clock_.Now() - start;
+    EXPECT_EQ(world.client_running(), c.faults.quit_after < 0);
+    for (const TraceRecord& record : audit.trace().records()) {
+      const bool message = record.function == "SendMessageA" || record.function == "PostMessageA";
+      if (c.faults.quit_after >= 0 && message) {
+        EXPECT_LE(record.time, start + c.faults.quit_after)
+            << "to a window gone: " << record.arguments;
+      }
+    }
+    if (c.later >= 0) {
+      EXPECT_FALSE(audit.ran_out());
+      EXPECT_NEAR(took, plain + c.later, 1e-6);
+      continue;
+    }
+    ASSERT_TRUE(audit.ran_out());
+    EXPECT_NEAR(audit.ran_out()->spent, 30, 1e-6);
+    EXPECT_LT(took, 30 + plain) << "the bound, and no more than the request's own pauses";
+    EXPECT_EQ(audit.SentAfterRunningOut(), std::vector<std::string>{});
+  }
+}
+
+// What the client loses of what is posted to it follows the seed: the same seed, the same
+// request and answers, whatever is lost; other seeds lose other messages.
+TEST_F(MemberProfileTest, LostPostsFollowTheSeed) {
+  const auto run = [&](std::uint64_t seed) {
+    Scenario scenario = scenario_;
+    scenario.faults = {.seed = seed, .drop_posted = 0.2};
+    SimWorld world(scenario);
+    WaitAudit audit;
+    const double start = clock_.Now();
+    std::string outcome = GetMemberProfile("Ann Lee") + " |";
+    RunFor(1);
+    for (const std::string& command : from_outside::Commands(world.client())) {
+      outcome += " " + command;
+    }
+    for (const WindowRecord& record : world.client().windows()) {
+      if (record.time == start) continue;  // those of the start
+      outcome += (record.opened ? " +" : " -") + record.caption + "@" +
+                 std::to_string(record.time - start);
+    }
+    EXPECT_EQ(audit.SentAfterRunningOut(), std::vector<std::string>{}) << seed;
+    return outcome;
+  };
+  std::set<std::string> outcomes;
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    const std::string outcome = run(seed);
+    EXPECT_EQ(run(seed), outcome) << seed;
+    outcomes.insert(outcome);
+  }
+  EXPECT_GT(outcomes.size(), 2u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "apps/idle/client_session.h"
 
 #ifdef _WIN32
-#include "platform/win32/desktop_win32.h"
+#include "platform/win32/scoped_win32.h"
 #endif
 
 namespace idle {
@@ -12,9 +12,8 @@ int RunAgainstClient(const std::optional<Scenario>& scenario, const std::functio
 #ifdef _WIN32
   if (!scenario) {
     // The real client runs on its own: reading its windows waits for nothing, so the clock and
-    // the pump the process has are enough.
-    Win32Desktop desktop;
-    const ScopedDesktop installed(&desktop);
+    // the pump the process has are enough; the texts convert in the system's code page.
+    const ScopedWin32Platform platform;
     return body();
   }
 #endif

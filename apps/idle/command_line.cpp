@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "apps/idle/call_command.h"
 #include "apps/idle/decorate_command.h"
 #include "apps/idle/quoted.h"
 #include "apps/idle/rehearsal.h"
@@ -53,6 +54,11 @@ std::string UsageText() {
          "         --real-clock             in real time, to watch it live\n"
          "       idle --decorate NAME       decorate standard input for chat\n"
          "       idle --decorate list       the names of the decorations\n"
+         "       idle call [--scenario FILE] [--show] OP ARG...\n"
+         "                                  run one library operation on the client and print\n"
+         "                                  its result; --show prints the client's record after\n"
+         "                                  it, --scenario the client of a scenario file\n"
+         "       idle call --list           the operations, their arguments and results\n"
          "       idle tree [--scenario FILE] [--all]\n"
          "                                  the client's windows, one a line, indented by depth:\n"
          "                                  handle, class, caption, process, control text,\n"
@@ -95,6 +101,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args,
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--decorate") return RunDecorate(rest, in, out, err);
   if (command == "--rehearse") return RehearseCommand(rest, out, err);
+  if (command == "call") return CallCommand(rest, out, err);
   if (command == "tree") return RunTree(rest, out, err);
   if (command == "snapshot") return RunSnapshot(rest, out, err);
   const bool version = command == "--version";

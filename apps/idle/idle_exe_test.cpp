@@ -651,7 +651,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Decoration", L"--decorate StyleOverlines1",
                     "\\_/ \xC2\xAF\xC2\xAF\xC2\xAF |hi|", 0,
                     "\\_/ \xC2\xBA\xC2\xB0\xC2\xB0\xC2\xB0' |hi|", ""},
-        CommandCase{"UnknownOption", L"--bogus", "", 2, "", "idle: unknown option \"--bogus\""}),
+        CommandCase{"UnknownOption", L"--bogus", "", 2, "", "idle: unknown option \"--bogus\""},
+        // idle call with no client running: the operation's empty result; a text typed in
+        // UTF-16 goes through the operation and comes out in UTF-8.
+        CommandCase{"CallWithoutAClient", L"call GetUserScreenName", "", 0, "\n", ""},
+        CommandCase{"CallText", L"call MirrorText \"(h\u00E9 ]\"", "", 0, "[ \xC3\xA9h)\n", ""},
+        CommandCase{"CallUnknownOperation", L"call GetUserScreenNam", "", 2, "",
+                    "idle: no operation \"GetUserScreenNam\"; the nearest is GetUserScreenName"},
+        CommandCase{"CallShowWithoutARecord", L"call --show ImsOn", "", 2, "", "idle: --show"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Started from a console with nothing redirected, a command prints to that console. The test
@@ -801,6 +808,42 @@ TEST_F(BesideTheClientTest, IdleOnWithAReasonThenExitEndsIdleModeAndBothPrograms
                           [](const ClientEvent& e) { return e.kind == ClientEvent::Kind::kChatLine; }),
             6)
       << "nothing said after the farewell";
+}
+
+// idle call on the client that runs (substitute.exe in its place), on the real clock: what
+// the operation reads comes from the client's windows and memory, what it sends reaches it.
+class CallBesideTheClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    idle::SetWaitLimit(10);
+    ASSERT_TRUE(substitute_.Start("Lobby", kScreenName, SubstituteExe()))
+        << "substitute.exe shows no frame";
+  }
+
+  static constexpr char kScreenName[] = "Zo\u00EB";
+  idle::SubstituteProcess substitute_;
+};
+
+TEST_F(CallBesideTheClientTest, ReadsAndSendsThroughTheClientsWindows) {
+  const struct {
+    std::wstring args;
+    std::string out;
+  } cases[] = {
+      {L"call GetUserScreenName", "Zo\xC3\xAB\n"},
+      {L"call ListRoomPeople true", "SunnyDay\nTechGuy42\nMoonbeam\nZo\xC3\xAB\n"},
+      {L"call IsOnline SunnyDay", "true\n"},
+      {L"call ChatSend \"h\u00E9llo there\"", ""},
+  };
+  for (const auto& c : cases) {
+    const Output output = RunRedirected(c.args, "");
+    ASSERT_TRUE(output.ran);
+    EXPECT_EQ(output.status, 0u) << output.err;
+    EXPECT_EQ(output.out, WithCrLf(c.out));
+  }
+  const std::vector<ClientEvent> lines = substitute_.AwaitRecords(Kind::kChatLine, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].who, kScreenName);
+  EXPECT_EQ(lines[0].text, "h\xC3\xA9llo there");
 }
 
 }  // namespace

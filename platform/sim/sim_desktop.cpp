@@ -16,10 +16,10 @@ class SimDesktop::ProcessHost : public Host {
     return desktop_.DefaultHandler(hwnd, msg, wparam, lparam);
   }
   LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
-    return desktop_.SendMessageA(hwnd, msg, wparam, lparam);
+    return desktop_.SendFrom(id_, hwnd, msg, wparam, lparam);
   }
   BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
-    return desktop_.PostMessageA(hwnd, msg, wparam, lparam);
+    return desktop_.PostFrom(id_, hwnd, msg, wparam, lparam);
   }
   void SetText(Hwnd hwnd, std::string_view text) override { desktop_.SetText(hwnd, text); }
   void AppendText(Hwnd hwnd, std::string_view text) override { desktop_.AppendText(hwnd, text); }
@@ -49,12 +49,13 @@ class SimDesktop::ProcessHost : public Host {
   }
   void FreeMemory(std::uint32_t address) override { desktop_.processes_.FreeMemory(id_, address); }
   double Now() override { return desktop_.Now(); }
-  // Another process's timers run even while the program lets none of its own events run.
+  // Another process's timers run even while the program lets none of its own events run; they
+  // wait while the process hangs.
   TimerId StartTimer(double delay, std::function<void()> callback, double interval) override {
-    return ::idle::StartOtherProcessTimer(desktop_.Now() + std::max(0.0, delay),
-                                          std::move(callback), interval);
+    return desktop_.faults_.StartTimer(id_, desktop_.Now() + std::max(0.0, delay),
+                                       std::move(callback), interval);
   }
-  void StopTimer(TimerId id) override { desktop_.StopTimer(id); }
+  void StopTimer(TimerId id) override { desktop_.faults_.StopTimer(id); }
 
  private:
   SimDesktop& desktop_;
@@ -67,7 +68,9 @@ SimDesktop::SimDesktop()
         observer_.Changed();
       }),
       observer_(windows_, menus_),
-      queue_(windows_, [this](DWORD process_id) { return process_id != first_process_id_; }),
+      queue_(
+          windows_, [this](DWORD process_id) { return process_id != first_process_id_; },
+          [this](DWORD process_id) { return Hangs(process_id); }),
       menus_(windows_, queue_, screen_),
       first_process_id_(processes_.AddProcess()) {}
 
@@ -89,11 +92,44 @@ Hwnd SimDesktop::FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_
                                const char* window_name) {
   return windows_.FindWindowExA(parent, child_after, class_name, window_name);
 }
+// The program's messages come from the desktop's first process.
 LRESULT SimDesktop::SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return windows_.SendMessageA(hwnd, msg, wparam, lparam);
+  return SendFrom(first_process_id_, hwnd, msg, wparam, lparam);
 }
 BOOL SimDesktop::PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return PostFrom(first_process_id_, hwnd, msg, wparam, lparam);
+}
+
+LRESULT SimDesktop::SendFrom(DWORD caller, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  const SimWindow* window = windows_.Find(hwnd);
+  if (window == nullptr) return 0;
+  if (window->process_id != caller) {
+    Clock& clock = ProgramClock();
+    const double now = clock.Now();
+    if (const auto end = faults_.HangEnd(window->process_id, now)) {
+      if (send_timeout_ > 0 && *end > now + send_timeout_) {
+        unanswered_sends_.push_back(LostMessage{hwnd, msg, wparam, lparam, now});
+        clock.SleepUntil(now + send_timeout_);
+        return 0;  // never handled
+      }
+      clock.SleepUntil(*end);  // handled as the hang ends
+    }
+  }
+  return windows_.SendMessageA(hwnd, msg, wparam, lparam);
+}
+
+BOOL SimDesktop::PostFrom(DWORD caller, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  const SimWindow* window = windows_.Find(hwnd);
+  if (window == nullptr) return 0;
+  if (window->process_id != caller && faults_.Loses(window->process_id)) {
+    lost_posts_.push_back(LostMessage{hwnd, msg, wparam, lparam, Now()});
+    return 1;
+  }
   return queue_.PostMessageA(hwnd, msg, wparam, lparam);
+}
+
+bool SimDesktop::Hangs(DWORD process_id) const {
+  return faults_.HangEnd(process_id, ProgramClock().Now()).has_value();
 }
 // The platform calls come from the program: the desktop's first process.
 int SimDesktop::GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
@@ -183,6 +219,6 @@ TimerId SimDesktop::StartTimer(double delay, std::function<void()> callback, dou
                             interval);
 }
 
-void SimDesktop::StopTimer(TimerId id) { ::idle::StopTimer(id); }
+void SimDesktop::StopTimer(TimerId id) { faults_.StopTimer(id); }
 
 }  // namespace idle

@@ -30,6 +30,7 @@
 
 #include "platform/desktop.h"
 #include "platform/host.h"
+#include "platform/sim/sim_faults.h"
 #include "platform/sim/sim_menus.h"
 #include "platform/sim/sim_message_queue.h"
 #include "platform/sim/sim_observer.h"
@@ -43,6 +44,8 @@ class SimDesktop : public Desktop, public Host {
  public:
   static constexpr int kDefaultScreenWidth = SimScreen::kDefaultWidth;
   static constexpr int kDefaultScreenHeight = SimScreen::kDefaultHeight;
+  // Seconds of the send timeout by default, as on Windows.
+  static constexpr double kDefaultSendTimeout = 5;
 
   // Registers its message queue with the event pump for its lifetime.
   SimDesktop();
@@ -136,17 +139,59 @@ class SimDesktop : public Desktop, public Host {
   // Posted messages that wait for DoEvents.
   std::size_t PendingMessages() const { return queue_.Pending(); }
 
+  // Faults of processes (sim_faults.h). A process hangs from `from` until `until` (instants of
+  // the program's clock): a message sent to one of its windows from another process waits
+  // until the hang ends or the send timeout runs out, whichever is first, and is handled then
+  // with its answer coming back, or is never handled and gives 0, as SendMessageTimeout with
+  // SMTO_ABORTIFHUNG gives it. The waiting moves the virtual clock (the real one sleeps), and
+  // nothing runs meanwhile: as on Windows, a thread blocked in a send runs none of its posted
+  // messages, and what comes due during the wait runs in the next pass of the pump, late.
+  // What is posted to the process and its timers wait until the hang ends.
+  void HangProcess(DWORD process_id, double from, double until) {
+    faults_.Hang(process_id, from, until);
+  }
+  bool Hangs(DWORD process_id) const;
+  // The process loses `share` (0 to 1) of what other processes post to its windows, drawn from
+  // `seed`: PostMessageA succeeds, and the message never arrives.
+  void LosePosted(DWORD process_id, double share, std::uint64_t seed) {
+    faults_.LosePosted(process_id, share, seed);
+  }
+  // The send timeout in seconds (kDefaultSendTimeout at first); 0 for none, when a send waits
+  // for a hang to end however long it lasts.
+  double send_timeout() const { return send_timeout_; }
+  void set_send_timeout(double seconds) { send_timeout_ = seconds > 0 ? seconds : 0; }
+  // What the faults swallowed, in order, so that a watcher can tell what was sent from what
+  // arrived: the posted messages lost, and the sends that timed out unanswered (`time`: when
+  // the message went out).
+  struct LostMessage {
+    Hwnd hwnd = 0;
+    UINT msg = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+    double time = 0;
+  };
+  const std::vector<LostMessage>& lost_posts() const { return lost_posts_; }
+  const std::vector<LostMessage>& unanswered_sends() const { return unanswered_sends_; }
+
  private:
   class ProcessHost;
 
+  // A message from a window of process `caller`, as a hung owner answers it or does not.
+  LRESULT SendFrom(DWORD caller, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  BOOL PostFrom(DWORD caller, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+
   SimWindowTable windows_;
   SimObserver observer_;
+  SimFaults faults_;
   SimMessageQueue queue_;
   SimProcesses processes_;
   SimScreen screen_;
   SimMenus menus_;
   DWORD first_process_id_ = 0;
   std::vector<std::unique_ptr<ProcessHost>> process_hosts_;
+  double send_timeout_ = kDefaultSendTimeout;
+  std::vector<LostMessage> lost_posts_;
+  std::vector<LostMessage> unanswered_sends_;
 };
 
 }  // namespace idle

@@ -8,8 +8,9 @@
 namespace idle {
 
 SimMessageQueue::SimMessageQueue(SimWindowTable& windows,
-                                 std::function<bool(DWORD process_id)> other_process)
-    : windows_(windows), other_process_(std::move(other_process)) {
+                                 std::function<bool(DWORD process_id)> other_process,
+                                 std::function<bool(DWORD process_id)> hangs)
+    : windows_(windows), other_process_(std::move(other_process)), hangs_(std::move(hangs)) {
   AddEventSource(this);
 }
 
@@ -21,55 +22,60 @@ BOOL SimMessageQueue::PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
   return 1;
 }
 
-bool SimMessageQueue::RunPending() {
-  // One pass: the messages queued before it began. A nested pass inside a handler takes the
-  // next ones from the front, so the order stays that of posting.
-  const std::uint64_t limit = next_sequence_;
-  bool ran = false;
-  while (!queue_.empty() && queue_.front().sequence < limit) {
-    const Posted message = queue_.front();
-    queue_.pop_front();
-    if (windows_.Find(message.hwnd) == nullptr) continue;  // gone since it was posted
-    ran = true;
-    windows_.SendMessageA(message.hwnd, message.msg, message.wparam, message.lparam);
-  }
-  return ran;
-}
-
 bool SimMessageQueue::ForOtherProcess(const Posted& message) const {
   const SimWindow* window = windows_.Find(message.hwnd);
   return window != nullptr && other_process_(window->process_id);
 }
 
-bool SimMessageQueue::RunOtherProcesses() {
-  // One pass as above, over the other processes' messages alone: the program's keep their
-  // places. Each search starts again at the front, since a handler may post and run passes.
+bool SimMessageQueue::Held(const Posted& message) const {
+  const SimWindow* window = windows_.Find(message.hwnd);
+  return window != nullptr && hangs_(window->process_id);
+}
+
+bool SimMessageQueue::RunPass(bool other_processes_only) {
+  // The messages queued before the pass began. A nested pass inside a handler takes the next
+  // ones, so the order stays that of posting; each search starts again at the front, since a
+  // handler may post and run passes. Messages for gone windows are dropped on the way.
   const std::uint64_t limit = next_sequence_;
   bool ran = false;
   for (;;) {
     auto it = queue_.begin();
-    while (it != queue_.end() && it->sequence < limit && windows_.Find(it->hwnd) != nullptr &&
-           !ForOtherProcess(*it)) {
+    while (it != queue_.end() && it->sequence < limit) {
+      if (windows_.Find(it->hwnd) == nullptr) {
+        it = queue_.erase(it);  // gone since it was posted
+        continue;
+      }
+      if (!Held(*it) && (!other_processes_only || ForOtherProcess(*it))) break;
       ++it;
     }
     if (it == queue_.end() || it->sequence >= limit) return ran;
     const Posted message = *it;
     queue_.erase(it);
-    if (windows_.Find(message.hwnd) == nullptr) continue;  // gone since it was posted
     ran = true;
     windows_.SendMessageA(message.hwnd, message.msg, message.wparam, message.lparam);
   }
 }
 
+bool SimMessageQueue::RunPending() { return RunPass(false); }
+
+bool SimMessageQueue::RunOtherProcesses() { return RunPass(true); }
+
+bool SimMessageQueue::HasPending() const {
+  for (const Posted& message : queue_) {
+    if (!Held(message)) return true;
+  }
+  return false;
+}
+
 bool SimMessageQueue::HasOtherProcessesPending() const {
   for (const Posted& message : queue_) {
-    if (ForOtherProcess(message)) return true;
+    if (ForOtherProcess(message) && !Held(message)) return true;
   }
   return false;
 }
 
 std::optional<double> SimMessageQueue::NextDue() const {
-  if (queue_.empty()) return std::nullopt;
+  if (!HasPending()) return std::nullopt;
   return ProgramClock().Now();
 }
 

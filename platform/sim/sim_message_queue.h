@@ -6,6 +6,10 @@
 // The messages for windows of other processes than the program's (the client's) are other
 // processes' events: a pass that lets none of the program's own events run sends them alone,
 // and those for the program's windows wait, in their order, for the next full pass.
+//
+// The messages for the windows of a process that hangs stay in the queue, in their order, and
+// run in the first pass after the hang; the others pass them meanwhile, as each thread of
+// Windows has a queue of its own. What wakes the waits as the hang ends is the hang's (a timer).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +27,9 @@ class SimWindowTable;
 class SimMessageQueue : public EventSource {
  public:
   // Registers with the event pump for its lifetime. `other_process` tells whether a process
-  // id is another process than the program's.
-  SimMessageQueue(SimWindowTable& windows, std::function<bool(DWORD process_id)> other_process);
+  // id is another process than the program's, `hangs` whether a process hangs now.
+  SimMessageQueue(SimWindowTable& windows, std::function<bool(DWORD process_id)> other_process,
+                  std::function<bool(DWORD process_id)> hangs);
   ~SimMessageQueue() override;
   SimMessageQueue(const SimMessageQueue&) = delete;
   SimMessageQueue& operator=(const SimMessageQueue&) = delete;
@@ -34,7 +39,7 @@ class SimMessageQueue : public EventSource {
 
   // EventSource
   bool RunPending() override;
-  bool HasPending() const override { return !queue_.empty(); }
+  bool HasPending() const override;
   std::optional<double> NextDue() const override;
   bool RunOtherProcesses() override;
   bool HasOtherProcessesPending() const override;
@@ -50,9 +55,15 @@ class SimMessageQueue : public EventSource {
 
   // Whether the message's window lives and belongs to another process.
   bool ForOtherProcess(const Posted& message) const;
+  // Whether the message's window lives and belongs to a process that hangs.
+  bool Held(const Posted& message) const;
+  // One pass over the messages queued before it began (those for other processes alone, when
+  // `other_processes_only`), held ones passed over.
+  bool RunPass(bool other_processes_only);
 
   SimWindowTable& windows_;
   std::function<bool(DWORD)> other_process_;
+  std::function<bool(DWORD)> hangs_;
   std::deque<Posted> queue_;
   std::uint64_t next_sequence_ = 0;
 };

@@ -1,0 +1,35 @@
+#pragma once
+// The client that `idle call` runs an operation against, installed for the lifetime of a
+// CallClient with whatever else the library's calls need (clock, pump, files): here the
+// substitute client of a scenario on the simulated desktop and the virtual clock; on Windows
+// the real client on the real desktop and clock.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "substitute/scenarios.h"
+
+namespace idle {
+
+class CallClient {
+ public:
+  virtual ~CallClient() = default;
+  // Lets what the operation left pending run, so that the client has handled what was posted
+  // to it and answered what it answers after a moment.
+  virtual void Settle() = 0;
+  // The client's record so far, one readable line an event (CallRecordLine), or nullopt when
+  // the client keeps none that this program can read.
+  virtual std::optional<std::vector<std::string>> RecordLines() const = 0;
+};
+
+// The client of `scenario` (nullopt: the platform's own, the Lobby where there is a scenario at
+// all), or nullptr with one line in *error when it cannot be had.
+std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
+                                           std::string* error);
+
+// Whether this platform's client runs from a scenario (false: the real client).
+bool CallClientTakesScenarios();
+
+}  // namespace idle

@@ -1,0 +1,48 @@
+// `idle call` on Windows: the real client, found by its windows as the panel finds it, on the
+// real desktop and clock, with the system's own files, settings and sound.
+
+#include "apps/idle/call_client.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/system.h"
+#include "platform/win32/scoped_win32.h"
+#include "platform/win32/system_win32.h"
+
+namespace idle {
+namespace {
+
+class Win32CallClient : public CallClient {
+ public:
+  // The client is another process with a queue of its own: what the operation posted waits
+  // there for it, whether or not this program is still running. Only this program's own
+  // pending events are let run.
+  void Settle() override { DoEvents(); }
+  // The real client keeps no record of what it receives.
+  std::optional<std::vector<std::string>> RecordLines() const override { return std::nullopt; }
+
+ private:
+  // In the order they go into use; the pump goes last, so that the queue leaves the pump it
+  // joined.
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
+  RealClock clock_;
+  ScopedClock scoped_clock_{&clock_};
+  ScopedWin32Platform platform_;
+  Win32System system_;
+  ScopedSystem scoped_system_{&system_};
+};
+
+}  // namespace
+
+std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
+                                           std::string* error) {
+  if (scenario) {
+    *error = "call --scenario: on Windows, idle call works on the client that runs";
+    return nullptr;
+  }
+  return std::make_unique<Win32CallClient>();
+}
+
+bool CallClientTakesScenarios() { return false; }
+
+}  // namespace idle

@@ -1,0 +1,235 @@
+#include "apps/idle/call_command.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/idle/command_line.h"
+#include "apps/idle/operations.h"
+#include "platform/posix/test_support.h"
+
+namespace idle {
+namespace {
+
+struct CallRun {
+  std::optional<int> status;
+  std::string out, err;
+};
+
+CallRun Call(std::vector<std::string> args) {
+  args.insert(args.begin(), "call");
+  std::istringstream in;
+  std::ostringstream out, err;
+  const auto status = RunCommandLine(
+      args, [] { return false; }, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  std::string out;
+};
+
+void ExpectPrints(const Case& c) {
+  const CallRun r = Call(c.args);
+  EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+  EXPECT_EQ(r.err, "") << c.name;
+  EXPECT_EQ(r.out, c.out) << c.name;
+}
+
+// Results of the Lobby's client, the default: signed on as Guest in "Lobby" with SunnyDay,
+// TechGuy42 and Moonbeam; Moonbeam takes no messages; nobody has a profile.
+TEST(CallCommand, PrintsEachKindOfResultOfTheLobbysClient) {
+  const Case cases[] = {
+      {"text", {"GetUserScreenName"}, "Guest\n"},
+      {"number", {"CountRoomPeople"}, "4\n"},
+      {"list without the user", {"ListRoomPeople", "false"}, "SunnyDay\nTechGuy42\nMoonbeam\n"},
+      {"list with the user, as -1",
+       {"ListRoomPeople", "-1"},
+       "SunnyDay\nTechGuy42\nMoonbeam\nGuest\n"},
+      {"combo box: items, then what it shows",
+       {"ListRoomPeopleCombo", "0"},
+       "SunnyDay\nTechGuy42\nMoonbeam\nshows: SunnyDay\n"},
+      {"memory read", {"ReadRoomPeople"}, "SunnyDay\nTechGuy42\nMoonbeam\nGuest\n"},
+      {"truth, online", {"IsOnline", "SunnyDay"}, "true\n"},
+      {"truth, takes no messages", {"IsOnline", "Moonbeam"}, "false\n"},
+      {"profile the client has none of", {"GetMemberProfile", "SunnyDay"}, "< No Profile >\n"},
+      {"parental controls of the master account", {"CheckParentalControls"}, "true\n"},
+      {"address the service takes", {"CheckScreenName", "TechGuy42"}, "true\n"},
+      {"address it refuses", {"CheckScreenName", "Nobody"}, "false\n"},
+      {"no mailbox open: the empty result", {"CountMailPage1"}, "0\n"},
+      {"empty list: nothing at all", {"ListSavedMail"}, ""},
+      {"no window: handle 0", {"FindImWindow"}, "0\n"},
+      {"operation without a result", {"ImsOn"}, ""},
+      {"name in another letter case", {"getusERscreenname"}, "Guest\n"},
+  };
+  for (const Case& c : cases) ExpectPrints(c);
+}
+
+TEST(CallCommand, HandlesFoundAreTheOnesTheOperationsTake) {
+  const CallRun room = Call({"FindChatRoom"});
+  ASSERT_EQ(room.status, 0) << room.err;
+  ASSERT_TRUE(std::regex_match(room.out, std::regex("0x[0-9A-F]{8}\n"))) << room.out;
+  const std::string hex = room.out.substr(0, room.out.size() - 1);
+  // Each run starts the same client, so the handle holds in the next run too, in hex or decimal.
+  const std::string decimal = std::to_string(std::stoul(hex, nullptr, 16));
+  for (const std::string& handle : {hex, decimal}) {
+    ExpectPrints({"caption of the handle", {"GetWindowCaption", handle}, "Lobby\n"});
+  }
+}
+
+TEST(CallCommand, TextOperationsTakeAndGiveUtf8) {
+  const Case cases[] = {
+      {"replace, letter case aside", {"ReplaceText", "Hello hello", "HELLO", "bye"}, "bye bye\n"},
+      {"character, not byte", {"GetCharAt", "h\u00E9llo", "2"}, "\u00E9\n"},
+      {"reverse", {"ReverseText", "\u00E9t\u00E9!"}, "!\u00E9t\u00E9\n"},
+      {"contains", {"ContainsText", "Chat Room", "ROOM"}, "true\n"},
+      {"lines", {"CountLines", "a\rb\r"}, "3\n"},
+      {"list items", {"JoinListItems", "a", "b c"}, "(a), (b c)\n"},
+      {"list of no items", {"JoinListItems"}, "\n"},
+      {"decoration by its function's name", {"MirrorText", "(hi]"}, "[ih)\n"},
+      {"decoration of two lines keeps its CR LF", {"IndentLines", "a\rb"}, " a\r\n b\n"},
+  };
+  for (const Case& c : cases) ExpectPrints(c);
+}
+
+TEST(CallCommand, FilesAndSettingsKeepTheirTextsAcrossRuns) {
+  posix::testing::TempFolder folder;
+  const std::string list = folder / "names.txt", pair = folder / "pair.txt",
+                    text = folder / "text.txt", ini = folder / "idle.ini";
+  const Case cases[] = {
+      {"save a list", {"SaveList", list, "Ann", "B\u00E9a"}, ""},
+      {"load it back", {"LoadList", list}, "Ann\nB\u00E9a\n"},
+      {"save two lists", {"SaveListPair", pair, "a", "b", "--", "x"}, ""},
+      {"load them side by side", {"LoadListPair", pair}, "a\tx\nb\t\n"},
+      {"save a text box", {"SaveTextControl", "h\u00E9", text}, ""},
+      {"load it: the file's whole text", {"LoadTextControl", text}, "h\u00E9\r\n\n"},
+      {"the file is there", {"FileExists", text}, "true\n"},
+      {"a missing file is not", {"FileExists", folder / "none"}, "false\n"},
+      {"write a setting", {"WriteIni", "Idle", "Message", "caf\u00E9", ini}, ""},
+      {"read it under another case", {"ReadIni", "idle", "MESSAGE", ini}, "caf\u00E9\n"},
+  };
+  for (const Case& c : cases) ExpectPrints(c);
+  // The texts went to the files in the client's code page.
+  EXPECT_EQ(posix::testing::ReadBytes(list),
+            "Ann\r\nB\xE9"
+            "a\r\n");
+  EXPECT_EQ(posix::testing::ReadBytes(text), "h\xE9\r\n");
+}
+
+// --show: the result, then every record of the client, with its time.
+TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
+  const Case cases[] = {
+      {"chat line, in UTF-8",
+       {"--show", "ChatSend", "h\u00E9llo"},
+       "0.000 chat room=\"Lobby\" who=\"Guest\" text=\"h\u00E9llo\"\n"},
+      {"instant message, answered after the client's delay",
+       {"--show", "SendInstantMessage", "SunnyDay", "hi \"you\""},
+       "0.000 keyword text=\" aol://9293:SunnyDay\"\n"
+       "0.300 window-opened class=\"AOL Child\" text=\"Send Instant Message\"\n"
+       "0.300 sent-im who=\"SunnyDay\" text=\"hi \\\"you\\\"\" outcome=\"delivered\"\n"
+       "0.300 window-closed class=\"AOL Child\" text=\"Send Instant Message\"\n"},
+      {"room link",
+       {"--show", "EnterRoom2", "Garden"},
+       "0.000 keyword text=\" aol://2719:2-2-Garden\"\n"
+       "0.300 window-closed class=\"AOL Child\" text=\"Lobby\"\n"
+       "0.300 window-opened class=\"AOL Child\" text=\"Garden\"\n"
+       "0.300 room-entry room=\"Garden\" text=\"Garden\" how=\"2-2-\"\n"},
+      {"menu command by its text",
+       {"--show", "RunMenuByText", "get a member"},
+       "0.000 menu-command text=\"Get a Member's Profile\"\n"
+       "0.000 window-opened class=\"AOL Child\" text=\"Get a Member's Profile\"\n"},
+      {"toolbar menu by keys, named and numbered",
+       {"--show", "PickToolbarMenu", "1", "Down", "0x0D"},
+       "0.000 window-opened class=\"AOL Child\" text=\"Guest's Online Mailbox\"\n"},
+      {"mail written and sent",
+       {"--show", "WriteMail", "SunnyDay", "Hi", "See you"},
+       "0.300 window-opened class=\"AOL Child\" text=\"Write Mail\"\n"
+       "0.800 sent-mail who=\"SunnyDay\" subject=\"Hi\" text=\"See you\"\n"
+       "0.800 window-closed class=\"AOL Child\" text=\"Write Mail\"\n"},
+  };
+  for (const Case& c : cases) ExpectPrints(c);
+
+  // The result comes first.
+  const CallRun r = Call({"--show", "GetMemberProfile", "SunnyDay"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "< No Profile >");
+  EXPECT_EQ(lines[1], "0.000 menu-command text=\"Get a Member's Profile\"");
+  EXPECT_NE(r.out.find(" profile-request who=\"SunnyDay\" text=\"0\"\n"), std::string::npos);
+  EXPECT_EQ(lines.back(),
+            "0.500 window-closed class=\"AOL Child\" text=\"Get a Member's Profile\"");
+}
+
+TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
+  const CallRun r = Call({"--list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  std::size_t i = 0;
+  for (const Operation& operation : AllOperations()) {
+    ASSERT_LT(i, lines.size());
+    EXPECT_EQ(lines[i].rfind(std::string(operation.name) + " ", 0), 0u) << lines[i];
+    for (const Parameter& parameter : operation.parameters) {
+      const std::string shown =
+          " " + std::string(parameter.name) + ":" + std::string(ParameterKindName(parameter.kind));
+      EXPECT_NE(lines[i].find(shown), std::string::npos) << lines[i];
+    }
+    ++i;
+  }
+  EXPECT_EQ(lines[i], "") << "the operations, then the footer";
+  EXPECT_NE(r.out.find("SlideOffRight"), std::string::npos) << "what is left out, and why";
+  EXPECT_EQ(Lines(Call({"--list"}).out).size(), lines.size());
+}
+
+TEST(CallCommand, UsageShowsBothForms) {
+  const std::string usage = UsageText();
+  for (const char* form : {"idle call [--scenario FILE] [--show] OP ARG...", "idle call --list"}) {
+    EXPECT_NE(usage.find(form), std::string::npos) << form;
+  }
+}
+
+TEST(CallCommand, CommandLinesItCannotReadGetOneLineAndStatus2) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"no operation", {}, "call needs an operation"},
+      {"unknown operation", {"GetUserScreenNam"}, "the nearest is GetUserScreenName"},
+      {"unknown operation points to the list", {"Frobnicate"}, "idle call --list"},
+      {"too few", {"GetLine", "abc"}, "GetLine takes 2 arguments (GetLine text n), not 1"},
+      {"too many", {"ImsOn", "now"}, "ImsOn takes no arguments, not 1"},
+      {"list needs its path", {"SaveList"}, "takes at least 1 argument (SaveList path items...)"},
+      {"number", {"GetLine", "abc", "two"}, "n must be a whole number, not \"two\""},
+      {"number past 32 bits", {"GetCharAt", "abc", "2147483648"}, "must be a whole number"},
+      {"truth", {"ListRoomPeople", "yes"}, "include_self must be true or false"},
+      {"window", {"GetWindowCaption", "0xZZ"}, "hwnd must be a window handle"},
+      {"window past 32 bits", {"GetWindowCaption", "0x100000000"}, "must be a window handle"},
+      {"key", {"PickToolbarMenu", "3", "Down", "Sideways"}, "keys must be key names"},
+      {"option of its own", {"--loud", "ImsOn"}, "call does not know \"--loud\""},
+      {"list takes nothing more", {"--list", "ImsOn"}, "call --list takes nothing more"},
+  };
+  for (const auto& c : cases) {
+    const CallRun r = Call(c.args);
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err.rfind("idle: ", 0), 0u) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line";
+  }
+}
+
+}  // namespace
+}  // namespace idle
