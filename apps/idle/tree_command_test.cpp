@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/idle/call_command.h"
 #include "apps/idle/client_session.h"
 #include "apps/idle/command_line.h"
 #include "platform/api.h"
@@ -76,6 +77,25 @@ TEST(TreeCommand, AFreshWorldOfTheSameScenarioGivesTheSameHandles) {
   }
   ClientSession again(Den());
   EXPECT_EQ(TreeText(ReadTopLevelWindows(false)), first);
+}
+
+TEST(TreeCommand, ItsHandlesAreThoseThatIdleCallTakes) {
+  std::ostringstream tree, err;
+  ASSERT_EQ(RunTree({}, tree, err), 0);
+  // Each line of a control with a text, its handle given to the call that reads the text.
+  std::istringstream lines(tree.str());
+  int checked = 0;  // of those with a text
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find("0x");
+    const std::size_t text = line.find(" text ");
+    if (at == std::string::npos || text == std::string::npos) continue;
+    std::ostringstream out, why;
+    ASSERT_EQ(CallCommand({"GetControlText", line.substr(at, 10)}, out, why), 0) << why.str();
+    EXPECT_EQ(" text \"" + out.str().substr(0, out.str().size() - 1) + "\"", line.substr(text))
+        << line;
+    if (out.str() != "\n") ++checked;  // a text that tells one window from another
+  }
+  EXPECT_GE(checked, 2);
 }
 
 TEST(TreeCommand, AllAddsTheWindowsOfOtherProcessesAndNoClientShowsNothing) {
