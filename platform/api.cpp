@@ -273,6 +273,21 @@ int GetWindowTextLengthA(Hwnd hwnd) {
   return result;
 }
 
+int GetClassNameA(Hwnd hwnd, char* buffer, int max_count) {
+  Desktop* d = Installed<Desktop>::Get();
+  std::string name;
+  if (d != nullptr && buffer != nullptr && hwnd != 0) {
+    name = AnsiToUtf8(
+        CopyAnsi(max_count, [&](char* b, int n) { return d->GetClassNameA(hwnd, b, n); }));
+  }
+  const int copied = CopyOut(name, buffer, max_count);
+  if (TraceActive()) {
+    TraceCall("GetClassNameA", TraceHandle(hwnd) + ", " + Number(max_count),
+              Number(copied) + " " + TraceText(name.substr(0, copied)));
+  }
+  return copied;
+}
+
 DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
   Desktop* d = Installed<Desktop>::Get();
   DWORD pid = 0;

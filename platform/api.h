@@ -171,6 +171,9 @@ LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count);
 int GetWindowTextLengthA(Hwnd hwnd);
+// The window's class name, cut to fit `max_count` bytes with the NUL; the count copied without
+// the NUL, 0 for a gone window, handle 0 or no room.
+int GetClassNameA(Hwnd hwnd, char* buffer, int max_count);
 DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id);
 BOOL IsWindow(Hwnd hwnd);
 BOOL IsWindowVisible(Hwnd hwnd);

@@ -22,6 +22,7 @@ class Desktop {
   virtual BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) = 0;
   virtual int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) = 0;
   virtual int GetWindowTextLengthA(Hwnd hwnd) = 0;
+  virtual int GetClassNameA(Hwnd hwnd, char* buffer, int max_count) = 0;
   virtual DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) = 0;
   virtual BOOL IsWindow(Hwnd hwnd) = 0;
   virtual BOOL IsWindowVisible(Hwnd hwnd) = 0;

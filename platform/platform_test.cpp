@@ -54,6 +54,7 @@ class EmptyDesktop : public Desktop {
   BOOL PostMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
   int GetWindowTextA(Hwnd, char*, int) override { return 0; }
   int GetWindowTextLengthA(Hwnd) override { return 0; }
+  int GetClassNameA(Hwnd, char*, int) override { return 0; }
   DWORD GetWindowThreadProcessId(Hwnd, DWORD*) override { return 0; }
   BOOL IsWindow(Hwnd) override { return 0; }
   BOOL IsWindowVisible(Hwnd) override { return 0; }

@@ -8,15 +8,25 @@
 
 namespace idle {
 
-Hwnd FindChatRoom() {
-  return FindClientWindow([](Hwnd child) {
-    // All four lookups are made, as the client's own tools do; a room needs each class.
-    const Hwnd rich = FindWindowExA(child, 0, "RICHCNTL", nullptr);
-    const Hwnd list = FindWindowExA(child, 0, "_AOL_Listbox", nullptr);
-    const Hwnd icon = FindWindowExA(child, 0, "_AOL_Icon", nullptr);
-    const Hwnd label = FindWindowExA(child, 0, "_AOL_Static", nullptr);
-    return rich != 0 && list != 0 && icon != 0 && label != 0;
-  });
+bool IsChatRoom(Hwnd window) {
+  // All four lookups are made, as the client's own tools do; a room needs each class.
+  const Hwnd rich = FindWindowExA(window, 0, "RICHCNTL", nullptr);
+  const Hwnd list = FindWindowExA(window, 0, "_AOL_Listbox", nullptr);
+  const Hwnd icon = FindWindowExA(window, 0, "_AOL_Icon", nullptr);
+  const Hwnd label = FindWindowExA(window, 0, "_AOL_Static", nullptr);
+  return rich != 0 && list != 0 && icon != 0 && label != 0;
+}
+
+Hwnd FindChatRoom() { return FindClientWindow(IsChatRoom); }
+
+std::vector<Hwnd> FindChatRooms() {
+  std::vector<Hwnd> rooms;
+  const Hwnd area = FindMdiArea();
+  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+    if (IsChatRoom(child)) rooms.push_back(child);
+  }
+  return rooms;
 }
 
 void ChatSend(const std::string& line) {

@@ -3,6 +3,7 @@
 // and the screen name the user is signed on under.
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -11,6 +12,10 @@ namespace idle {
 // The first "AOL Child" of the client's MDI area, in z-order, that has "RICHCNTL",
 // "_AOL_Listbox", "_AOL_Icon" and "_AOL_Static" children; 0 when there is none.
 Hwnd FindChatRoom();
+// Whether `window` has the four children of a chat room, as FindChatRoom tests each.
+bool IsChatRoom(Hwnd window);
+// Every chat room of the MDI area, in z-order (the first is FindChatRoom's).
+std::vector<Hwnd> FindChatRooms();
 
 // Puts `line` into the room's input (its second "RICHCNTL"), replacing what was there, and
 // presses Enter. Without a room nothing is posted.

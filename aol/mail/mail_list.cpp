@@ -77,6 +77,16 @@ Hwnd MailList::FindList() const {
 
 int MailList::Count() const { return ItemCount(FindList()); }
 
+std::vector<std::string> MailList::Items() const {
+  const Hwnd list = FindList();
+  std::vector<std::string> items;
+  const int count = ItemCount(list);
+  for (int i = 0; i < count; ++i) {
+    if (std::optional<std::string> item = ReadItem(list, i)) items.push_back(std::move(*item));
+  }
+  return items;
+}
+
 void MailList::Open(int index) const {
   const Hwnd list = FindList();
   if (index < 0 || index > ItemCount(list) - 1) return;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -52,6 +53,9 @@ class MailList {
   void Open(int index) const;
   // Appends field 3 of every item to `out`, letting events run before each item.
   void List(ListControl& out) const;
+  // Every item's whole text, in list order, the list found once; none without the list. An
+  // item that goes during the reading is left out.
+  std::vector<std::string> Items() const;
   // Field 2 or 3 of item `index`; nullopt without the item (outside the list, or no list) or,
   // for field 2, when the item has fewer than two Tabs.
   std::optional<std::string> Field(int index, int field) const;

@@ -50,6 +50,19 @@ int CountMailPage1() { return Page1().Count(); }
 int CountMailPage2() { return Page2().Count(); }
 int CountMailPage3() { return Page3().Count(); }
 
+std::vector<std::string> ReadMailPageItems(int page) {
+  switch (page) {
+    case 1:
+      return Page1().Items();
+    case 2:
+      return Page2().Items();
+    case 3:
+      return Page3().Items();
+    default:
+      return {};
+  }
+}
+
 void OpenMailPage1(int index) { Page1().Open(index); }
 void OpenMailPage2(int index) { Page2().Open(index); }
 void OpenMailPage3(int index) { Page3().Open(index); }

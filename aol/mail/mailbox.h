@@ -10,6 +10,7 @@
 // does nothing.
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -23,6 +24,10 @@ Hwnd FindMailbox();
 int CountMailPage1();
 int CountMailPage2();
 int CountMailPage3();
+
+// Every item's whole text on page 1, 2 or 3, in list order; none for another page or without
+// the mailbox.
+std::vector<std::string> ReadMailPageItems(int page);
 
 // Selects item `index` of the page and posts Enter to its list, upon which the client opens
 // the mail in a window of its own; returns at once. Nothing for an index outside the list.

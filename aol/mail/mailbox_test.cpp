@@ -168,8 +168,15 @@ TEST_F(MailboxTest, EachListCountsOnlyItsOwnItems) {
   EXPECT_EQ(CountMailPage2(), 3);
   EXPECT_EQ(CountMailPage3(), 4);
   EXPECT_EQ(CountSavedMail(), 0) << "its window is not open";
+  EXPECT_EQ(FindSavedMail(), 0u);
+  EXPECT_TRUE(ReadSavedMailItems().empty());
   client().OpenSavedMail();
   EXPECT_EQ(CountSavedMail(), 5);
+  EXPECT_EQ(FindSavedMail(), client().saved_mail_window());
+  EXPECT_EQ(ReadSavedMailItems(), (std::vector<std::string>{"v1", "v2", "v3", "v4", "v5"}));
+  EXPECT_EQ(ReadMailPageItems(3), (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
+  EXPECT_EQ(ReadMailPageItems(1), (std::vector<std::string>{"n1", "n2"}));
+  EXPECT_TRUE(ReadMailPageItems(4).empty());
 
   MemoryListControl listed({"a", "b"});
   ListMailPage2(listed);

@@ -9,21 +9,19 @@ namespace {
 
 constexpr int kRemoveIcon = 4;
 
-Hwnd FindSavedMailWindow() {
-  return FindWindowExA(FindMdiArea(), 0, "AOL Child", "Incoming/Saved Mail");
-}
-
 const MailList& Saved() {
   static const MailList list(
-      FindSavedMailWindow,
-      [](Hwnd window) { return FindWindowExA(window, 0, "_AOL_Tree", nullptr); }, kRemoveIcon,
-      {"Checking #", " with #"}, 2);
+      FindSavedMail, [](Hwnd window) { return FindWindowExA(window, 0, "_AOL_Tree", nullptr); },
+      kRemoveIcon, {"Checking #", " with #"}, 2);
   return list;
 }
 
 }  // namespace
 
+Hwnd FindSavedMail() { return FindWindowExA(FindMdiArea(), 0, "AOL Child", "Incoming/Saved Mail"); }
+
 int CountSavedMail() { return Saved().Count(); }
+std::vector<std::string> ReadSavedMailItems() { return Saved().Items(); }
 void OpenSavedMail(int index) { Saved().Open(index); }
 void ListSavedMail(ListControl& list) { Saved().List(list); }
 std::string GetSavedMailField2(int index) { return Saved().Field(index, 2).value_or(""); }

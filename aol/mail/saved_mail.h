@@ -5,12 +5,17 @@
 // remove icon. Without the window the count is 0, the readers give "", the rest does nothing.
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
 namespace idle {
 
+// The window, or 0 when it is not open.
+Hwnd FindSavedMail();
 int CountSavedMail();
+// Every item's whole text, in list order; none without the window.
+std::vector<std::string> ReadSavedMailItems();
 // Selects item `index` and posts Enter to the list; nothing for an index outside it.
 void OpenSavedMail(int index);
 // Appends field 3 of every item to `list`, letting events run before each item.

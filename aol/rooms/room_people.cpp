@@ -88,22 +88,38 @@ bool AppendPeople(ListControl& list, Truth include_self) {
   });
 }
 
-}  // namespace
-
-bool ReadRoomPeople(const std::function<bool(std::int32_t index, const std::string& name)>& step) {
-  const Hwnd room = FindChatRoom();
-  if (room == 0) return false;
+// The walk of ReadRoomPeople over the people list of `room`, a chat room.
+void ReadPeopleOf(Hwnd room,
+                  const std::function<bool(std::int32_t index, const std::string& name)>& step) {
   const Hwnd list = PeopleList(room);
   DWORD pid = 0;
   GetWindowThreadProcessId(list, &pid);  // leaves 0 for the handle 0
   const ProcessHandle process(OpenProcess(kReadAccess, kNotInherited, pid));
-  if (process.get() == 0) return true;
+  if (process.get() == 0) return;
   const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);  // taken once
   for (LRESULT i = 0; i < count; ++i) {
     const LRESULT record = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
     if (!step(static_cast<std::int32_t>(i), ReadEntryName(process.get(), record))) break;
   }
+}
+
+}  // namespace
+
+bool ReadRoomPeople(const std::function<bool(std::int32_t index, const std::string& name)>& step) {
+  const Hwnd room = FindChatRoom();
+  if (room == 0) return false;
+  ReadPeopleOf(room, step);
   return true;
+}
+
+std::optional<std::vector<std::string>> ReadRoomPeopleIn(Hwnd room) {
+  if (room == 0 || !IsChatRoom(room)) return std::nullopt;
+  std::vector<std::string> names;
+  ReadPeopleOf(room, [&](std::int32_t, const std::string& name) {
+    names.push_back(name);
+    return true;
+  });
+  return names;
 }
 
 std::optional<std::vector<std::string>> ReadRoomPeople() {

@@ -27,6 +27,10 @@ bool ReadRoomPeople(const std::function<bool(std::int32_t index, const std::stri
 // All the names at once; nullopt when there is no chat room.
 std::optional<std::vector<std::string>> ReadRoomPeople();
 
+// The same for the chat room `room` (one of FindChatRooms), open or not topmost; nullopt when
+// `room` is no chat room.
+std::optional<std::vector<std::string>> ReadRoomPeopleIn(Hwnd room);
+
 // LB_GETCOUNT of the room's people list; 0 without a chat room. Reads no memory.
 std::int32_t CountRoomPeople();
 

@@ -108,6 +108,21 @@ TEST_F(RoomPeopleTest, NamesUpTo16CharactersAreReadWholeAndLongerOnesCutTo16) {
   }
 }
 
+TEST_F(RoomPeopleTest, EveryOpenRoomIsReadByItsWindowTopmostOrNot) {
+  Scenario s = Den({"Ann"});
+  s.rooms.push_back({"Attic", {"Bob", "Cy"}});  // below the Den
+  SimWorld world(s);
+  const std::vector<Hwnd> rooms = FindChatRooms();
+  ASSERT_EQ(rooms.size(), 2u);
+  EXPECT_EQ(rooms[0], FindChatRoom());
+  EXPECT_EQ(Caption(rooms[1]), "Attic");
+  EXPECT_EQ(ReadRoomPeopleIn(rooms[1]), (std::vector<std::string>{"Bob", "Cy", "Tovi"}));
+  EXPECT_EQ(ReadRoomPeopleIn(rooms[0]), (std::vector<std::string>{"Ann", "Tovi"}));
+  EXPECT_EQ(ReadRoomPeopleIn(world.client().welcome_window()), std::nullopt) << "no chat room";
+  EXPECT_EQ(ReadRoomPeopleIn(0), std::nullopt);
+  EXPECT_EQ(world.desktop().OpenProcessHandles(), 0u);
+}
+
 TEST_F(RoomPeopleTest, IncludeSelfListsTheUsersOwnEntryOnlyWhenMinusOne) {
   struct Case {
     const char* name;

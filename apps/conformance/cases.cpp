@@ -651,6 +651,32 @@ std::vector<Case> MakeCases() {
          for (int i = 0; i < 20; ++i) same += ItemReply(o.list, 1) == first ? 1 : 0;
          return Num(same) + " of 20 alike";
        }},
+      {"class.names_of_windows_and_controls",
+       [](WindowMaker& m) {
+         const OtherScene& o = m.Other();
+         std::string out;
+         for (const Hwnd hwnd : {o.window, o.edit, o.button, o.label, o.list}) {
+           char buffer[64] = {};
+           out += Num(GetClassNameA(hwnd, buffer, sizeof buffer)) + " " + buffer + "; ";
+         }
+         return out;
+       }},
+      {"class.buffer_sizes_and_gone_windows",
+       [](WindowMaker& m) {
+         Hwnd gone;
+         std::string out;
+         {
+           Scope s(m);
+           gone = s.Top("named");
+           for (const int size : {11, 10, 5, 1}) {
+             std::vector<char> buffer = Guarded(size);
+             out += Reply(GetClassNameA(gone, buffer.data(), size), buffer, size) + "; ";
+           }
+         }
+         std::vector<char> buffer = Guarded(8);
+         return out + "gone " + Reply(GetClassNameA(gone, buffer.data(), 8), buffer, 8) +
+                "; zero " + Reply(GetClassNameA(0, buffer.data(), 8), buffer, 8);
+       }},
       {"other.process_and_thread_ids",
        [](WindowMaker& m) {
          const OtherScene& o = m.Other();

@@ -7,6 +7,8 @@
 #include "apps/idle/decorate_command.h"
 #include "apps/idle/quoted.h"
 #include "apps/idle/rehearsal.h"
+#include "apps/idle/snapshot_command.h"
+#include "apps/idle/tree_command.h"
 #include "panel/form2.h"
 
 namespace idle {
@@ -57,6 +59,17 @@ std::string UsageText() {
          "                                  its result; --show prints the client's record after\n"
          "                                  it, --scenario the client of a scenario file\n"
          "       idle call --list           the operations, their arguments and results\n"
+         "       idle tree [--scenario FILE] [--all]\n"
+         "                                  the client's windows, one a line, indented by depth:\n"
+         "                                  handle, class, caption, process, control text,\n"
+         "                                  list items, check state (all: every top-level\n"
+         "                                  window, not only the client's)\n"
+         "       idle snapshot [--scenario FILE] [-o FILE]\n"
+         "                                  what the library reads of the client's state, as a\n"
+         "                                  scenario file, on standard output or into FILE\n"
+         "                                  (tree and snapshot run against the scenario's\n"
+         "                                  client, by default the Lobby; status 1 when no\n"
+         "                                  client runs)\n"
          "       idle --version             the version\n"
          "       idle --help, idle -h       this text\n"
          "\n"
@@ -89,6 +102,8 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args,
   if (command == "--decorate") return RunDecorate(rest, in, out, err);
   if (command == "--rehearse") return RehearseCommand(rest, out, err);
   if (command == "call") return CallCommand(rest, out, err);
+  if (command == "tree") return RunTree(rest, out, err);
+  if (command == "snapshot") return RunSnapshot(rest, out, err);
   const bool version = command == "--version";
   if (!version && command != "--help" && command != "-h") {
     err << "idle: unknown option " << Quoted(command) << " (idle --help lists the options)\n";

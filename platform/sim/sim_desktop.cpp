@@ -138,6 +138,10 @@ int SimDesktop::GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
 int SimDesktop::GetWindowTextLengthA(Hwnd hwnd) {
   return windows_.GetWindowTextLengthA(first_process_id_, hwnd);
 }
+int SimDesktop::GetClassNameA(Hwnd hwnd, char* buffer, int max_count) {
+  const SimWindow* window = windows_.Find(hwnd);
+  return window == nullptr ? 0 : CopyText(window->class_name, buffer, max_count);
+}
 DWORD SimDesktop::GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
   return windows_.GetWindowThreadProcessId(hwnd, process_id);
 }

@@ -61,6 +61,7 @@ class SimDesktop : public Desktop, public Host {
   BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
   int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) override;
   int GetWindowTextLengthA(Hwnd hwnd) override;
+  int GetClassNameA(Hwnd hwnd, char* buffer, int max_count) override;
   DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) override;
   BOOL IsWindow(Hwnd hwnd) override;
   BOOL IsWindowVisible(Hwnd hwnd) override;

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/sim/sim_test_windows.h"
+#include "platform/trace.h"
 
 namespace idle {
 namespace {
@@ -249,6 +250,24 @@ TEST_F(SimDesktopTest, MessagesToZeroOrGoneWindowsDoNothing) {
   EXPECT_EQ(GetWindowThreadProcessId(target, &pid), 0u);
   EXPECT_EQ(pid, 0u);
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SimDesktopTest, ClassNamesAreCutToTheBufferAndGoWithTheWindow) {
+  const Hwnd frame = Make("AOL Frame25", "America Online");
+  const Hwnd list = Make("_AOL_Listbox", "", frame);
+  char buffer[16] = "keep";
+  TraceCapture capture;
+  EXPECT_EQ(GetClassNameA(list, buffer, sizeof buffer), 12);
+  EXPECT_STREQ(buffer, "_AOL_Listbox");
+  EXPECT_EQ(GetClassNameA(frame, buffer, 5), 4);
+  EXPECT_STREQ(buffer, "AOL ");
+  EXPECT_EQ(capture.Of("GetClassNameA").back().result, "4 \"AOL \"");
+  std::strcpy(buffer, "keep");
+  EXPECT_EQ(GetClassNameA(frame, buffer, 0), 0);
+  EXPECT_STREQ(buffer, "keep") << "no room: nothing written";
+  desktop_.DestroyWindow(frame);
+  EXPECT_EQ(GetClassNameA(list, buffer, sizeof buffer), 0) << "gone with its parent";
+  EXPECT_EQ(GetClassNameA(0, buffer, sizeof buffer), 0);
 }
 
 TEST_F(SimDesktopTest, HandlesAreNeverZeroNorReused) {

@@ -82,6 +82,11 @@ int Win32Desktop::GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
 
 int Win32Desktop::GetWindowTextLengthA(Hwnd hwnd) { return ::GetWindowTextLengthA(ToHwnd(hwnd)); }
 
+int Win32Desktop::GetClassNameA(Hwnd hwnd, char* buffer, int max_count) {
+  if (hwnd == 0 || buffer == nullptr || max_count <= 0) return 0;
+  return ::GetClassNameA(ToHwnd(hwnd), buffer, max_count);
+}
+
 idle::DWORD Win32Desktop::GetWindowThreadProcessId(Hwnd hwnd, idle::DWORD* process_id) {
   ::DWORD pid = 0;
   const ::DWORD thread = ::GetWindowThreadProcessId(ToHwnd(hwnd), &pid);

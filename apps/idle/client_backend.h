@@ -1,0 +1,16 @@
+#pragma once
+// Where the shell commands that read the client (tree, snapshot) find it: on Windows, when no
+// scenario is given, on the real desktop, whatever client runs there; otherwise the substitute
+// client of the scenario (the Lobby when none is given) in a ClientSession of its own.
+
+#include <functional>
+#include <optional>
+
+#include "substitute/scenarios.h"
+
+namespace idle {
+
+// Runs `body` with the client's backend installed and gives what it gives.
+int RunAgainstClient(const std::optional<Scenario>& scenario, const std::function<int()>& body);
+
+}  // namespace idle
