@@ -13,6 +13,8 @@
 
 namespace idle {
 
+class System;
+
 class CallClient {
  public:
   virtual ~CallClient() = default;
@@ -29,7 +31,9 @@ class CallClient {
 std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
                                            std::string* error);
 
-// Whether this platform's client runs from a scenario (false: the real client).
-bool CallClientTakesScenarios();
+// The substitute client of `scenario` on the simulated desktop and the virtual clock, with
+// `system` installed for the files, settings and sound.
+std::unique_ptr<CallClient> OpenScenarioCallClient(const Scenario& scenario,
+                                                   std::unique_ptr<System> system);
 
 }  // namespace idle

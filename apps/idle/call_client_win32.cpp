@@ -1,5 +1,6 @@
 // `idle call` on Windows: the real client, found by its windows as the panel finds it, on the
-// real desktop and clock, with the system's own files, settings and sound.
+// real desktop and clock, with the system's own files, settings and sound; or, given a
+// scenario, its substitute client on the simulated desktop.
 
 #include "apps/idle/call_client.h"
 #include "platform/clock.h"
@@ -35,14 +36,9 @@ class Win32CallClient : public CallClient {
 }  // namespace
 
 std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
-                                           std::string* error) {
-  if (scenario) {
-    *error = "call --scenario: here idle call works on the client that runs";
-    return nullptr;
-  }
+                                           std::string* /*error*/) {
+  if (scenario) return OpenScenarioCallClient(*scenario, std::make_unique<Win32System>());
   return std::make_unique<Win32CallClient>();
 }
-
-bool CallClientTakesScenarios() { return false; }
 
 }  // namespace idle

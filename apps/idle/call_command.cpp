@@ -128,10 +128,6 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   std::optional<Scenario> scenario;
   if (options.scenario_file) {
-    if (!CallClientTakesScenarios()) {
-      err << "idle: call --scenario: here idle call works on the client that runs\n";
-      return 2;
-    }
     scenario = LoadScenarioFile(*options.scenario_file, &error);
     if (!scenario) {
       err << "idle: " << error << "\n";

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -659,9 +661,30 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"CallUnknownOperation", L"call GetUserScreenNam", "", 2, "",
                     "idle: no operation \"GetUserScreenNam\"; the nearest is GetUserScreenName"},
         CommandCase{"CallShowWithoutARecord", L"call --show ImsOn", "", 2, "", "idle: --show"},
-        CommandCase{"CallScenarioOfItsOwn", L"call --scenario any.json ImsOn", "", 2, "",
-                    "idle: call --scenario: here idle call works on the client that runs"}),
+        // With a scenario, the substitute client of it on the simulated desktop.
+        CommandCase{"CallScenarioMissing", L"call --scenario missing.json ImsOn", "", 2, "",
+                    "idle: missing.json: cannot be read"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Given a scenario file, idle call works on its substitute client, as here on every platform,
+// with the file's texts in the system's code page.
+TEST(CallScenarioTest, WorksOnTheSubstituteClientOfTheFile) {
+  const std::string file = ::testing::TempDir() + "idle_call_scenario.json";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "{\"screen_name\": \"Zo\xC3\xAB\", \"rooms\": [{\"name\": \"Caf\xC3\xA9\", "
+           "\"people\": [\"Ann\"]}]}";
+  }
+  const std::wstring path(file.begin(), file.end());
+  const Output name = RunRedirected(L"call --scenario \"" + path + L"\" GetUserScreenName", "");
+  ASSERT_TRUE(name.ran);
+  EXPECT_EQ(name.status, 0u) << name.err;
+  EXPECT_EQ(name.out, WithCrLf("Zo\xC3\xAB\n"));
+  const Output people =
+      RunRedirected(L"call --scenario \"" + path + L"\" ListRoomPeople true", "");
+  EXPECT_EQ(people.out, WithCrLf("Ann\nZo\xC3\xAB\n")) << people.err;
+  std::remove(file.c_str());
+}
 
 // Started from a console with nothing redirected, a command prints to that console. The test
 // takes a console of its own for it; its own output still goes where it went.

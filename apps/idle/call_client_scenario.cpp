@@ -1,12 +1,13 @@
-// `idle call` on the simulated desktop: the substitute client of a scenario, the virtual clock,
-// and the real files of this system.
+// `idle call` against a scenario, on every platform: the substitute client on the simulated
+// desktop and the virtual clock, with the real files of the system given.
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "apps/idle/call_client.h"
 #include "apps/idle/call_record.h"
 #include "apps/idle/client_session.h"
-#include "platform/posix/posix_system.h"
 #include "platform/system.h"
 
 namespace idle {
@@ -20,7 +21,8 @@ constexpr double kSettleLimitSeconds = 60;
 
 class SimCallClient : public CallClient {
  public:
-  explicit SimCallClient(const Scenario& scenario) : session_(scenario) {
+  SimCallClient(const Scenario& scenario, std::unique_ptr<System> system)
+      : session_(scenario), system_(std::move(system)), scoped_system_(system_.get()) {
     if (session_.world().client_running()) {
       session_.world().client().AddObserver(
           [this](const ClientEvent& event) { lines_.push_back(CallRecordLine(event)); });
@@ -50,18 +52,16 @@ class SimCallClient : public CallClient {
   double Now() const { return ProgramClock().Now(); }
 
   ClientSession session_;
-  posix::PosixSystem system_;
-  ScopedSystem scoped_system_{&system_};
+  std::unique_ptr<System> system_;
+  ScopedSystem scoped_system_;
   std::vector<std::string> lines_;
 };
 
 }  // namespace
 
-std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
-                                           std::string* /*error*/) {
-  return std::make_unique<SimCallClient>(scenario ? *scenario : Scenario::Lobby());
+std::unique_ptr<CallClient> OpenScenarioCallClient(const Scenario& scenario,
+                                                   std::unique_ptr<System> system) {
+  return std::make_unique<SimCallClient>(scenario, std::move(system));
 }
-
-bool CallClientTakesScenarios() { return true; }
 
 }  // namespace idle
