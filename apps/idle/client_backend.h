@@ -1,7 +1,7 @@
 #pragma once
-// Where the shell commands that read the client (tree, snapshot) find it: on Windows, when no
-// scenario is given, on the real desktop, whatever client runs there; otherwise the substitute
-// client of the scenario (the Lobby when none is given) in a ClientSession of its own.
+// Where the shell commands that read the client (tree, snapshot) find it: where idle call does
+// (call_client.h): on Windows, when no scenario is given, on the real desktop, whatever client
+// runs there; otherwise the substitute client of the scenario (the Lobby when none is given).
 
 #include <functional>
 #include <optional>
