@@ -5,6 +5,7 @@
 #include <span>
 
 #include "apps/idle/call_client.h"
+#include "apps/idle/command_output.h"
 #include "apps/idle/operations.h"
 #include "apps/idle/quoted.h"
 #include "substitute/scenario_file.h"
@@ -41,14 +42,6 @@ struct CallOptions {
   bool show = false;
   bool list = false;
 };
-
-int Write(std::ostream& out, std::ostream& err, const std::string& text) {
-  if (!(out << text).flush()) {
-    err << "idle: cannot write to standard output\n";
-    return 1;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -107,7 +100,7 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       err << "idle: call --list takes nothing more\n";
       return 2;
     }
-    return Write(out, err, OperationListing());
+    return WriteOutput(out, err, OperationListing());
   }
   if (rest.empty()) {
     err << "idle: call needs an operation, such as GetUserScreenName (idle call --list lists "
@@ -150,7 +143,7 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     const auto lines = client->RecordLines();
     for (const std::string& line : *lines) text += line + "\n";
   }
-  return Write(out, err, text);
+  return WriteOutput(out, err, text);
 }
 
 }  // namespace idle

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "apps/idle/call_command.h"
+#include "apps/idle/command_output.h"
 #include "apps/idle/decorate_command.h"
 #include "apps/idle/quoted.h"
 #include "apps/idle/rehearsal.h"
@@ -24,15 +25,6 @@ std::string ButtonCaptions() {
     captions += caption;
   }
   return captions;
-}
-
-// Writes `text` to `out`: 0, or 1 with one line on `err` when it cannot be written.
-int Write(std::ostream& out, std::ostream& err, const std::string& text) {
-  if (!(out << text).flush()) {
-    err << "idle: cannot write to standard output\n";
-    return 1;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -113,7 +105,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args,
     err << "idle: " << command << " takes nothing more, not " << Quoted(rest[0]) << "\n";
     return 2;
   }
-  return Write(out, err, version ? kVersion : UsageText());
+  return WriteOutput(out, err, version ? kVersion : UsageText());
 }
 
 }  // namespace idle

@@ -6,6 +6,7 @@
 
 #include "aol/core/window_tree.h"
 #include "apps/idle/client_backend.h"
+#include "apps/idle/command_output.h"
 #include "apps/idle/quoted.h"
 #include "apps/idle/snapshot.h"
 #include "substitute/scenario_file.h"
@@ -46,13 +47,7 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     std::string json = ScenarioToJson(SnapshotScenario());
     if (json.empty() || json.back() != '\n') json += '\n';
-    if (!output_path) {
-      if (!(out << json).flush()) {
-        err << "idle: cannot write to standard output\n";
-        return 1;
-      }
-      return 0;
-    }
+    if (!output_path) return WriteOutput(out, err, json);
     std::ofstream file(*output_path, std::ios::binary | std::ios::trunc);
     if (!(file << json).flush()) {
       err << "idle: cannot write " << Quoted(*output_path) << "\n";

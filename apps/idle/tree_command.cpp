@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "apps/idle/client_backend.h"
+#include "apps/idle/command_output.h"
 #include "apps/idle/quoted.h"
 #include "substitute/scenario_file.h"
 
@@ -80,11 +81,7 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
              "idle tree --all shows every window\n";
       return 1;
     }
-    if (!(out << TreeText(ReadTopLevelWindows(all))).flush()) {
-      err << "idle: cannot write to standard output\n";
-      return 1;
-    }
-    return 0;
+    return WriteOutput(out, err, TreeText(ReadTopLevelWindows(all)));
   });
 }
 
