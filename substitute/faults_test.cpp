@@ -17,16 +17,13 @@ namespace {
 
 using from_outside::Click;
 using from_outside::MdiArea;
+using from_outside::MdiChild;
 using from_outside::Nth;
 using from_outside::PostKey;
 using from_outside::RunFor;
 using from_outside::SetText;
+using from_outside::ToolbarIcon;
 
-Hwnd Child(const char* caption) { return FindWindowExA(MdiArea(), 0, "AOL Child", caption); }
-Hwnd ToolbarIcon(int n) {
-  const Hwnd bar = FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "AOL Toolbar", nullptr);
-  return Nth(FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr), "_AOL_Icon", n);
-}
 // Types a keyword in the toolbar's box and presses Enter, as a person does.
 void Keyword(const std::string& keyword) {
   const Hwnd box = FindWindowExA(
@@ -53,8 +50,8 @@ TEST_F(ClientFaultsTest, WindowsOpenedInAnswerOpenLateThoseOfTheStartAtOnce) {
                   .rooms = {{"Lobby", {"Ann"}}},
                   .mail = {.new_mail = {kMail}, .saved_mail_open = true},
                   .faults = {.window_delay = 2}});
-  EXPECT_NE(Child("Lobby"), 0u);
-  EXPECT_NE(Child("Incoming/Saved Mail"), 0u);
+  EXPECT_NE(MdiChild("Lobby"), 0u);
+  EXPECT_NE(MdiChild("Incoming/Saved Mail"), 0u);
 
   struct Case {
     const char* name;
@@ -73,9 +70,9 @@ TEST_F(ClientFaultsTest, WindowsOpenedInAnswerOpenLateThoseOfTheStartAtOnce) {
     SCOPED_TRACE(c.name);
     c.act();
     RunFor(c.own_delay + 1.9);
-    EXPECT_EQ(Child(c.caption), 0u);
+    EXPECT_EQ(MdiChild(c.caption), 0u);
     RunFor(0.2);
-    EXPECT_NE(Child(c.caption), 0u);
+    EXPECT_NE(MdiChild(c.caption), 0u);
   }
 }
 
@@ -87,7 +84,7 @@ TEST_F(ClientFaultsTest, AWindowThatNeverOpensLeavesNoTrace) {
   Click(ToolbarIcon(1));
   Keyword("aol://2719:2-2-");  // a name the service refuses, with a dialog
   RunFor(1);
-  EXPECT_EQ(Child("Zed's Online Mailbox"), 0u);
+  EXPECT_EQ(MdiChild("Zed's Online Mailbox"), 0u);
   EXPECT_EQ(FindWindowA("#32770", nullptr), 0u);
   EXPECT_EQ(FindWindowExA(MdiArea(), 0, "AOL Child", ""), 0u) << "nothing half made is left";
   EXPECT_EQ(world.client().windows().size(), windows) << "nothing opened or closed";
@@ -96,7 +93,7 @@ TEST_F(ClientFaultsTest, AWindowThatNeverOpensLeavesNoTrace) {
   // Other windows still open.
   Keyword("aol://9293:Ann");
   RunFor(1);
-  EXPECT_NE(Child("Send Instant Message"), 0u);
+  EXPECT_NE(MdiChild("Send Instant Message"), 0u);
 }
 
 TEST_F(ClientFaultsTest, RefusedRemovalsRemoveNothing) {

@@ -19,15 +19,12 @@ using from_outside::Caption;
 using from_outside::Click;
 using from_outside::ControlText;
 using from_outside::MdiArea;
+using from_outside::MdiChild;
 using from_outside::Nth;
 using from_outside::RunFor;
 using from_outside::SetText;
+using from_outside::ToolbarIcon;
 
-Hwnd Child(const char* caption) { return FindWindowExA(MdiArea(), 0, "AOL Child", caption); }
-Hwnd ToolbarIcon(int n) {
-  const Hwnd bar = FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0, "AOL Toolbar", nullptr);
-  return Nth(FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr), "_AOL_Icon", n);
-}
 Hwnd Question() { return FindWindowA("#32770", "America Online"); }
 
 std::vector<std::string> Lines(const std::vector<MailItem>& items) {
@@ -42,7 +39,7 @@ class MailClientTest : public ::testing::Test {
   Hwnd WriteMail(const std::string& to, const std::string& subject, const std::string& text) {
     Click(ToolbarIcon(2));
     RunFor(1);
-    const Hwnd window = Child("Write Mail");
+    const Hwnd window = MdiChild("Write Mail");
     SetText(Nth(window, "_AOL_Edit", 1), to);
     SetText(Nth(window, "_AOL_Edit", 3), subject);
     SetText(Nth(window, "RICHCNTL", 1), text);
@@ -66,9 +63,9 @@ const Scenario kWithMail{
 
 TEST_F(MailClientTest, TheMailboxShowsItsPagesAndOpensAndRemovesMail) {
   SimWorld world(kWithMail);
-  EXPECT_EQ(Child("Zed's Online Mailbox"), 0u) << "closed until asked for";
+  EXPECT_EQ(MdiChild("Zed's Online Mailbox"), 0u) << "closed until asked for";
   Click(ToolbarIcon(1));
-  const Hwnd mailbox = Child("Zed's Online Mailbox");
+  const Hwnd mailbox = MdiChild("Zed's Online Mailbox");
   ASSERT_NE(mailbox, 0u);
   const Hwnd tabs = FindWindowExA(mailbox, 0, "_AOL_TabControl", nullptr);
   std::vector<std::string> pages;
@@ -86,9 +83,9 @@ TEST_F(MailClientTest, TheMailboxShowsItsPagesAndOpensAndRemovesMail) {
   PostMessageA(list, WM_KEYDOWN, VK_RETURN, 0);
   PostMessageA(list, WM_KEYUP, VK_RETURN, 0);
   DoEvents();
-  EXPECT_EQ(Child("Lunch"), 0u);
+  EXPECT_EQ(MdiChild("Lunch"), 0u);
   RunFor(1);
-  const Hwnd mail = Child("Lunch");
+  const Hwnd mail = MdiChild("Lunch");
   ASSERT_NE(mail, 0u);
   EXPECT_EQ(FindWindowExA(MdiArea(), mail, "AOL Child", "Lunch"), 0u) << "one window";
   EXPECT_EQ(ControlText(Nth(mail, "RICHCNTL", 1)), "From: Ann\r\nSubject: Lunch\r\n\r\nAt noon?");
@@ -108,7 +105,7 @@ TEST_F(MailClientTest, TheMailboxShowsItsPagesAndOpensAndRemovesMail) {
 
   // Closed and opened again, the mailbox shows what is left.
   SendMessageA(mailbox, WM_CLOSE, 0, 0);
-  EXPECT_EQ(Child("Zed's Online Mailbox"), 0u);
+  EXPECT_EQ(MdiChild("Zed's Online Mailbox"), 0u);
   const Hwnd again = world.client().OpenMailbox();
   EXPECT_EQ(
       SendMessageA(Nth(Nth(FindWindowExA(again, 0, "_AOL_TabControl", nullptr), "_AOL_TabPage", 1),
@@ -124,7 +121,7 @@ TEST_F(MailClientTest, TheServiceRemovesLateOrNotAtAll) {
     scenario.mail.answers = answers;
     scenario.mail.removal_delay = 0.5;
     SimWorld world(scenario);
-    const Hwnd saved = Child("Incoming/Saved Mail");
+    const Hwnd saved = MdiChild("Incoming/Saved Mail");
     SendMessageA(FindWindowExA(saved, 0, "_AOL_Tree", nullptr), LB_SETCURSEL, 0, 0);
     Click(Nth(saved, "_AOL_Icon", 4));
     Click(Nth(saved, "_AOL_Icon", 4));  // asked twice: the mail goes once
@@ -151,9 +148,9 @@ TEST_F(MailClientTest, WriteMailGoesToTheMembersAndJoinsTheSentMail) {
   clock_.Advance(3);
   Click(Nth(window, "_AOL_Icon", 14));
   Click(Nth(window, "_AOL_Icon", 14));  // already on its way: nothing more
-  EXPECT_NE(Child("Write Mail"), 0u) << "until the service answers";
+  EXPECT_NE(MdiChild("Write Mail"), 0u) << "until the service answers";
   RunFor(1);
-  EXPECT_EQ(Child("Write Mail"), 0u);
+  EXPECT_EQ(MdiChild("Write Mail"), 0u);
   ASSERT_EQ(client.sent_mail().size(), 1u);
   const SentMailRecord& sent = client.sent_mail()[0];
   EXPECT_EQ(sent.to, "Ann, zed");
@@ -170,8 +167,8 @@ TEST_F(MailClientTest, RefusedAddressesOpenTheErrorReportAndKeepTheWindow) {
   const Hwnd window = WriteMail("*, Ann, Nobody, bob", "Test", "=)");
   Click(Nth(window, "_AOL_Icon", 14));
   RunFor(1);
-  EXPECT_EQ(Child("Write Mail"), window);
-  const Hwnd error = Child("Error");
+  EXPECT_EQ(MdiChild("Write Mail"), window);
+  const Hwnd error = MdiChild("Error");
   ASSERT_NE(error, 0u);
   EXPECT_EQ(ControlText(FindWindowExA(error, 0, "_AOL_View", nullptr)),
             "Your mail was not sent.\r\n"
@@ -186,10 +183,10 @@ TEST_F(MailClientTest, RefusedAddressesOpenTheErrorReportAndKeepTheWindow) {
   // Sent again, it opens a report of its own; the report's icon closes it.
   Click(Nth(window, "_AOL_Icon", 14));
   RunFor(1);
-  const Hwnd second = Child("Error");
+  const Hwnd second = MdiChild("Error");
   EXPECT_NE(second, error);
   Click(Nth(second, "_AOL_Icon", 1));
-  EXPECT_EQ(Child("Error"), error);
+  EXPECT_EQ(MdiChild("Error"), error);
 }
 
 TEST_F(MailClientTest, ClosingAnUnsentWriteMailAsks) {
@@ -218,7 +215,7 @@ TEST_F(MailClientTest, ClosingAnUnsentWriteMailAsks) {
     SendMessageA(button, WM_KEYUP, VK_SPACE, 0);
     RunFor(1);
     EXPECT_EQ(Question(), 0u);
-    EXPECT_EQ(Child("Write Mail") != 0, c.window_stays);
+    EXPECT_EQ(MdiChild("Write Mail") != 0, c.window_stays);
     EXPECT_EQ(world.client().sent_mail().size(), c.sent ? 1u : 0u);
     ASSERT_EQ(world.client().dialogs().size(), 1u);
     EXPECT_EQ(world.client().dialogs()[0].text, Compose::kQuestion);
@@ -231,7 +228,7 @@ TEST_F(MailClientTest, AnOpenMailForwardsThroughSendNow) {
   const Hwnd mail = world.client().OpenMail(MailOf("05/01/99", "Ann", "Lunch", "At noon?"));
   Click(Nth(mail, "_AOL_Icon", 7));
   RunFor(1);
-  const Hwnd send_now = Child("Fwd: Lunch");
+  const Hwnd send_now = MdiChild("Fwd: Lunch");
   ASSERT_NE(send_now, 0u);
   EXPECT_NE(FindWindowExA(send_now, 0, "_AOL_Static", "Send Now"), 0u);
   EXPECT_EQ(ControlText(Nth(send_now, "_AOL_Edit", 3)), "Fwd: Lunch");
@@ -240,10 +237,10 @@ TEST_F(MailClientTest, AnOpenMailForwardsThroughSendNow) {
   SetText(Nth(send_now, "RICHCNTL", 1), "see below");
   Click(Nth(send_now, "_AOL_Icon", 12));
   RunFor(1);
-  EXPECT_EQ(Child("Fwd: Lunch"), 0u);
+  EXPECT_EQ(MdiChild("Fwd: Lunch"), 0u);
   ASSERT_EQ(world.client().sent_mail().size(), 1u);
   EXPECT_EQ(world.client().sent_mail()[0].subject, "Fwd: Lunch");
-  EXPECT_NE(Child("Lunch"), 0u) << "the mail itself stays open";
+  EXPECT_NE(MdiChild("Lunch"), 0u) << "the mail itself stays open";
 }
 
 TEST_F(MailClientTest, SignedOffTheMailboxStaysClosedAndNothingIsSent) {

@@ -23,11 +23,7 @@ using from_outside::MdiArea;
 using from_outside::Nth;
 using from_outside::PostKey;
 using from_outside::RunFor;
-
-Hwnd ToolbarIcon(int n) {
-  const Hwnd bar = FindWindowExA(Frame(), 0, "AOL Toolbar", nullptr);
-  return Nth(FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr), "_AOL_Icon", n);
-}
+using from_outside::ToolbarIcon;
 
 std::string ItemText(HMENU menu, int position) {
   char buffer[100] = {};

@@ -26,6 +26,17 @@ inline Hwnd Nth(Hwnd parent, const char* class_name, int n) {
   return child;
 }
 
+// The `n`th icon (from 1) of the frame's toolbar, or 0.
+inline Hwnd ToolbarIcon(int n) {
+  const Hwnd bar = FindWindowExA(Frame(), 0, "AOL Toolbar", nullptr);
+  return Nth(FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr), "_AOL_Icon", n);
+}
+
+// The first window of the MDI area captioned so, or 0.
+inline Hwnd MdiChild(const char* caption) {
+  return FindWindowExA(MdiArea(), 0, "AOL Child", caption);
+}
+
 // A control's text, asked for with WM_GETTEXTLENGTH and WM_GETTEXT.
 inline std::string ControlText(Hwnd hwnd) {
   const LRESULT n = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
