@@ -68,6 +68,16 @@ bool IsWaveFile(const std::string& path) {
          std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
+// A wave file read into memory; nullptr for a file that is none. The mixer's own loader leaves
+// the file's reader open when the file is empty, so the reader is opened and closed here.
+Mix_Chunk* LoadWave(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (file == nullptr) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
+  return chunk;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitMciCommand(std::string_view command) {
@@ -237,7 +247,7 @@ struct SdlSound::State {
     // by side. Everything else (MIDI, MP3, Ogg...) is streamed as the mixer's one music: it
     // starts at once however long it is, and a second one takes the place of the first.
     if (IsWaveFile(name)) {
-      device.chunk = Mix_LoadWAV(name.c_str());
+      device.chunk = LoadWave(name.c_str());
       if (device.chunk == nullptr) return MCIERR_CANNOT_LOAD_DRIVER;
       device.channel = FreeChannel();
       if (device.channel < 0) {
@@ -302,7 +312,7 @@ BOOL SdlSound::PlaySound(const char* path, UINT flags) {
   }
   if ((flags & kSndNoStop) != 0 && Mix_Playing(kWaveChannel)) return 0;
   // SND_NODEFAULT or not: there is no default sound to fall back on here.
-  Mix_Chunk* chunk = Mix_LoadWAV(path);
+  Mix_Chunk* chunk = LoadWave(path);
   if (chunk == nullptr) return 0;
   Mix_HaltChannel(kWaveChannel);
   if (state_->wave != nullptr) Mix_FreeChunk(state_->wave);

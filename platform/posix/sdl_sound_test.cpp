@@ -75,6 +75,11 @@ TEST_F(SoundTest, WaveSoundOfAFileThatIsNoSoundPlaysNothing) {
   std::string junk = folder_ / "junk.wav";
   WriteBytes(junk, "not a sound at all");
   EXPECT_EQ(system_.sndPlaySoundA(junk.c_str(), SND_ASYNC | SND_NODEFAULT), 0);
+  const std::string empty = folder_ / "empty.wav";  // once left the mixer's reader open
+  WriteBytes(empty, "");
+  EXPECT_EQ(system_.sndPlaySoundA(empty.c_str(), SND_ASYNC | SND_NODEFAULT), 0);
+  EXPECT_EQ(system_.mciSendStringA(("play \"" + empty + "\"").c_str(), nullptr, 0, 0),
+            MCIERR_CANNOT_LOAD_DRIVER);
   EXPECT_EQ(system_.sndPlaySoundA((folder_ / "missing.wav").c_str(), SND_ASYNC), 0);
   EXPECT_FALSE(SoundCameOut());
 }
