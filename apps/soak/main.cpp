@@ -21,7 +21,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: idle_soak [--cases N] [--seed FIRST] [--case SEED] [--bound SECONDS] [--quiet] [--verbose]\n"
+    "usage: idle_soak [--cases N] [--seed FIRST] [--case SEED] [--bound SECONDS] [--quiet] "
+    "[--verbose]\n"
     "  runs N cases (default 1000) from seed FIRST (default 1), or the one case SEED,\n"
     "  with the operations' bound SECONDS (default 30)\n";
 
@@ -31,8 +32,9 @@ constexpr unsigned kCaseAlarmSeconds = 120;
 
 void OnAlarm(int) {
   char text[96];
-  const int n = std::snprintf(text, sizeof text, "idle_soak: case %lld did not return within %u s\n",
-                              static_cast<long long>(running_seed), kCaseAlarmSeconds);
+  const int n =
+      std::snprintf(text, sizeof text, "idle_soak: case %lld did not return within %u s\n",
+                    static_cast<long long>(running_seed), kCaseAlarmSeconds);
   if (n > 0) (void)!write(2, text, static_cast<std::size_t>(n));
   _exit(3);
 }
@@ -118,8 +120,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(folder, error);
   std::cout << "idle_soak: " << cases << " cases from seed " << first << ", " << failed
-            << " with findings; " << drawn.size() << " of the "
-            << idle::AllOperations().size() << " operations drawn; " << ran_out << " ran out of waiting, " << sent
+            << " with findings; " << drawn.size() << " of the " << idle::AllOperations().size()
+            << " operations drawn; " << ran_out << " ran out of waiting, " << sent
             << " messages sent, " << seconds << " s of the program's clock; a wait ran out at most "
             << overrun << " s past its bound\n";
   return failed == 0 ? 0 : 1;

@@ -7,17 +7,24 @@ namespace {
 
 // Code page text, as the client holds it: "Café" is C a f 0xE9.
 const std::vector<std::string> kNames = {
-    "Ann",      "Bob",     "SunnyDay",  "Tech Guy", "moonbeam", "MoonBeam", "Caf\xE9",
-    "Zed 99",   "a",       "LongScreenName", "Guest",   "Sleepy head"};
-const std::vector<std::string> kRooms = {"Lobby", "Town Square", "lobby", "Caf\xE9 Corner",
-                                         "Chat 2", "News"};
-const std::vector<std::string> kSubjects = {"Hello", "Re: Hello", "", "Tab\there", "Picnic",
-                                            "Caf\xE9 tonight?"};
+    "Ann",     "Bob",    "SunnyDay", "Tech Guy",       "moonbeam", "MoonBeam",
+    "Caf\xE9", "Zed 99", "a",        "LongScreenName", "Guest",    "Sleepy head"};
+const std::vector<std::string> kRooms = {"Lobby",          "Town Square", "lobby",
+                                         "Caf\xE9 Corner", "Chat 2",      "News"};
+const std::vector<std::string> kSubjects = {"Hello",     "Re: Hello", "",
+                                            "Tab\there", "Picnic",    "Caf\xE9 tonight?"};
 const std::vector<std::string> kDates = {"05/03/99", "12/31/99", "01/01/00"};
-const std::vector<std::string> kNeverOpens = {
-    "Write Mail", "Member Profile", "Get a Member's Profile", "Preferences", "Mail Preferences",
-    "Parental Controls", "Send Instant Message", "Error", "America Online", "Incoming/Saved Mail",
-    "Lobby"};
+const std::vector<std::string> kNeverOpens = {"Write Mail",
+                                              "Member Profile",
+                                              "Get a Member's Profile",
+                                              "Preferences",
+                                              "Mail Preferences",
+                                              "Parental Controls",
+                                              "Send Instant Message",
+                                              "Error",
+                                              "America Online",
+                                              "Incoming/Saved Mail",
+                                              "Lobby"};
 
 std::vector<std::string> SomeNames(Rng& rng, std::size_t most) {
   std::vector<std::string> names;
@@ -66,8 +73,8 @@ Scenario RandomScenario(Rng& rng) {
   if (rng.Chance(0.5)) scenario.room_directory.push_back({rng.Pick(kRooms), SomeNames(rng, 4)});
   if (rng.Chance(0.3)) scenario.refused_room_names.push_back(rng.Pick(kRooms));
   if (!scenario.rooms.empty() && rng.Chance(0.2)) {
-    scenario.room_changes.push_back({scenario.rooms.front().name, rng.Pick(kNames),
-                                     rng.Below(6), rng.Chance(0.5)});
+    scenario.room_changes.push_back(
+        {scenario.rooms.front().name, rng.Pick(kNames), rng.Below(6), rng.Chance(0.5)});
   }
   scenario.client_process_opens = !rng.Chance(0.1);
   scenario.mail.new_mail = SomeMail(rng, 5);

@@ -27,7 +27,9 @@ class Rng {
   const T& Pick(std::span<const T> items) {
     return items[Below(items.size())];
   }
-  const std::string& Pick(const std::vector<std::string>& items) { return items[Below(items.size())]; }
+  const std::string& Pick(const std::vector<std::string>& items) {
+    return items[Below(items.size())];
+  }
 
  private:
   SplitMix64 draws_;

@@ -30,12 +30,13 @@ namespace {
 constexpr double kGiveUpSeconds = 24 * 3600;
 
 const std::vector<std::string> kOddTexts = {
-    "",       " ",        "x",          "Caf\xC3\xA9",  "aol://2719:61-2-Lobby", "$IM_ON", "$IM_OFF",
-    "a\tb\tc", "line\rtwo", "\"quoted\"", std::string(300, 'w'), "Send Now",  "OK"};
+    "",        " ",       "x",         "Caf\xC3\xA9", "aol://2719:61-2-Lobby", "$IM_ON",
+    "$IM_OFF", "a\tb\tc", "line\rtwo", "\"quoted\"",  std::string(300, 'w'),   "Send Now",
+    "OK"};
 const std::array<std::int32_t, 9> kNumbers = {-1, 0, 1, 2, 3, 5, 14, INT_MIN, INT_MAX};
 const std::array<WPARAM, 7> kKeys = {VK_DOWN, VK_UP, VK_RIGHT, VK_LEFT, VK_RETURN, VK_ESCAPE, 'A'};
-const std::vector<std::string> kFiles = {"list.txt", "pair.txt", "settings.ini", "*.txt",
-                                         "missing/x.txt", "text.txt", ""};
+const std::vector<std::string> kFiles = {
+    "list.txt", "pair.txt", "settings.ini", "*.txt", "missing/x.txt", "text.txt", ""};
 
 // Every window of the desktop, top-level ones and their children, found as the library finds
 // them.
@@ -76,7 +77,8 @@ class Arguer {
       }
       case ParameterKind::kKeys: {
         std::vector<WPARAM> keys;
-        for (std::size_t n = rng_.Below(5); n > 0; --n) keys.push_back(kKeys[rng_.Below(kKeys.size())]);
+        for (std::size_t n = rng_.Below(5); n > 0; --n)
+          keys.push_back(kKeys[rng_.Below(kKeys.size())]);
         return keys;
       }
       case ParameterKind::kPath:
@@ -240,8 +242,9 @@ bool CheckCall(Run& run, const Call& call, SoakCase& result) {
 }
 
 bool NamesAWindow(const Call& call) {
-  return std::any_of(call.arguments.begin(), call.arguments.end(),
-                     [](const Argument& argument) { return std::holds_alternative<Hwnd>(argument); });
+  return std::any_of(call.arguments.begin(), call.arguments.end(), [](const Argument& argument) {
+    return std::holds_alternative<Hwnd>(argument);
+  });
 }
 
 // Against a client that was only slow, where no call gave up and none named a window by its
@@ -288,8 +291,8 @@ SoakCase CheckCalls(const Scenario& scenario, double warm_up, std::vector<Call> 
     }
     run.Let(kSettleSeconds);
     received = run.received();
-    gave_up = gave_up || !OnlySlow(scenario.faults, settings.bound,
-                                   run.world().desktop().send_timeout());
+    gave_up =
+        gave_up || !OnlySlow(scenario.faults, settings.bound, run.world().desktop().send_timeout());
   }
   if (!gave_up && std::none_of(calls.begin(), calls.end(), NamesAWindow)) {
     CompareWithAQuickClient(scenario, warm_up, calls, std::move(received), settings, result);
@@ -315,12 +318,15 @@ SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings) {
   // The client has been running a while when the calls start: faults due later still come.
   const double warm_up = rng.Chance(0.5) ? 0 : 1 + static_cast<double>(rng.Below(20));
   // Each call's arguments are drawn as it comes, among the windows that stand then.
-  SoakCase result = CheckCalls(scenario, warm_up, calls, [&](Call& call) {
-    Arguer arguer(rng, scenario, settings);
-    for (const Parameter& parameter : call.operation->parameters) {
-      call.arguments.push_back(arguer.Make(*call.operation, parameter.kind));
-    }
-  }, settings);
+  SoakCase result = CheckCalls(
+      scenario, warm_up, calls,
+      [&](Call& call) {
+        Arguer arguer(rng, scenario, settings);
+        for (const Parameter& parameter : call.operation->parameters) {
+          call.arguments.push_back(arguer.Make(*call.operation, parameter.kind));
+        }
+      },
+      settings);
   result.seed = seed;
   return result;
 }

@@ -19,8 +19,8 @@ class System;
 namespace idle::soak {
 
 struct SoakSettings {
-  double bound = 30;   // the operations' bound, seconds
-  std::string folder;  // where the file operations' paths lead (a folder of the soak's own)
+  double bound = 30;         // the operations' bound, seconds
+  std::string folder;        // where the file operations' paths lead (a folder of the soak's own)
   System* system = nullptr;  // files, settings and sound, installed for each case
 };
 
@@ -34,8 +34,8 @@ struct Call {
 struct SoakCase {
   std::uint64_t seed = 0;
   std::vector<std::string> operations;  // their names, in order
-  std::string call;  // the calls, as `idle call` takes them, separated by "; "
-  std::string faults;  // the client's faults, in a few words
+  std::string call;                     // the calls, as `idle call` takes them, separated by "; "
+  std::string faults;                   // the client's faults, in a few words
   std::vector<std::string> findings;
   double seconds = 0;    // of the program's clock, the calls' runs
   bool ran_out = false;  // a wait of a call ran out

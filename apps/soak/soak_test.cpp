@@ -1,5 +1,3 @@
-#include "apps/soak/soak_case.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 
 #include "aol/core/client_tree.h"
 #include "aol/core/wait.h"
+#include "apps/soak/soak_case.h"
 #include "platform/api.h"
 #include "platform/posix/posix_system.h"
 
@@ -45,7 +44,8 @@ const Operation kPressesOnAfterGivingUp = {
     }};
 
 TEST_F(SoakTest, ASendAfterAWaitRanOutIsAFinding) {
-  const SoakCase result = CheckOneCall(Scenario::Lobby(), 0, kPressesOnAfterGivingUp, {}, settings_);
+  const SoakCase result =
+      CheckOneCall(Scenario::Lobby(), 0, kPressesOnAfterGivingUp, {}, settings_);
   ASSERT_EQ(result.findings.size(), 1u);
   EXPECT_NE(result.findings[0].find("after a wait ran out at 30.000 s: PostMessageA"),
             std::string::npos)
@@ -65,9 +65,7 @@ TEST_F(SoakTest, TheLibrarysOperationsAgainstTheFaultsThatFoundSomething) {
       {"NthChild", {Hwnd{0}, std::string("_AOL_Icon"), std::int32_t{2147483647}}, {}},
       // Presses of a hung client's icon inside the wait's test: it ends past the bound, by as
       // much as its last test took, and tests no more.
-      {"SetMailPreferences",
-       {},
-       {.never_opens = {"Mail Preferences"}, .hangs = {{35, 29}}}},
+      {"SetMailPreferences", {}, {.never_opens = {"Mail Preferences"}, .hangs = {{35, 29}}}},
       // A slow client enters the room the operation asks for, as a quick one does.
       {"EnterRoom2", {std::string("Town Square")}, {.hangs = {{0, 0.5}}}},
       // From 2.55 s, a wait to the bound once slept until "now" for ever at its end; once that
@@ -79,7 +77,8 @@ TEST_F(SoakTest, TheLibrarysOperationsAgainstTheFaultsThatFoundSomething) {
     Scenario scenario = Scenario::Lobby();
     scenario.room_directory = {{"Town Square", {"Ann"}}};
     scenario.faults = c.faults;
-    const SoakCase result = CheckOneCall(scenario, c.warm_up, Named(c.name), c.arguments, settings_);
+    const SoakCase result =
+        CheckOneCall(scenario, c.warm_up, Named(c.name), c.arguments, settings_);
     EXPECT_TRUE(result.findings.empty()) << c.name << ": " << result.findings.front();
   }
 }
