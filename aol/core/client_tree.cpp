@@ -1,5 +1,7 @@
 #include "aol/core/client_tree.h"
 
+#include <algorithm>
+
 #include "platform/api.h"
 
 namespace idle {
@@ -25,6 +27,25 @@ Hwnd FindClientWindow(const std::function<bool(Hwnd child)>& test) {
   for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
        child = FindWindowExA(area, child, "AOL Child", nullptr)) {
     if (test(child)) return child;
+  }
+  return 0;
+}
+
+std::vector<Hwnd> WindowsOf(Hwnd parent, const char* class_name, const char* caption,
+                            const std::function<bool(Hwnd)>& test) {
+  std::vector<Hwnd> found;
+  for (Hwnd w = FindWindowExA(parent, 0, class_name, caption); w != 0;
+       w = FindWindowExA(parent, w, class_name, caption)) {
+    if (!test || test(w)) found.push_back(w);
+  }
+  return found;
+}
+
+std::vector<Hwnd> ClientDialogs() { return WindowsOf(0, "#32770", "America Online"); }
+
+Hwnd FirstNew(const std::vector<Hwnd>& now, const std::vector<Hwnd>& before) {
+  for (Hwnd w : now) {
+    if (std::find(before.begin(), before.end(), w) == before.end()) return w;
   }
   return 0;
 }

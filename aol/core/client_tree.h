@@ -2,6 +2,7 @@
 // Lookups in the client's window tree that several operations share.
 
 #include <functional>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -18,5 +19,15 @@ Hwnd FindMdiArea();
 // The first "AOL Child" of the client's MDI area, in z-order (topmost first), for which `test`
 // holds; 0 when there is none.
 Hwnd FindClientWindow(const std::function<bool(Hwnd child)>& test);
+
+// The windows of `class_name` and `caption` (nullptr: any) under `parent` (0: the top-level
+// ones) for which `test` holds (none given: all), in z-order.
+std::vector<Hwnd> WindowsOf(Hwnd parent, const char* class_name, const char* caption,
+                            const std::function<bool(Hwnd)>& test = nullptr);
+// The client's "America Online" dialogs, in z-order.
+std::vector<Hwnd> ClientDialogs();
+// The first of `now` that was not open `before`: the one an operation brought about, never one
+// that stood open when it began (the user's, or another operation's).
+Hwnd FirstNew(const std::vector<Hwnd>& now, const std::vector<Hwnd>& before);
 
 }  // namespace idle

@@ -1,5 +1,7 @@
 #include "aol/core/instant_message.h"
 
+#include <vector>
+
 #include "aol/core/client_tree.h"
 #include "aol/core/keyword.h"
 #include "aol/core/wait.h"
@@ -15,7 +17,6 @@ constexpr char kSendCaption[] = "Send Instant Message";
 constexpr char kImKeyword[] = "aol://9293:";
 
 Hwnd FindSendWindow(Hwnd area) { return FindWindowExA(area, 0, "AOL Child", kSendCaption); }
-Hwnd FindClientDialog() { return FindWindowA("#32770", "America Online"); }
 
 // The text without its first `skip` characters and its last `drop` characters.
 std::string CutChars(const std::string& text, std::size_t skip, std::size_t drop) {
@@ -43,11 +44,12 @@ void SendInstantMessage(const std::string& recipient, const std::string& text) {
   if (!opened) return;
 
   SendMessageA(rich, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  const std::vector<Hwnd> old_dialogs = ClientDialogs();  // the user's: never pressed here
   ClickIcon(send);
 
   Hwnd dialog = 0;
   const bool answered = WaitFor([&] {
-    dialog = FindClientDialog();
+    dialog = FirstNew(ClientDialogs(), old_dialogs);
     win = FindSendWindow(area);
     return dialog != 0 || win == 0;
   });
@@ -99,11 +101,12 @@ bool IsOnline(const std::string& screen_name) {
   if (!opened) return false;
 
   DoEvents();
+  const std::vector<Hwnd> old_dialogs = ClientDialogs();  // the user's: never read nor pressed
   ClickIcon(ask);
 
   Hwnd dialog = 0, ok = 0;
   if (!WaitFor([&] {
-        dialog = FindClientDialog();
+        dialog = FirstNew(ClientDialogs(), old_dialogs);
         ok = FindWindowExA(dialog, 0, "Button", "OK");
         return dialog != 0 && ok != 0;
       })) {

@@ -1,7 +1,9 @@
 #pragma once
 // Instant messages, driven through the client's windows. The waits of each operation share one
 // budget, the process-wide bound (ClientOperation); once it runs out the operation ends with
-// nothing further sent and the empty result.
+// nothing further sent and the empty result. The client's "America Online" dialog that answers
+// a send or a question is the one that came after it: a dialog that stood open before the
+// operation began is the user's, and is never read, pressed or taken for the answer.
 
 #include <string>
 

@@ -139,6 +139,36 @@ TEST_F(ImTest, IsOnlineWaitsForTheFullAnswer) {
   }
 }
 
+TEST_F(ImTest, ADialogThatStoodOpenBeforeIsTheUsersAndIsLeftAlone) {
+  // A slow client: each operation's own dialog comes a second after the one standing open.
+  Scenario slow = WithMembers();
+  slow.faults.window_delay = 1;
+  SimWorld world(slow);
+  SimDesktop& desktop = world.desktop();
+  const Hwnd users = desktop.NewWindow({.class_name = "#32770", .caption = "America Online"});
+  desktop.NewWindow({.class_name = "Static", .parent = users});
+  desktop.NewWindow({.class_name = "Static",
+                     .caption = "Please enter an address for your mail.",
+                     .parent = users});
+  int presses = 0;
+  desktop.NewWindow({.class_name = "Button",
+                     .caption = "OK",
+                     .parent = users,
+                     .handler = [&](Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+                       if (msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN) ++presses;
+                       return desktop.DefaultHandler(hwnd, msg, wparam, lparam);
+                     }});
+  EXPECT_TRUE(IsOnline("Ann")) << "its own dialog's answer, not the user's text";
+  SendInstantMessage("Bob", "there?");
+  Settle(5);
+  ASSERT_FALSE(world.client().sent_ims().empty());
+  EXPECT_EQ(world.client().sent_ims().back().outcome, ImOutcome::kRefused);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(IsWindow(users));
+  EXPECT_EQ(ClientDialogs(), std::vector<Hwnd>{users}) << "its own were dismissed";
+  EXPECT_EQ(SendWindow(), 0u);
+}
+
 TEST_F(ImTest, WaitsEndAtTheBoundWhenNoWindowComes) {
   SetWaitLimit(5);
   world_.StopClient();

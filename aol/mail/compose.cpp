@@ -57,18 +57,6 @@ ComposeParts PartsOf(Hwnd window) {
   return parts;
 }
 
-// The windows of `class_name` and `caption` under `parent` (0: the top-level ones) that pass
-// `test`, in z-order.
-std::vector<Hwnd> WindowsOf(Hwnd parent, const char* class_name, const char* caption,
-                            const std::function<bool(Hwnd)>& test = nullptr) {
-  std::vector<Hwnd> found;
-  for (Hwnd w = FindWindowExA(parent, 0, class_name, caption); w != 0;
-       w = FindWindowExA(parent, w, class_name, caption)) {
-    if (!test || test(w)) found.push_back(w);
-  }
-  return found;
-}
-
 bool HasSendNowStatic(Hwnd child) {
   return FindWindowExA(child, 0, "_AOL_Static", "Send Now") != 0;
 }
@@ -78,16 +66,6 @@ std::vector<Hwnd> SendNowWindows(Hwnd area) {
   return WindowsOf(area, "AOL Child", nullptr, HasSendNowStatic);
 }
 std::vector<Hwnd> ErrorWindows(Hwnd area) { return WindowsOf(area, "AOL Child", "Error"); }
-std::vector<Hwnd> ClientDialogs() { return WindowsOf(0, "#32770", "America Online"); }
-
-// The first of `now` that was not open `before`: the one an operation brought about.
-Hwnd FirstNew(const std::vector<Hwnd>& now, const std::vector<Hwnd>& before) {
-  for (Hwnd w : now) {
-    if (std::find(before.begin(), before.end(), w) == before.end()) return w;
-  }
-  return 0;
-}
-
 bool Contains(const std::vector<Hwnd>& windows, Hwnd w) {
   return std::find(windows.begin(), windows.end(), w) != windows.end();
 }
