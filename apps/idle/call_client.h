@@ -26,10 +26,10 @@ class CallClient {
   virtual std::optional<std::vector<std::string>> RecordLines() const = 0;
 };
 
-// The client of `scenario` (nullopt: the platform's own, the Lobby where there is a scenario at
-// all), or nullptr with one line in *error when it cannot be had.
-std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
-                                           std::string* error);
+// The client of `scenario`; without one, the platform's own: the real client on Windows (found
+// by its windows when an operation runs, so that none need be running now), the substitute
+// client of the Lobby here.
+std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario);
 
 // The substitute client of `scenario` on the simulated desktop and the virtual clock, with
 // `system` installed for the files, settings and sound.

@@ -8,8 +8,7 @@
 
 namespace idle {
 
-std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
-                                           std::string* /*error*/) {
+std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario) {
   return OpenScenarioCallClient(scenario.value_or(Scenario::Lobby()),
                                 std::make_unique<posix::PosixSystem>());
 }

@@ -35,8 +35,7 @@ class Win32CallClient : public CallClient {
 
 }  // namespace
 
-std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario,
-                                           std::string* /*error*/) {
+std::unique_ptr<CallClient> OpenCallClient(const std::optional<Scenario>& scenario) {
   if (scenario) return OpenScenarioCallClient(*scenario, std::make_unique<Win32System>());
   return std::make_unique<Win32CallClient>();
 }

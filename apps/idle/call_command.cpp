@@ -127,11 +127,7 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       return 2;
     }
   }
-  const std::unique_ptr<CallClient> client = OpenCallClient(scenario, &error);
-  if (!client) {
-    err << "idle: " << error << "\n";
-    return 2;
-  }
+  const std::unique_ptr<CallClient> client = OpenCallClient(scenario);
   if (options.show && !client->RecordLines()) {
     err << "idle: --show: this client keeps no record that idle can read\n";
     return 2;

@@ -1,7 +1,6 @@
 #include "apps/idle/client_backend.h"
 
 #include <memory>
-#include <string>
 
 #include "apps/idle/call_client.h"
 
@@ -9,8 +8,7 @@ namespace idle {
 
 int RunAgainstClient(const std::optional<Scenario>& scenario, const std::function<int()>& body) {
   // The client that idle call works on, installed the same way.
-  std::string error;
-  const std::unique_ptr<CallClient> client = OpenCallClient(scenario, &error);
+  const std::unique_ptr<CallClient> client = OpenCallClient(scenario);
   return body();
 }
 
