@@ -43,7 +43,7 @@ void RunKeywordText(const std::string& text) {
 Hwnd SendWindow() { return FindWindowExA(Area(), 0, "AOL Child", "Send Instant Message"); }
 Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
 
-class ClientTest : public ::testing::Test {
+class ClientTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   void RunFor(double seconds) { from_outside::RunFor(seconds); }
 
@@ -55,11 +55,6 @@ class ClientTest : public ::testing::Test {
     SetText(FindWindowExA(window, 0, "RICHCNTL", nullptr), text);
     return window;
   }
-
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
 };
 
 TEST_F(ClientTest, WindowTreeAnswersTheLookups) {

@@ -35,12 +35,9 @@ void Keyword(const std::string& keyword) {
   SendMessageA(box, WM_CHAR, 13, 0);
 }
 
-class ClientFaultsTest : public ::testing::Test {
+class ClientFaultsTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_{50};
-  ScopedClock clock_installed_{&clock_};
+  ClientFaultsTest() : VirtualTime{50} {}
 };
 
 const MailItem kMail = MailOf("05/03/99", "Ann", "Picnic");

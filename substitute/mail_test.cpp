@@ -33,7 +33,7 @@ std::vector<std::string> Lines(const std::vector<MailItem>& items) {
   return lines;
 }
 
-class MailClientTest : public ::testing::Test {
+class MailClientTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   // Presses the toolbar's second icon and gives the "Write Mail" window it opens, filled in.
   Hwnd WriteMail(const std::string& to, const std::string& subject, const std::string& text) {
@@ -45,11 +45,6 @@ class MailClientTest : public ::testing::Test {
     SetText(Nth(window, "RICHCNTL", 1), text);
     return window;
   }
-
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
 };
 
 const Scenario kWithMail{

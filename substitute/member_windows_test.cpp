@@ -32,7 +32,7 @@ void PostClick(Hwnd hwnd) {
   DoEvents();
 }
 
-class MemberWindowsTest : public ::testing::Test {
+class MemberWindowsTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   void RunFor(double seconds) { from_outside::RunFor(seconds); }
   // Selects entry `index` of the room's people list, double-clicks the list and gives the
@@ -44,10 +44,6 @@ class MemberWindowsTest : public ::testing::Test {
     return FindWindowExA(Area(), 0, "AOL Child", nullptr);  // the topmost client window
   }
 
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
   SimWorld world_{{.screen_name = "Zed", .rooms = {{"Lobby", {"Ann", "Bob"}}}}};
   SubstituteClient& client_ = world_.client();
 };

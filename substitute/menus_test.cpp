@@ -48,12 +48,8 @@ UINT ItemId(HMENU menu, const std::string& text) {
   return 0;
 }
 
-class ClientMenusTest : public ::testing::Test {
+class ClientMenusTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
 };
 
 TEST_F(ClientMenusTest, TheMenuBarsCommandsAreRecordedAndSomeOpenWindows) {

@@ -39,12 +39,8 @@ std::vector<LRESULT> Checks(Hwnd dialog) {
   return checks;
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
 };
 
 TEST_F(SettingsTest, TheMailPageShowsTheStoredPreferencesAndItsAcceptStoresThem) {

@@ -34,12 +34,8 @@ void Ask(const std::string& name) {
   RunFor(Profiles::kAnswerDelay);
 }
 
-class ProfilesTest : public ::testing::Test {
+class ProfilesTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
 };
 
 TEST_F(ProfilesTest, AMembersProfileOpensInItsWindow) {

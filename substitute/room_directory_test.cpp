@@ -70,7 +70,7 @@ Scenario Directory() {
   return s;
 }
 
-class RoomDirectoryTest : public ::testing::Test {
+class RoomDirectoryTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   void RunFor(double seconds) { from_outside::RunFor(seconds); }
   // Types the link as RunKeyword does and lets the client open what it leads to.
@@ -82,10 +82,6 @@ class RoomDirectoryTest : public ::testing::Test {
     RunFor(SubstituteClient::kKeywordDelay);
   }
 
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
   SimWorld world_{Directory()};
   SubstituteClient& client_ = world_.client();
 };

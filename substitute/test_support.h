@@ -15,6 +15,20 @@
 
 namespace idle::from_outside {
 
+// The program's clock, virtual, from `start`, and an event pump of its own, installed for the
+// lifetime: a test fixture's base, so that they stand before any desktop or world, which join
+// the pump, and go after them.
+class VirtualTime {
+ public:
+  explicit VirtualTime(double start = 0) : clock_(start) {}
+
+ protected:
+  EventPump pump_;
+  ScopedPump scoped_pump_{&pump_};
+  VirtualClock clock_;
+  ScopedClock scoped_clock_{&clock_};
+};
+
 // The client's frame and its MDI area, or 0.
 inline Hwnd Frame() { return FindWindowA("AOL Frame25", nullptr); }
 inline Hwnd MdiArea() { return FindWindowExA(Frame(), 0, "MDIClient", nullptr); }

@@ -51,7 +51,7 @@ Hwnd OpenLateSendWindow(SimDesktop& desktop, Hwnd mdi, bool send_closes_it) {
   return window;
 }
 
-class ImTest : public ::testing::Test {
+class ImTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   Hwnd Dialog() { return FindWindowA("#32770", "America Online"); }
   Hwnd SendWindow() {
@@ -62,10 +62,6 @@ class ImTest : public ::testing::Test {
   // Lets the client's posted messages and timers run for a while.
   void Settle(double seconds = 2) { from_outside::RunFor(seconds); }
 
-  EventPump pump_;
-  ScopedPump scoped_pump_{&pump_};
-  VirtualClock clock_;
-  ScopedClock scoped_clock_{&clock_};
   SimWorld world_{WithMembers()};
   SubstituteClient& client_ = world_.client();
 };

@@ -30,14 +30,10 @@ Hwnd ProfileWindow() {
   return FindWindowExA(from_outside::MdiArea(), 0, "AOL Child", "Member Profile");
 }
 
-class MemberProfileTest : public ::testing::Test {
+class MemberProfileTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   void SetUp() override { SetWaitLimit(5); }
 
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
   const Scenario scenario_{.profiles = {{"Ann Lee", "Location: Ohio\r\nHobbies: chess"}}};
 };
 

@@ -33,14 +33,9 @@ std::vector<std::string> Sent(const std::vector<TraceRecord>& records) {
   return sent;
 }
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   void SetUp() override { SetWaitLimit(5); }
-
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
 };
 
 TEST_F(MenusTest, RunMenuByTextRunsTheFirstItemWhoseWholeBufferHoldsTheText) {

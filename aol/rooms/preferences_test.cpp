@@ -80,14 +80,9 @@ class SlowMailPage {
   Hwnd preferences_ = 0;
 };
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   void SetUp() override { SetWaitLimit(5); }
-
-  EventPump pump_;
-  ScopedPump pump_installed_{&pump_};
-  VirtualClock clock_;
-  ScopedClock clock_installed_{&clock_};
 };
 
 TEST_F(PreferencesTest, SetMailPreferencesSetsThreeBoxesAfterAPauseAndLeavesTheOthers) {

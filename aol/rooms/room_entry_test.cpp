@@ -13,6 +13,7 @@
 #include "platform/event_pump.h"
 #include "platform/trace.h"
 #include "substitute/scenario.h"
+#include "substitute/test_support.h"
 
 namespace idle {
 namespace {
@@ -66,12 +67,8 @@ int KeyMessages(const TraceCapture& trace) {
 
 const std::vector<std::string> kTwoPresses = {"WM_KEYDOWN", "WM_KEYUP", "WM_KEYDOWN", "WM_KEYUP"};
 
-class RoomEntryTest : public ::testing::Test {
+class RoomEntryTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
-  EventPump pump_;
-  ScopedPump scoped_pump_{&pump_};
-  VirtualClock clock_;
-  ScopedClock scoped_clock_{&clock_};
 };
 
 TEST_F(RoomEntryTest, EachLinkIsItsPrefixAndTheNameUnchanged) {

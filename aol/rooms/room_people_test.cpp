@@ -72,15 +72,10 @@ std::vector<std::string> Messages(const TraceCapture& trace, const char* functio
   return messages;
 }
 
-class RoomPeopleTest : public ::testing::Test {
+class RoomPeopleTest : public ::testing::Test, protected from_outside::VirtualTime {
  protected:
   // Lets the client's posted messages and timers run for a while.
   void Settle(double seconds = 2) { from_outside::RunFor(seconds); }
-
-  EventPump pump_;
-  ScopedPump scoped_pump_{&pump_};
-  VirtualClock clock_;
-  ScopedClock scoped_clock_{&clock_};
 };
 
 // ---- reading the names ----
