@@ -4,38 +4,20 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/trace.h"
 #include "substitute/record_lines.h"
 
 namespace idle {
 namespace {
 
+// ` NAME="VALUE"`, the value in UTF-8 and written as the trace writes texts: quotes,
+// backslashes and control characters escaped. Nothing for an empty value.
 void AddField(std::string& line, std::string_view name, const std::string& ansi) {
   if (ansi.empty()) return;
   line += ' ';
   line += name;
-  line += "=\"";
-  for (const char c : AnsiToUtf8(ansi)) {
-    switch (c) {
-      case '\\':
-        line += "\\\\";
-        break;
-      case '"':
-        line += "\\\"";
-        break;
-      case '\t':
-        line += "\\t";
-        break;
-      case '\r':
-        line += "\\r";
-        break;
-      case '\n':
-        line += "\\n";
-        break;
-      default:
-        line += c;
-    }
-  }
-  line += '"';
+  line += '=';
+  line += TraceText(AnsiToUtf8(ansi));
 }
 
 // Field `n` (from 0) of a record file's line.
