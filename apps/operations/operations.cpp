@@ -1,4 +1,4 @@
-#include "apps/idle/operations.h"
+#include "apps/operations/operations.h"
 
 #include <string>
 #include <utility>
@@ -17,7 +17,7 @@
 #include "aol/rooms/preferences.h"
 #include "aol/rooms/room_entry.h"
 #include "aol/rooms/room_people.h"
-#include "apps/idle/operation_entries.h"
+#include "apps/operations/operation_entries.h"
 #include "platform/ascii.h"
 
 namespace idle {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "apps/idle/operations.h"
-#include "apps/idle/quoted.h"
+#include "apps/operations/operations.h"
+#include "apps/operations/quoted.h"
 #include "platform/ascii.h"
 #include "platform/trace.h"
 

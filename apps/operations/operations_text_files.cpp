@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "apps/idle/operation_entries.h"
+#include "apps/operations/operation_entries.h"
 #include "text/decorations.h"
 #include "text/text_utils.h"
 #include "util/files.h"
