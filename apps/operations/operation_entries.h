@@ -109,6 +109,16 @@ inline Operation Transforms(std::string_view name, std::string (*apply)(std::str
   return {name, {{"text", K::kText}}, R::kText, [apply](A a) { return TextOf(apply(a.Text(0))); }};
 }
 
+// The entry, or each entry of a family, marked as one that does without the client.
+inline Operation WithoutClient(Operation operation) {
+  operation.needs_client = false;
+  return operation;
+}
+inline std::vector<Operation> WithoutClient(std::vector<Operation> family) {
+  for (Operation& operation : family) operation.needs_client = false;
+  return family;
+}
+
 // The families, in the table's order.
 std::vector<Operation> ClientOperations();
 std::vector<Operation> RoomOperations();
