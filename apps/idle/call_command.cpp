@@ -6,8 +6,8 @@
 
 #include "apps/idle/call_client.h"
 #include "apps/idle/command_output.h"
-#include "apps/idle/operations.h"
-#include "apps/idle/quoted.h"
+#include "apps/operations/operations.h"
+#include "apps/operations/quoted.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {

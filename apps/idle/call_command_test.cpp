@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "apps/idle/command_line.h"
-#include "apps/idle/operations.h"
+#include "apps/operations/operations.h"
 #include "platform/posix/test_support.h"
 
 namespace idle {

@@ -6,10 +6,10 @@
 #include "apps/idle/call_command.h"
 #include "apps/idle/command_output.h"
 #include "apps/idle/decorate_command.h"
-#include "apps/idle/quoted.h"
 #include "apps/idle/rehearsal.h"
 #include "apps/idle/snapshot_command.h"
 #include "apps/idle/tree_command.h"
+#include "apps/operations/quoted.h"
 #include "panel/form2.h"
 
 namespace idle {

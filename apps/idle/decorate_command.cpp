@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/idle/quoted.h"
+#include "apps/operations/quoted.h"
 #include "platform/ascii.h"
 #include "text/decorations.h"
 

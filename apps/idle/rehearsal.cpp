@@ -6,7 +6,7 @@
 #include <ostream>
 #include <utility>
 
-#include "apps/idle/quoted.h"
+#include "apps/operations/quoted.h"
 #include "panel/form2.h"
 #include "panel/headless_toolkit.h"
 #include "panel/panel_window.h"

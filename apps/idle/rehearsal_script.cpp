@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "apps/idle/quoted.h"
+#include "apps/operations/quoted.h"
 #include "panel/form2.h"
 #include "platform/ascii.h"
 

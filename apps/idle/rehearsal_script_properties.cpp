@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "apps/idle/quoted.h"
 #include "apps/idle/rehearsal_script.h"
+#include "apps/operations/quoted.h"
 #include "panel/form2.h"
 #include "platform/ascii.h"
 #include "text/utf8.h"

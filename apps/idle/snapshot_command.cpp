@@ -7,8 +7,8 @@
 #include "aol/core/window_tree.h"
 #include "apps/idle/client_backend.h"
 #include "apps/idle/command_output.h"
-#include "apps/idle/quoted.h"
 #include "apps/idle/snapshot.h"
+#include "apps/operations/quoted.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {

@@ -6,7 +6,7 @@
 
 #include "apps/idle/client_backend.h"
 #include "apps/idle/command_output.h"
-#include "apps/idle/quoted.h"
+#include "apps/operations/quoted.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "apps/idle/operations.h"
+#include "apps/operations/operations.h"
 #include "apps/soak/soak_case.h"
 #include "platform/posix/posix_system.h"
 

@@ -9,8 +9,8 @@
 
 #include "aol/core/wait.h"
 #include "aol/core/wait_audit.h"
-#include "apps/idle/operations.h"
-#include "apps/idle/quoted.h"
+#include "apps/operations/operations.h"
+#include "apps/operations/quoted.h"
 #include "apps/soak/random_scenario.h"
 #include "platform/api.h"
 #include "platform/clock.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/operations.h"
+#include "apps/operations/operations.h"
 #include "substitute/scenarios.h"
 
 namespace idle {

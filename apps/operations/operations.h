@@ -1,12 +1,14 @@
 #pragma once
 // The library's operations as data, for the shell: each by its own name, with the kinds of its
-// parameters and of its result, and how to run it on values of those kinds. Words of a command
-// line become values here (ReadArguments), and a result becomes the lines a shell prints
-// (ResultText). An operation that fills a list, a combo box, a text box or a form gets one of
-// the table's own and gives what it holds afterwards as its result.
+// parameters and of its result, whether it needs the client, and how to run it on values of
+// those kinds. Words of a command line become values here (ReadArguments), and a result becomes
+// the lines a shell prints (ResultText) or a JSON value (ResultJson). An operation that fills a
+// list, a combo box, a text box or a form gets one of the table's own and gives what it holds
+// afterwards as its result.
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,7 +39,7 @@ enum class ResultKind {
   kWindow,    // written as the trace writes handles: 0x0000002A, or 0
   kItems,     // a list's items, one a line
   kCombo,     // a combo box's items, one a line, then the line "shows: " and its edit field
-  kPairs,     // two lists side by side: item, Tab, the other list's item of the same index
+  kPairs,     // two lists side by side: item, Tab, the second list's item of the same index
   kCaptions,  // each caption the form was given, in order
 };
 
@@ -70,9 +72,10 @@ class Arguments {
 
 struct Result {
   ResultKind kind = ResultKind::kNone;
-  std::string text = {};                // kText; kCombo: what its edit field shows
-  std::int64_t number = 0;              // kNumber, kWindow; kTruth: 0 false, else true
-  std::vector<std::string> items = {};  // kItems, kCombo, kPairs, kCaptions
+  std::string text = {};                 // kText; kCombo: what its edit field shows
+  std::int64_t number = 0;               // kNumber, kWindow; kTruth: 0 false, else true
+  std::vector<std::string> items = {};   // kItems, kCombo, kCaptions; kPairs: the first list
+  std::vector<std::string> second = {};  // kPairs: the second list
 };
 
 struct Operation {
@@ -80,6 +83,9 @@ struct Operation {
   std::vector<Parameter> parameters;
   ResultKind result;
   std::function<Result(const Arguments& args)> run;
+  // True when it works on the client's windows, which it finds itself; false when it touches
+  // only texts, files, settings, sound, the clock or the windows it is given by handle.
+  bool needs_client = true;
 };
 
 // Every operation, in the order of the library's folders: client, rooms, mail, text, files,
@@ -114,5 +120,12 @@ std::optional<Argument> ReadWord(ParameterKind kind, std::string_view word);
 
 // The result as a shell prints it: every line followed by a line end; nothing for kNone.
 std::string ResultText(const Result& result);
+
+// The result as a JSON value of its kind: a text as a string, a number as a number, a truth
+// value as true or false, items and captions as an array of strings, a combo box as
+// {"items": [...], "shows": TEXT}, pairs as [[FIRST, SECOND], ...], a window as its handle
+// text "0x" and eight hexadecimal digits (0 too), and null for kNone. Texts go in as they
+// are: a text that is not well-formed UTF-8 needs a dump that replaces what it cannot write.
+nlohmann::ordered_json ResultJson(const Result& result);
 
 }  // namespace idle

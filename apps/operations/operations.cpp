@@ -1,4 +1,4 @@
-#include "apps/idle/operations.h"
+#include "apps/operations/operations.h"
 
 #include <string>
 #include <utility>
@@ -17,7 +17,7 @@
 #include "aol/rooms/preferences.h"
 #include "aol/rooms/room_entry.h"
 #include "aol/rooms/room_people.h"
-#include "apps/idle/operation_entries.h"
+#include "apps/operations/operation_entries.h"
 #include "platform/ascii.h"
 
 namespace idle {
@@ -52,27 +52,29 @@ std::vector<Operation> ClientOperations() {
       GivesText("GetImSender", GetImSender),
       OnText("ImRespond", "reply", ImRespond),
       OnText("RunKeyword", "keyword", RunKeyword),
-      // Windows by handle, and the client's window tree.
-      OnNumber("Pause", "seconds", Pause),
-      OnWindow("ShowWin", ShowWin),
-      OnWindow("HideWin", HideWin),
-      OnWindow("CloseWin", CloseWin),
-      {"SetControlText",
-       {{"hwnd", K::kWindow}, {"text", K::kText}},
-       R::kNone,
-       [](A a) {
-         SetControlText(a.Window(0), a.Text(1));
-         return Done();
-       }},
-      OnWindow("ClickIcon", ClickIcon),
-      OnWindow("PressSpace", PressSpace),
-      ReadsWindow("GetWindowCaption", GetWindowCaption),
-      ReadsWindow("GetControlText", GetControlText),
-      ReadsWindow("GetFirstListItemText", GetFirstListItemText),
-      {"NthChild",
-       {{"parent", K::kWindow}, {"class_name", K::kText}, {"n", K::kNumber}},
-       R::kWindow,
-       [](A a) { return WindowOf(NthChild(a.Window(0), a.Text(1).c_str(), a.Number(2))); }},
+      // The clock, and windows by handle (whoever's they are), which need no client; the
+      // client's window tree.
+      WithoutClient(OnNumber("Pause", "seconds", Pause)),
+      WithoutClient(OnWindow("ShowWin", ShowWin)),
+      WithoutClient(OnWindow("HideWin", HideWin)),
+      WithoutClient(OnWindow("CloseWin", CloseWin)),
+      WithoutClient({"SetControlText",
+                     {{"hwnd", K::kWindow}, {"text", K::kText}},
+                     R::kNone,
+                     [](A a) {
+                       SetControlText(a.Window(0), a.Text(1));
+                       return Done();
+                     }}),
+      WithoutClient(OnWindow("ClickIcon", ClickIcon)),
+      WithoutClient(OnWindow("PressSpace", PressSpace)),
+      WithoutClient(ReadsWindow("GetWindowCaption", GetWindowCaption)),
+      WithoutClient(ReadsWindow("GetControlText", GetControlText)),
+      WithoutClient(ReadsWindow("GetFirstListItemText", GetFirstListItemText)),
+      WithoutClient(
+          {"NthChild",
+           {{"parent", K::kWindow}, {"class_name", K::kText}, {"n", K::kNumber}},
+           R::kWindow,
+           [](A a) { return WindowOf(NthChild(a.Window(0), a.Text(1).c_str(), a.Number(2))); }}),
       FindsWindow("FindMdiArea", FindMdiArea),
   };
 }

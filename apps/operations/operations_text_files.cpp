@@ -1,10 +1,10 @@
 // The entries of the text operations, the decorations among them, and of files, settings and
-// sound.
+// sound. None of them touches the client.
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
-#include "apps/idle/operation_entries.h"
+#include "apps/operations/operation_entries.h"
 #include "text/decorations.h"
 #include "text/text_utils.h"
 #include "util/files.h"
@@ -52,11 +52,11 @@ std::vector<Operation> TextOperations() {
   for (const NamedDecoration& decoration : AllDecorations()) {
     table.push_back(Transforms(decoration.name, decoration.apply));
   }
-  return table;
+  return WithoutClient(std::move(table));
 }
 
 std::vector<Operation> FileOperations() {
-  return {
+  return WithoutClient({
       {"FileExists",
        {{"path", K::kPath}},
        R::kTruth,
@@ -107,11 +107,7 @@ std::vector<Operation> FileOperations() {
        [](A a) {
          MemoryListControl first, second;
          LoadListPair(a.Text(0), first, second);
-         Result result{R::kPairs};
-         const int count = std::max(first.ListCount(), second.ListCount());
-         for (int i = 0; i < count; ++i)
-           result.items.push_back(first.List(i) + '\t' + second.List(i));
-         return result;
+         return Result{R::kPairs, {}, 0, first.items(), second.items()};
        }},
       // Settings and sound.
       {"WriteIni",
@@ -128,7 +124,7 @@ std::vector<Operation> FileOperations() {
       OnPath("PlayWave", PlayWave),
       OnPath("PlayMedia", PlayMedia),
       OnPath("StopMedia", StopMedia),
-  };
+  });
 }
 
 }  // namespace idle::operation_entries

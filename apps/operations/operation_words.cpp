@@ -1,13 +1,15 @@
-// The words of the shell as the operations' values, and their results as the shell's lines.
+// The words of the shell as the operations' values, and their results as the shell's lines and
+// as JSON values.
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "apps/idle/operations.h"
-#include "apps/idle/quoted.h"
+#include "apps/operations/operations.h"
+#include "apps/operations/quoted.h"
 #include "platform/ascii.h"
 #include "platform/trace.h"
 
@@ -23,6 +25,15 @@ constexpr NamedKey kKeys[] = {
     {"Right", VK_RIGHT},   {"Return", VK_RETURN}, {"Enter", VK_RETURN},
     {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},   {"Tab", 0x09},
 };
+
+// The item of a pair's list at `i`; "" past its end, where the other list is longer.
+std::string PairItem(const std::vector<std::string>& list, std::size_t i) {
+  return i < list.size() ? list[i] : std::string();
+}
+
+std::size_t PairCount(const Result& result) {
+  return std::max(result.items.size(), result.second.size());
+}
 
 bool IsList(ParameterKind kind) {
   return kind == ParameterKind::kItems || kind == ParameterKind::kKeys;
@@ -222,14 +233,51 @@ std::string ResultText(const Result& result) {
       line(TraceHandle(static_cast<std::uint32_t>(result.number)));
       break;
     case ResultKind::kItems:
-    case ResultKind::kPairs:
     case ResultKind::kCaptions:
     case ResultKind::kCombo:
       for (const std::string& item : result.items) line(item);
       if (result.kind == ResultKind::kCombo) line("shows: " + result.text);
       break;
+    case ResultKind::kPairs:
+      for (std::size_t i = 0; i < PairCount(result); ++i) {
+        line(PairItem(result.items, i) + '\t' + PairItem(result.second, i));
+      }
+      break;
   }
   return text;
+}
+
+nlohmann::ordered_json ResultJson(const Result& result) {
+  using Json = nlohmann::ordered_json;
+  switch (result.kind) {
+    case ResultKind::kNone:
+      break;
+    case ResultKind::kText:
+      return result.text;
+    case ResultKind::kNumber:
+      return result.number;
+    case ResultKind::kTruth:
+      return result.number != 0;
+    case ResultKind::kWindow: {
+      char handle[16];
+      std::snprintf(handle, sizeof handle, "0x%08X",
+                    static_cast<unsigned>(static_cast<std::uint32_t>(result.number)));
+      return handle;
+    }
+    case ResultKind::kItems:
+    case ResultKind::kCaptions:
+      return result.items;
+    case ResultKind::kCombo:
+      return Json{{"items", result.items}, {"shows", result.text}};
+    case ResultKind::kPairs: {
+      Json pairs = Json::array();
+      for (std::size_t i = 0; i < PairCount(result); ++i) {
+        pairs.push_back({PairItem(result.items, i), PairItem(result.second, i)});
+      }
+      return pairs;
+    }
+  }
+  return nullptr;
 }
 
 std::string_view NearestOperation(std::string_view name) {

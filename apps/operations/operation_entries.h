@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "apps/idle/operations.h"
+#include "apps/operations/operations.h"
 
 namespace idle::operation_entries {
 
@@ -107,6 +107,16 @@ inline Operation OnPath(std::string_view name, void (*run)(const std::string&)) 
 // A text transformation: one text in, one out.
 inline Operation Transforms(std::string_view name, std::string (*apply)(std::string_view)) {
   return {name, {{"text", K::kText}}, R::kText, [apply](A a) { return TextOf(apply(a.Text(0))); }};
+}
+
+// The entry, or each entry of a family, marked as one that does without the client.
+inline Operation WithoutClient(Operation operation) {
+  operation.needs_client = false;
+  return operation;
+}
+inline std::vector<Operation> WithoutClient(std::vector<Operation> family) {
+  for (Operation& operation : family) operation.needs_client = false;
+  return family;
 }
 
 // The families, in the table's order.

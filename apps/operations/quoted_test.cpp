@@ -1,4 +1,4 @@
-#include "apps/idle/quoted.h"
+#include "apps/operations/quoted.h"
 
 #include <gtest/gtest.h>
 
