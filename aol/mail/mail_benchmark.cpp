@@ -73,9 +73,8 @@ void Scan(benchmark::State& state, Work work, bool saved = false) {
   const int count = static_cast<int>(state.range(0));
   OnFreshMailbox(state, count, work);
   const double calls = WindowCalls(count, work);
-  const double list_read = WindowCalls(count, [saved] {
-    saved ? ReadSavedMailItems() : ReadMailPageItems(1);
-  });
+  const double list_read =
+      WindowCalls(count, [saved] { saved ? ReadSavedMailItems() : ReadMailPageItems(1); });
   state.counters["calls"] = calls;
   state.counters["list_reads"] = calls / list_read;
 }
@@ -92,7 +91,8 @@ void BM_RemoveDuplicateMail(benchmark::State& state) {
   Scan(state, [] { RemoveDuplicateMail(Form(), true); });
 }
 void BM_RemoveDuplicateSavedMail(benchmark::State& state) {
-  Scan(state, [] { RemoveDuplicateSavedMail(Form(), true); }, true);
+  Scan(
+      state, [] { RemoveDuplicateSavedMail(Form(), true); }, true);
 }
 void BM_RemoveMatchingMail(benchmark::State& state) {
   Scan(state, [] { RemoveMatchingMail("sender3"); });

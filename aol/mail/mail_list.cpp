@@ -51,7 +51,8 @@ ListState Expected(const std::vector<std::string>& items, int index) {
 // ... and once the client has removed the item at `index`: the next one moved up to it.
 ListState ExpectedAfterRemoving(const std::vector<std::string>& items, int index) {
   const auto count = static_cast<int>(items.size());
-  return {count - 1, index + 1 < count ? std::optional<std::string>(items[index + 1]) : std::nullopt};
+  return {count - 1,
+          index + 1 < count ? std::optional<std::string>(items[index + 1]) : std::nullopt};
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
