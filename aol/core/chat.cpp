@@ -10,10 +10,10 @@ namespace idle {
 
 bool IsChatRoom(Hwnd window) {
   // All four lookups are made, as the client's own tools do; a room needs each class.
-  const Hwnd rich = FindWindowExA(window, 0, "RICHCNTL", nullptr);
-  const Hwnd list = FindWindowExA(window, 0, "_AOL_Listbox", nullptr);
-  const Hwnd icon = FindWindowExA(window, 0, "_AOL_Icon", nullptr);
-  const Hwnd label = FindWindowExA(window, 0, "_AOL_Static", nullptr);
+  const Hwnd rich = FindChild(window, 0, "RICHCNTL", nullptr);
+  const Hwnd list = FindChild(window, 0, "_AOL_Listbox", nullptr);
+  const Hwnd icon = FindChild(window, 0, "_AOL_Icon", nullptr);
+  const Hwnd label = FindChild(window, 0, "_AOL_Static", nullptr);
   return rich != 0 && list != 0 && icon != 0 && label != 0;
 }
 
@@ -22,8 +22,8 @@ Hwnd FindChatRoom() { return FindClientWindow(IsChatRoom); }
 std::vector<Hwnd> FindChatRooms() {
   std::vector<Hwnd> rooms;
   const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  for (Hwnd child = FindChild(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindChild(area, child, "AOL Child", nullptr)) {
     if (IsChatRoom(child)) rooms.push_back(child);
   }
   return rooms;
@@ -31,8 +31,8 @@ std::vector<Hwnd> FindChatRooms() {
 
 void ChatSend(const std::string& line) {
   const Hwnd room = FindChatRoom();
-  const Hwnd view = FindWindowExA(room, 0, "RICHCNTL", nullptr);
-  const Hwnd input = FindWindowExA(room, view, "RICHCNTL", nullptr);
+  const Hwnd view = FindChild(room, 0, "RICHCNTL", nullptr);
+  const Hwnd input = FindChild(room, view, "RICHCNTL", nullptr);
   SendMessageA(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()));
   SendMessageA(input, WM_CHAR, 13, 0);
 }
@@ -60,8 +60,8 @@ void ChatSendLines(const std::string& text) {
 std::string GetUserScreenName() {
   static constexpr std::string_view kWelcome = "Welcome, ";
   const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  for (Hwnd child = FindChild(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindChild(area, child, "AOL Child", nullptr)) {
     const std::string caption = GetWindowCaption(child);
     if (caption.compare(0, kWelcome.size(), kWelcome) != 0) continue;
     // The name runs to the first "!"; a caption without one gives the rest of it.

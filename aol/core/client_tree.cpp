@@ -6,7 +6,12 @@
 
 namespace idle {
 
+Hwnd FindChild(Hwnd parent, Hwnd child_after, const char* class_name, const char* caption) {
+  return parent == 0 ? 0 : FindWindowExA(parent, child_after, class_name, caption);
+}
+
 Hwnd NthChild(Hwnd parent, const char* class_name, int n) {
+  if (parent == 0) return 0;
   Hwnd child = 0;
   for (int i = 0; i < n; ++i) {
     child = FindWindowExA(parent, child, class_name, nullptr);
@@ -19,13 +24,13 @@ Hwnd NthChild(Hwnd parent, const char* class_name, int n) {
 
 Hwnd FindMdiArea() {
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  return FindWindowExA(frame, 0, "MDIClient", nullptr);
+  return FindChild(frame, 0, "MDIClient", nullptr);
 }
 
 Hwnd FindClientWindow(const std::function<bool(Hwnd child)>& test) {
   const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  for (Hwnd child = FindChild(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindChild(area, child, "AOL Child", nullptr)) {
     if (test(child)) return child;
   }
   return 0;

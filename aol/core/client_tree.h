@@ -8,9 +8,16 @@
 
 namespace idle {
 
-// The n-th child of `class_name` under `parent`, reached by n lookups each after the one before
-// (past the last child the chain gives 0 and then starts again at the first). A large n costs no
-// more than a lap of the chain: the lookups after the first lap to 0 are those past its laps.
+// A child of `parent` as FindWindowExA finds it, and 0 under no window (0): FindWindowExA(0, ...)
+// would look through every top-level window of the desktop, where the child of a window that
+// has not come (or has gone) never is. Polls for a window inside another use it, so that they
+// look only where the window can come.
+Hwnd FindChild(Hwnd parent, Hwnd child_after, const char* class_name, const char* caption);
+
+// The n-th child of `class_name` under `parent` (0 under no window), reached by n lookups each
+// after the one before (past the last child the chain gives 0 and then starts again at the first).
+// A large n costs no more than a lap of the chain: the lookups after the first lap to 0 are those
+// past its laps.
 Hwnd NthChild(Hwnd parent, const char* class_name, int n);
 
 // The client's MDI area, or 0.

@@ -16,7 +16,7 @@ namespace {
 constexpr char kSendCaption[] = "Send Instant Message";
 constexpr char kImKeyword[] = "aol://9293:";
 
-Hwnd FindSendWindow(Hwnd area) { return FindWindowExA(area, 0, "AOL Child", kSendCaption); }
+Hwnd FindSendWindow(Hwnd area) { return FindChild(area, 0, "AOL Child", kSendCaption); }
 
 // The text without its first `skip` characters and its last `drop` characters.
 std::string CutChars(const std::string& text, std::size_t skip, std::size_t drop) {
@@ -37,7 +37,7 @@ void SendInstantMessage(const std::string& recipient, const std::string& text) {
   Hwnd win = 0, rich = 0, send = 0;
   const bool opened = WaitFor([&] {
     win = FindSendWindow(area);
-    rich = FindWindowExA(win, 0, "RICHCNTL", nullptr);
+    rich = FindChild(win, 0, "RICHCNTL", nullptr);
     send = NthChild(win, "_AOL_Icon", 9);
     return win != 0 && rich != 0 && send != 0;
   });
@@ -55,7 +55,7 @@ void SendInstantMessage(const std::string& recipient, const std::string& text) {
   });
   if (!answered || dialog == 0) return;  // delivered: the send window has closed
 
-  const Hwnd button = FindWindowExA(dialog, 0, "Button", nullptr);
+  const Hwnd button = FindChild(dialog, 0, "Button", nullptr);
   PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0);
   PostMessageA(button, WM_KEYUP, VK_SPACE, 0);
   PostMessageA(win, WM_CLOSE, 0, 0);
@@ -89,12 +89,12 @@ bool IsOnline(const std::string& screen_name) {
   Hwnd win = 0, ask = 0;
   const bool opened = WaitFor([&] {
     win = FindSendWindow(area);
-    const Hwnd rich = FindWindowExA(win, 0, "RICHCNTL", nullptr);
-    const Hwnd first = FindWindowExA(win, 0, "_AOL_Icon", nullptr);
-    const Hwnd second = FindWindowExA(win, first, "_AOL_Icon", nullptr);
-    const Hwnd third = FindWindowExA(win, second, "_AOL_Icon", nullptr);
+    const Hwnd rich = FindChild(win, 0, "RICHCNTL", nullptr);
+    const Hwnd first = FindChild(win, 0, "_AOL_Icon", nullptr);
+    const Hwnd second = FindChild(win, first, "_AOL_Icon", nullptr);
+    const Hwnd third = FindChild(win, second, "_AOL_Icon", nullptr);
     ask = third;
-    for (int i = 4; i <= 10; ++i) ask = FindWindowExA(win, ask, "_AOL_Icon", nullptr);
+    for (int i = 4; i <= 10; ++i) ask = FindChild(win, ask, "_AOL_Icon", nullptr);
     // A chain that ran past the last icon starts again at the first: the 10th must differ.
     return win != 0 && rich != 0 && ask != 0 && ask != first && ask != second && ask != third;
   });
@@ -107,7 +107,7 @@ bool IsOnline(const std::string& screen_name) {
   Hwnd dialog = 0, ok = 0;
   if (!WaitFor([&] {
         dialog = FirstNew(ClientDialogs(), old_dialogs);
-        ok = FindWindowExA(dialog, 0, "Button", "OK");
+        ok = FindChild(dialog, 0, "Button", "OK");
         return dialog != 0 && ok != 0;
       })) {
     return false;
@@ -115,8 +115,8 @@ bool IsOnline(const std::string& screen_name) {
 
   std::string answer;
   if (!WaitFor([&] {
-        const Hwnd first = FindWindowExA(dialog, 0, "Static", nullptr);
-        const Hwnd second = FindWindowExA(dialog, first, "Static", nullptr);
+        const Hwnd first = FindChild(dialog, 0, "Static", nullptr);
+        const Hwnd second = FindChild(dialog, first, "Static", nullptr);
         if (second == 0) return false;
         answer = GetControlText(second);
         return utf8::CharCount(answer) >= 16;  // the short text comes first: wait for the answer
@@ -132,8 +132,8 @@ bool IsOnline(const std::string& screen_name) {
 
 Hwnd FindImWindow() {
   const Hwnd area = FindMdiArea();
-  for (Hwnd child = FindWindowExA(area, 0, "AOL Child", nullptr); child != 0;
-       child = FindWindowExA(area, child, "AOL Child", nullptr)) {
+  for (Hwnd child = FindChild(area, 0, "AOL Child", nullptr); child != 0;
+       child = FindChild(area, child, "AOL Child", nullptr)) {
     const std::string caption = GetWindowCaption(child);
     const std::size_t at = caption.find("Instant Message");
     // Character 1, 2 or 3; "Send Instant Message" has it at 6.
@@ -145,7 +145,7 @@ Hwnd FindImWindow() {
 }
 
 std::string GetImText() {
-  return GetControlText(FindWindowExA(FindImWindow(), 0, "RICHCNTL", nullptr));
+  return GetControlText(FindChild(FindImWindow(), 0, "RICHCNTL", nullptr));
 }
 
 std::string GetImLastMessage() {
@@ -169,8 +169,8 @@ std::string GetImSender() {
 void ImRespond(const std::string& reply) {
   const Hwnd win = FindImWindow();
   if (win == 0) return;
-  const Hwnd first = FindWindowExA(win, 0, "RICHCNTL", nullptr);
-  const Hwnd box = FindWindowExA(win, first, "RICHCNTL", nullptr);
+  const Hwnd first = FindChild(win, 0, "RICHCNTL", nullptr);
+  const Hwnd box = FindChild(win, first, "RICHCNTL", nullptr);
   const Hwnd send = NthChild(win, "_AOL_Icon", 9);
   SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(reply.c_str()));
   DoEvents();

@@ -135,6 +135,30 @@ TEST_F(ImTest, IsOnlineWaitsForTheFullAnswer) {
   }
 }
 
+// While a window has not come, its poll looks for it under the client's windows alone: a lookup
+// under no window (0) would walk every top-level window of the desktop. Only the client's
+// dialogs are top-level windows, and only they are looked for there.
+TEST_F(ImTest, APollLooksOnlyWhereItsWindowCanCome) {
+  Scenario slow = WithMembers();
+  slow.faults.window_delay = 1;
+  SimWorld world(slow);
+  TraceCapture trace;
+  EXPECT_TRUE(IsOnline("Ann"));
+  SendInstantMessage("Bob", "there?");
+  int dialog_lookups = 0;
+  std::vector<std::string> elsewhere;
+  for (const TraceRecord& r : trace.Of("FindWindowExA")) {
+    if (r.arguments.rfind("0, ", 0) != 0) continue;
+    if (r.arguments.find("\"#32770\"") != std::string::npos) {
+      ++dialog_lookups;
+    } else {
+      elsewhere.push_back(r.arguments);
+    }
+  }
+  EXPECT_GT(dialog_lookups, 0) << "the dialogs are looked for";
+  EXPECT_EQ(elsewhere.size(), 0u) << "first: " << (elsewhere.empty() ? "" : elsewhere[0]);
+}
+
 TEST_F(ImTest, ADialogThatStoodOpenBeforeIsTheUsersAndIsLeftAlone) {
   // A slow client: each operation's own dialog comes a second after the one standing open.
   Scenario slow = WithMembers();

@@ -45,21 +45,19 @@ struct ComposeParts {
 ComposeParts PartsOf(Hwnd window) {
   ComposeParts parts;
   parts.window = window;
-  parts.address = FindWindowExA(window, 0, "_AOL_Edit", nullptr);
-  parts.unused = FindWindowExA(window, parts.address, "_AOL_Edit", nullptr);
-  parts.subject = FindWindowExA(window, parts.unused, "_AOL_Edit", nullptr);
-  parts.message = FindWindowExA(window, 0, "RICHCNTL", nullptr);
-  parts.combo = FindWindowExA(window, 0, "_AOL_Combobox", nullptr);
-  parts.font = FindWindowExA(window, 0, "_AOL_Fontcombo", nullptr);
+  parts.address = FindChild(window, 0, "_AOL_Edit", nullptr);
+  parts.unused = FindChild(window, parts.address, "_AOL_Edit", nullptr);
+  parts.subject = FindChild(window, parts.unused, "_AOL_Edit", nullptr);
+  parts.message = FindChild(window, 0, "RICHCNTL", nullptr);
+  parts.combo = FindChild(window, 0, "_AOL_Combobox", nullptr);
+  parts.font = FindChild(window, 0, "_AOL_Fontcombo", nullptr);
   for (int n = 1; n <= kComposeIcons; ++n) {
-    parts.icons[n] = FindWindowExA(window, parts.icons[n - 1], "_AOL_Icon", nullptr);
+    parts.icons[n] = FindChild(window, parts.icons[n - 1], "_AOL_Icon", nullptr);
   }
   return parts;
 }
 
-bool HasSendNowStatic(Hwnd child) {
-  return FindWindowExA(child, 0, "_AOL_Static", "Send Now") != 0;
-}
+bool HasSendNowStatic(Hwnd child) { return FindChild(child, 0, "_AOL_Static", "Send Now") != 0; }
 
 std::vector<Hwnd> WriteMailWindows(Hwnd area) { return WindowsOf(area, "AOL Child", "Write Mail"); }
 std::vector<Hwnd> SendNowWindows(Hwnd area) {
@@ -89,9 +87,9 @@ Hwnd WriteMailFrom(const std::string& address, const std::string& subject,
                    const std::string& message) {
   ClientOperation operation;
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  const Hwnd area = FindWindowExA(frame, 0, "MDICLIENT", nullptr);
-  const Hwnd bar = FindWindowExA(frame, 0, "AOL Toolbar", nullptr);
-  const Hwnd tools = FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr);
+  const Hwnd area = FindChild(frame, 0, "MDICLIENT", nullptr);
+  const Hwnd bar = FindChild(frame, 0, "AOL Toolbar", nullptr);
+  const Hwnd tools = FindChild(bar, 0, "_AOL_Toolbar", nullptr);
   const Hwnd icon = NthChild(tools, "_AOL_Icon", 2);
   const std::vector<Hwnd> drafts = WriteMailWindows(area);  // the user's own
   PostMessageA(icon, WM_LBUTTONDOWN, 0, 0);
@@ -126,10 +124,10 @@ Hwnd FindSendNowWindow() { return FindClientWindow(HasSendNowStatic); }
 
 Hwnd FindOpenMail() {
   return FindClientWindow([](Hwnd child) {
-    const Hwnd rich = FindWindowExA(child, 0, "RICHCNTL", nullptr);
-    const Hwnd second = FindWindowExA(child, rich, "RICHCNTL", nullptr);
-    const Hwnd combo = FindWindowExA(child, 0, "_AOL_Combobox", nullptr);
-    const Hwnd font = FindWindowExA(child, 0, "_AOL_FontCombo", nullptr);
+    const Hwnd rich = FindChild(child, 0, "RICHCNTL", nullptr);
+    const Hwnd second = FindChild(child, rich, "RICHCNTL", nullptr);
+    const Hwnd combo = FindChild(child, 0, "_AOL_Combobox", nullptr);
+    const Hwnd font = FindChild(child, 0, "_AOL_FontCombo", nullptr);
     return rich != 0 && second == 0 && combo == 0 && font == 0;
   });
 }
@@ -185,7 +183,7 @@ bool CheckScreenName(const std::string& screen_name) {
   std::string report;
   if (!WaitFor([&] {
         err = FirstNew(ErrorWindows(area), old_errors);
-        const Hwnd view = FindWindowExA(err, 0, "_AOL_View", nullptr);
+        const Hwnd view = FindChild(err, 0, "_AOL_View", nullptr);
         report = GetControlText(view);
         return err != 0 && view != 0 && !report.empty();
       })) {
@@ -203,7 +201,7 @@ bool CheckScreenName(const std::string& screen_name) {
   Hwnd no = 0;
   if (!WaitFor([&] {
         const Hwnd dialog = FirstNew(ClientDialogs(), old_dialogs);
-        no = FindWindowExA(dialog, 0, "Button", "&No");
+        no = FindChild(dialog, 0, "Button", "&No");
         return dialog != 0 && no != 0;
       })) {
     return false;

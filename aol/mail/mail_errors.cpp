@@ -14,9 +14,9 @@ namespace {
 
 // The report's text, or nullopt without an "Error" window.
 std::optional<std::string> Report() {
-  const Hwnd error = FindWindowExA(FindMdiArea(), 0, "AOL Child", "Error");
+  const Hwnd error = FindChild(FindMdiArea(), 0, "AOL Child", "Error");
   if (error == 0) return std::nullopt;
-  return GetControlText(FindWindowExA(error, 0, "_AOL_View", nullptr));
+  return GetControlText(FindChild(error, 0, "_AOL_View", nullptr));
 }
 
 }  // namespace

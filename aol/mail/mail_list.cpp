@@ -1,5 +1,6 @@
 #include "aol/mail/mail_list.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,19 @@ struct ListState {
 };
 
 ListState StateOf(Hwnd list, int index) { return {ItemCount(list), ReadItem(list, index)}; }
+
+// What the list should answer at `index` if it still holds `items`.
+ListState Expected(const std::vector<std::string>& items, int index) {
+  const auto count = static_cast<int>(items.size());
+  return {count, index < count ? std::optional<std::string>(items[index]) : std::nullopt};
+}
+
+// ... and once the client has removed the item at `index`: the next one moved up to it.
+ListState ExpectedAfterRemoving(const std::vector<std::string>& items, int index) {
+  const auto count = static_cast<int>(items.size());
+  return {count - 1,
+          index + 1 < count ? std::optional<std::string>(items[index + 1]) : std::nullopt};
+}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return utf8::LoweredChars(a) == utf8::LoweredChars(b);
@@ -126,67 +140,117 @@ void MailList::Remove(int index) const {
   ClickIcon(NthChild(window, "_AOL_Icon", remove_icon_));
 }
 
-bool MailList::RemoveAndWait(Hwnd list, Hwnd icon, int index) const {
-  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+MailList::Removal MailList::RemoveAt(const Scan& scan, int index) const {
+  SendMessageA(scan.list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   DoEvents();
-  const ListState before = StateOf(list, index);
-  ClickIcon(icon);
+  const ListState before = StateOf(scan.list, index);
+  // What the scan read may no longer stand there: the events that ran (or mail that came)
+  // changed the list. Pressing now could remove another item, so the list is read again.
+  if (before != Expected(scan.items, index)) return Removal::kChanged;
+  ClickIcon(scan.icon);
   // The items after it move up once the client has removed it: until then the same position
   // would read the same item, and pressing again would not make the client any faster.
-  return WaitFor([&] { return StateOf(list, index) != before; });
+  ListState after = before;
+  if (!WaitFor([&] { return (after = StateOf(scan.list, index)) != before; })) {
+    return Removal::kRanOut;
+  }
+  return after == ExpectedAfterRemoving(scan.items, index) ? Removal::kRemoved : Removal::kChanged;
+}
+
+MailList::Scan MailList::ReadScan() const {
+  Scan scan;
+  const Hwnd window = find_window_();
+  if (window == 0) return scan;
+  scan.list = list_in_(window);
+  scan.icon = NthChild(window, "_AOL_Icon", remove_icon_);
+  const int count = ItemCount(scan.list);
+  for (int i = 0; i < count; ++i) {
+    std::optional<std::string> item = ReadItem(scan.list, i);
+    if (!item) break;  // the list shrank while it was read: what stands before is the list
+    scan.items.push_back(std::move(*item));
+  }
+  return scan;
 }
 
 void MailList::RemoveByField2(const std::string& text, bool matching) const {
   ClientOperation operation;
-  const Hwnd window = find_window_();
-  if (window == 0) return;
-  const Hwnd list = list_in_(window);
-  const Hwnd icon = NthChild(window, "_AOL_Icon", remove_icon_);
-  const int count = ItemCount(list);
-  for (int i = 0; i <= count - 1;) {
-    // Past the list's current end there is nothing left to examine. (Every position there
-    // would read as "", which the empty text matches and which ends RemoveNonMatching anyway.)
-    const std::optional<std::string> item = Item(i);
-    if (!item) return;
-    const std::string field = MailField2(*item).value_or("");
+  if (find_window_() == 0) return;
+  Scan scan = ReadScan();
+  for (int i = 0; i < static_cast<int>(scan.items.size());) {
+    const std::string field = MailField2(scan.items[i]).value_or("");
     if (!matching && field.empty()) return;
     if (EqualIgnoringCase(text, field) != matching) {
       ++i;
       continue;
     }
-    if (!RemoveAndWait(list, icon, i)) return;  // examine the same position again
+    switch (RemoveAt(scan, i)) {
+      case Removal::kRemoved:
+        scan.items.erase(scan.items.begin() + i);
+        break;  // examine the same position again: the next item moved up to it
+      case Removal::kChanged:
+        scan = ReadScan();
+        break;
+      case Removal::kRanOut:
+        return;
+    }
   }
 }
 
 void MailList::RemoveDuplicates(Form& form, bool show_progress) const {
   ClientOperation operation;
   const std::string saved = form.Caption();
-  const Hwnd window = find_window_();
-  if (window == 0) return;
-  const Hwnd list = list_in_(window);
-  const Hwnd icon = NthChild(window, "_AOL_Icon", remove_icon_);
-  const int count = ItemCount(list);
+  if (find_window_() == 0) return;
+  Scan scan = ReadScan();
+  // The count the scan began with bounds it, as it bounds the positions its progress names.
+  const int count = static_cast<int>(scan.items.size());
   if (count < min_duplicate_count_) return;
-  const auto field = [this](int index, int which) { return Field(index, which).value_or(""); };
-  for (int i = 0; i <= count - 2; ++i) {
+  // What makes two items the same: field 2 (which holds no Tab) and field 3, as one text.
+  std::vector<std::string> keys;
+  std::unordered_map<std::string, int> left;  // how many items of each key the list holds
+  const auto index = [&] {
+    keys.clear();
+    left.clear();
+    for (const std::string& item : scan.items) {
+      keys.push_back(MailField2(item).value_or("") + '\t' + MailField3(item));
+      ++left[keys.back()];
+    }
+  };
+  index();
+  // Every item before position i is kept and of a key of its own: each removed the later
+  // items of its key when its turn came. So item i's later duplicates are all that is left of
+  // its key but itself, and the search for them ends once they are found.
+  for (int i = 0; i <= count - 2 && i < static_cast<int>(scan.items.size()); ++i) {
     DoEvents();
-    const std::string a2 = field(i, 2);
-    const std::string a3 = field(i, 3);
-    if (a2.empty()) break;
-    for (int j = i + 1; j <= count - 1;) {
-      if (show_progress) {
-        form.SetCaption(progress_.checking + std::to_string(i) + progress_.with +
-                        std::to_string(j));
-      }
-      // Positions past the list's current end read as "", which never equals a2.
-      if (field(j, 2) != a2 || field(j, 3) != a3) {
+    if (MailField2(scan.items[i]).value_or("").empty()) break;
+    if (show_progress) {
+      form.SetCaption(progress_.checking + std::to_string(i) + progress_.with +
+                      std::to_string(count - 1));
+    }
+    const std::string key = keys[i];
+    for (int j = i + 1; left[key] > 1 && j < static_cast<int>(scan.items.size());) {
+      if (keys[j] != key) {
         ++j;
         continue;
       }
-      if (!RemoveAndWait(list, icon, j)) {
+      const Removal removal = RemoveAt(scan, j);
+      if (removal == Removal::kRanOut) {
         form.SetCaption(saved);
         return;
       }
+      if (removal == Removal::kRemoved) {
+        scan.items.erase(scan.items.begin() + j);
+        keys.erase(keys.begin() + j);
+        --left[key];
+        continue;  // the next item moved up to j
+      }
+      // The list changed under the scan: read it again and take item i's turn anew.
+      scan = ReadScan();
+      index();
+      if (i >= static_cast<int>(scan.items.size()) || keys[i] != key) {
+        --i;  // another item stands at i now: it has its turn next
+        break;
+      }
+      j = i + 1;
     }
   }
   form.SetCaption(saved);

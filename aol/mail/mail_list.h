@@ -12,6 +12,13 @@
 // one bound (aol/core/wait.h): after each press of the remove icon they wait, with events
 // running, until the list has changed; a client that does not remove the item ends the scan at
 // the bound with nothing more pressed.
+//
+// A scan reads the list once and decides in memory which items go, so its window calls grow
+// with the list, not with its pairs. Before each press it checks that the item it means still
+// stands where it read it, and after it that the client removed just that one; where the list
+// changed otherwise (mail came, the user removed some), it reads the list again and goes on
+// from the same position with what the list now holds. A list that goes (its window closed)
+// reads as empty and ends the scan.
 
 #include <functional>
 #include <optional>
@@ -68,15 +75,31 @@ class MailList {
   void RemoveByField2(const std::string& text, bool matching) const;
   // Removes every later item whose fields 2 and 3 equal, with case, those of an earlier one,
   // stopping at the first item whose field 2 is empty. With `show_progress` the form's caption
-  // shows each pair as it is compared; the caption is put back once the scan has begun.
+  // names each item as its turn comes, with the last position it is compared with; the
+  // caption is put back once the scan has begun.
   void RemoveDuplicates(Form& form, bool show_progress) const;
 
  private:
+  // The list as a scan read it: its handle, the remove icon and the items, in order, kept as
+  // the scan's removals change them.
+  struct Scan {
+    Hwnd list = 0;
+    Hwnd icon = 0;
+    std::vector<std::string> items;
+  };
+  enum class Removal {
+    kRemoved,  // the client removed the item, and only it
+    kChanged,  // the list is not as the scan knows it: read it again
+    kRanOut,   // the operation's bound ran out waiting for the client
+  };
+
   // The text of item `index` of the list found afresh; nullopt without the item.
   std::optional<std::string> Item(int index) const;
-  // Selects item `index`, presses the remove icon and waits until the list has changed; false
-  // when the operation's bound ran out first.
-  bool RemoveAndWait(Hwnd list, Hwnd icon, int index) const;
+  // The list found afresh and read whole; no items without it.
+  Scan ReadScan() const;
+  // Selects item `index`, checks that the scan's item stands there, presses the remove icon
+  // and waits until the list has changed.
+  Removal RemoveAt(const Scan& scan, int index) const;
 
   std::function<Hwnd()> find_window_;
   std::function<Hwnd(Hwnd)> list_in_;

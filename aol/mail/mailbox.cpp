@@ -15,8 +15,8 @@ MailList Page(int n) {
   return MailList(
       FindMailbox,
       [n](Hwnd mailbox) {
-        const Hwnd tab = FindWindowExA(mailbox, 0, "_AOL_TabControl", nullptr);
-        return FindWindowExA(NthChild(tab, "_AOL_TabPage", n), 0, "_AOL_Tree", nullptr);
+        const Hwnd tab = FindChild(mailbox, 0, "_AOL_TabControl", nullptr);
+        return FindChild(NthChild(tab, "_AOL_TabPage", n), 0, "_AOL_Tree", nullptr);
       },
       kRemoveIcon, {"Now checking #", " for match with #"}, 1);
 }
@@ -40,8 +40,8 @@ const MailList& Page3() {
 
 Hwnd FindMailbox() {
   return FindClientWindow([](Hwnd child) {
-    const Hwnd tab = FindWindowExA(child, 0, "_AOL_TabControl", nullptr);
-    const Hwnd page = FindWindowExA(tab, 0, "_AOL_TabPage", nullptr);
+    const Hwnd tab = FindChild(child, 0, "_AOL_TabControl", nullptr);
+    const Hwnd page = FindChild(tab, 0, "_AOL_TabPage", nullptr);
     return tab != 0 && page != 0;
   });
 }

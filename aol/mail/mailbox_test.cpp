@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "aol/core/client_tree.h"
 #include "aol/core/wait_audit.h"
 #include "aol/core/window_ops.h"
+#include "aol/mail/mail_list.h"
 #include "aol/mail/mail_test_fixture.h"
 #include "aol/mail/saved_mail.h"
 #include "platform/api.h"
@@ -295,24 +298,22 @@ TEST_F(MailboxTest, RemoveDuplicatesKeepsTheFirstAndComparesSubjectsWithCase) {
     CaptionLog form("idle");
     list->remove_duplicates(form, true);
     EXPECT_EQ(Lines(*list), (std::vector<std::string>{"x\tA\ts", "z\tA\tS"}));
-    // After the removal the same pair is compared again, now with the item that moved up.
     const auto progress = [&](int i, int j) {
       return list->checking + std::to_string(i) + list->with + std::to_string(j);
     };
-    EXPECT_EQ(form.captions, (std::vector<std::string>{progress(0, 1), progress(0, 1),
-                                                       progress(0, 2), progress(1, 2), "idle"}));
+    // Each item's turn is shown once, with the last position it is compared with.
+    EXPECT_EQ(form.captions, (std::vector<std::string>{progress(0, 2), progress(1, 2), "idle"}));
     EXPECT_EQ(form.Caption(), "idle");
   }
 }
 
-TEST_F(MailboxTest, RemoveDuplicatesShowsEachPairThenPutsTheCaptionBack) {
+TEST_F(MailboxTest, RemoveDuplicatesShowsEachItemsTurnThenPutsTheCaptionBack) {
   for (const ListUnderTest* list : kLists) {
     SCOPED_TRACE(list->name);
     Start(With(*list, {"1\tAnn\ta", "2\tBob\ta", "3\tAnn\tb"}));
     CaptionLog form("idle");
     list->remove_duplicates(form, true);
     EXPECT_EQ(form.captions, (std::vector<std::string>{
-                                 list->checking + std::string("0") + list->with + "1",
                                  list->checking + std::string("0") + list->with + "2",
                                  list->checking + std::string("1") + list->with + "2", "idle"}));
     form.captions.clear();
@@ -403,6 +404,196 @@ TEST_F(MailboxTest, AScanEndsWhenTheMailboxCloses) {
   EXPECT_EQ(LinesOf(client().MailOnPage(1)).size(), 2u);
   EXPECT_EQ(form.captions, (std::vector<std::string>{"idle"}));
   EXPECT_LT(clock_.Now() - start, 1) << "no wait for a list that has gone";
+}
+
+}  // namespace
+}  // namespace idle
+
+namespace idle {
+namespace {
+
+// The scans as they were first written, pair by pair over the list in memory: the positions
+// they select and remove, in order. The scans of the client must act on it exactly so.
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<int> PairwiseDuplicateRemovals(std::vector<std::string> items, int min_count) {
+  std::vector<int> removed;
+  const int count = static_cast<int>(items.size());
+  if (count < min_count) return removed;
+  const auto field = [&](int index, int which) -> std::string {
+    if (index >= static_cast<int>(items.size())) return "";
+    return which == 2 ? MailField2(items[index]).value_or("") : MailField3(items[index]);
+  };
+  for (int i = 0; i <= count - 2; ++i) {
+    const std::string a2 = field(i, 2);
+    const std::string a3 = field(i, 3);
+    if (a2.empty()) break;
+    for (int j = i + 1; j <= count - 1;) {
+      if (field(j, 2) != a2 || field(j, 3) != a3) {
+        ++j;
+        continue;
+      }
+      removed.push_back(j);
+      items.erase(items.begin() + j);
+    }
+  }
+  return removed;
+}
+
+std::vector<int> PairwiseFieldRemovals(std::vector<std::string> items, const std::string& text,
+                                       bool matching) {
+  std::vector<int> removed;
+  const int count = static_cast<int>(items.size());
+  for (int i = 0; i <= count - 1 && i < static_cast<int>(items.size());) {
+    const std::string field = MailField2(items[i]).value_or("");
+    if (!matching && field.empty()) break;
+    if ((Lowered(field) == Lowered(text)) != matching) {
+      ++i;
+      continue;
+    }
+    removed.push_back(i);
+    items.erase(items.begin() + i);
+  }
+  return removed;
+}
+
+// The positions the trace shows selected in a list, in order.
+std::vector<int> Selections(const TraceCapture& trace) {
+  std::vector<int> selected;
+  for (const TraceRecord& r : trace.Of("SendMessageA")) {
+    const std::size_t at = r.arguments.find(", LB_SETCURSEL, ");
+    if (at != std::string::npos) selected.push_back(std::stoi(r.arguments.substr(at + 16)));
+  }
+  return selected;
+}
+
+// `count` items of a few senders and subjects, so that many repeat; every 17th has no sender.
+std::vector<std::string> DrawnLines(unsigned seed, int count) {
+  std::vector<std::string> lines;
+  unsigned state = seed;
+  const auto next = [&] { return (state = state * 1103515245u + 12345u) >> 16; };
+  const char* senders[] = {"Ann", "ann", "Bob", "Cy", "Dee"};
+  for (int i = 0; i < count; ++i) {
+    const std::string sender = next() % 17 == 0 ? "" : senders[next() % 5];
+    lines.push_back(std::to_string(i) + "\t" + sender + "\tsubject " + std::to_string(next() % 4));
+  }
+  return lines;
+}
+
+struct ScanCase {
+  const char* name;
+  std::vector<std::string> lines;
+};
+
+std::vector<ScanCase> ScanCases() {
+  return {
+      {"no duplicates", {"1\tAnn\ta", "2\tBob\tb", "3\tCy\tc"}},
+      {"all the same", {"1\tAnn\ta", "1\tAnn\ta", "1\tAnn\ta", "1\tAnn\ta"}},
+      {"interleaved", {"1\tAnn\ta", "2\tBob\tb", "3\tAnn\ta", "4\tBob\tb", "5\tAnn\ta"}},
+      {"after an item without a sender", {"1\tAnn\ta", "2\t\tb", "3\tAnn\ta", "4\tCy\tc"}},
+      {"subjects differ in case", {"1\tAnn\ta", "2\tAnn\tA", "3\tANN\ta"}},
+      {"items without two tabs", {"plain", "plain", "one\ttab", "one\ttab", "1\tAnn\ta"}},
+      {"drawn, 60 items", DrawnLines(7, 60)},
+      {"drawn, 150 items", DrawnLines(11, 150)},
+  };
+}
+
+// Every scan, on every list of the table, removes the items the pairwise scan removes, at the
+// same positions and in the same order, with one press for each.
+TEST_F(MailboxTest, TheScansActOnTheClientAsThePairwiseScansDo) {
+  struct Scan {
+    const char* name;
+    const ListUnderTest* list;
+    void (*run)(Form& form);
+    std::vector<int> (*model)(const std::vector<std::string>& lines);
+  };
+  const Scan scans[] = {
+      {"RemoveDuplicateMail", &kPage1, [](Form& form) { RemoveDuplicateMail(form, true); },
+       [](const std::vector<std::string>& l) { return PairwiseDuplicateRemovals(l, 1); }},
+      {"RemoveDuplicateSavedMail", &kSaved,
+       [](Form& form) { RemoveDuplicateSavedMail(form, false); },
+       [](const std::vector<std::string>& l) { return PairwiseDuplicateRemovals(l, 2); }},
+      {"RemoveMatchingMail", &kPage1, [](Form&) { RemoveMatchingMail("ANN"); },
+       [](const std::vector<std::string>& l) { return PairwiseFieldRemovals(l, "ANN", true); }},
+      {"RemoveNonMatchingMail", &kPage1, [](Form&) { RemoveNonMatchingMail("ann"); },
+       [](const std::vector<std::string>& l) { return PairwiseFieldRemovals(l, "ann", false); }},
+  };
+  for (const Scan& scan : scans) {
+    for (const ScanCase& c : ScanCases()) {
+      SCOPED_TRACE(std::string(scan.name) + ", " + c.name);
+      Start(With(*scan.list, c.lines));
+      const std::vector<int> expected = scan.model(c.lines);
+      std::vector<std::string> left = c.lines;
+      std::vector<std::string> removed_lines;
+      for (int at : expected) {
+        removed_lines.push_back(left[at]);
+        left.erase(left.begin() + at);
+      }
+      CaptionLog form("idle");
+      TraceCapture trace;
+      scan.run(form);
+      EXPECT_EQ(Selections(trace), expected);
+      EXPECT_EQ(Presses(trace, RemoveIcon(*scan.list)), static_cast<int>(expected.size()));
+      std::vector<std::string> client_removed;
+      for (const RemovedMailRecord& r : client().removed_mail()) {
+        client_removed.push_back(AnsiToUtf8(r.line));
+      }
+      EXPECT_EQ(client_removed, removed_lines);
+      EXPECT_EQ(Lines(*scan.list), left);
+      EXPECT_EQ(form.Caption(), "idle");
+    }
+  }
+}
+
+// Mail that comes while a scan runs, and an item the user removes meanwhile, make the list
+// differ from what the scan read: it reads the list again, and ends with none of what it
+// removes left in the list, and every item it keeps still there.
+TEST_F(MailboxTest, AScanReadsTheListAgainWhenItChangesUnderIt) {
+  struct Case {
+    const char* name;
+    void (*run)(Form& form);
+    // What no item of the list may be once the scan has ended, given the items before it.
+    bool (*goes)(const std::vector<std::string>& before, const std::string& item);
+  };
+  const Case cases[] = {
+      {"RemoveDuplicateMail", [](Form& form) { RemoveDuplicateMail(form, true); },
+       [](const std::vector<std::string>& before, const std::string& item) {
+         for (const std::string& earlier : before) {
+           if (&earlier == &item) return false;
+           if (MailField2(earlier) == MailField2(item) && MailField3(earlier) == MailField3(item)) {
+             return true;
+           }
+         }
+         return false;
+       }},
+      {"RemoveMatchingMail", [](Form&) { RemoveMatchingMail("ann"); },
+       [](const std::vector<std::string>&, const std::string& item) {
+         return Lowered(MailField2(item).value_or("")) == "ann";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(With(kPage1, {"1\tAnn\ta", "2\tBob\tb", "3\tAnn\ta", "4\tCy\tc", "5\tAnn\ta"}));
+    int removals = 0;
+    const int observer = client().AddObserver([&](const ClientEvent& event) {
+      if (event.kind != ClientEvent::Kind::kRemovedMail) return;
+      ++removals;
+      if (removals == 1) client().AddMail(1, {"6\tAnn\ta", "text"});
+      if (removals == 1) client().AddMail(1, {"7\tBob\tb", "text"});
+    });
+    CaptionLog form("idle");
+    c.run(form);
+    client().RemoveObserver(observer);
+    const std::vector<std::string> left = Lines(kPage1);
+    for (const std::string& item : left) EXPECT_FALSE(c.goes(left, item)) << item;
+    EXPECT_GE(removals, 3);
+    for (const char* kept : {"2\tBob\tb", "4\tCy\tc"}) {
+      EXPECT_NE(std::find(left.begin(), left.end(), kept), left.end()) << kept;
+    }
+  }
 }
 
 }  // namespace

@@ -11,14 +11,14 @@ constexpr int kRemoveIcon = 4;
 
 const MailList& Saved() {
   static const MailList list(
-      FindSavedMail, [](Hwnd window) { return FindWindowExA(window, 0, "_AOL_Tree", nullptr); },
+      FindSavedMail, [](Hwnd window) { return FindChild(window, 0, "_AOL_Tree", nullptr); },
       kRemoveIcon, {"Checking #", " with #"}, 2);
   return list;
 }
 
 }  // namespace
 
-Hwnd FindSavedMail() { return FindWindowExA(FindMdiArea(), 0, "AOL Child", "Incoming/Saved Mail"); }
+Hwnd FindSavedMail() { return FindChild(FindMdiArea(), 0, "AOL Child", "Incoming/Saved Mail"); }
 
 int CountSavedMail() { return Saved().Count(); }
 std::vector<std::string> ReadSavedMailItems() { return Saved().Items(); }

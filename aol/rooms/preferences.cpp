@@ -16,14 +16,14 @@ namespace idle {
 void SetMailPreferences() {
   ClientOperation operation;
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  const Hwnd area = FindWindowExA(frame, 0, "MDICLIENT", nullptr);
+  const Hwnd area = FindChild(frame, 0, "MDICLIENT", nullptr);
   PickToolbarMenu(6, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
 
   Hwnd prefs = 0;
   if (!WaitFor([&] {
-        prefs = FindWindowExA(area, 0, "AOL Child", "Preferences");
+        prefs = FindChild(area, 0, "AOL Child", "Preferences");
         for (const char* page : {"General", "Mail", "Font", "Marketing"}) {
-          if (FindWindowExA(prefs, 0, "_AOL_Static", page) == 0) return false;
+          if (FindChild(prefs, 0, "_AOL_Static", page) == 0) return false;
         }
         return prefs != 0;
       })) {
@@ -43,7 +43,7 @@ void SetMailPreferences() {
   const Hwnd box1 = NthChild(dialog, "_AOL_Checkbox", 1);
   const Hwnd box2 = NthChild(dialog, "_AOL_Checkbox", 2);
   const Hwnd box6 = NthChild(dialog, "_AOL_Checkbox", 6);
-  const Hwnd accept = FindWindowExA(dialog, 0, "_AOL_Icon", nullptr);
+  const Hwnd accept = FindChild(dialog, 0, "_AOL_Icon", nullptr);
   SendMessageA(box1, BM_SETCHECK, 0, 0);
   // The truth value true, as the client's box takes it: what -1 means to it is its affair.
   SendMessageA(box2, BM_SETCHECK, static_cast<WPARAM>(static_cast<LPARAM>(kTrue)), 0);
@@ -56,13 +56,13 @@ void SetMailPreferences() {
 Truth CheckParentalControls() {
   ClientOperation operation;
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  const Hwnd area = FindWindowExA(frame, 0, "MDICLIENT", nullptr);
+  const Hwnd area = FindChild(frame, 0, "MDICLIENT", nullptr);
   RunKeyword(kParentalControlsLink);
 
   Hwnd controls = 0, icon = 0;
   if (!WaitFor([&] {
-        controls = FindWindowExA(area, 0, "AOL Child", "Parental Controls");
-        icon = FindWindowExA(controls, 0, "_AOL_Icon", nullptr);
+        controls = FindChild(area, 0, "AOL Child", "Parental Controls");
+        icon = FindChild(controls, 0, "_AOL_Icon", nullptr);
         return controls != 0 && icon != 0;
       })) {
     return kFalse;
@@ -76,7 +76,7 @@ Truth CheckParentalControls() {
         PostMessageA(icon, WM_LBUTTONUP, 0, 0);
         Pause(1);
         dialog = FindWindowA("_AOL_Modal", nullptr);
-        const Hwnd label = FindWindowExA(dialog, 0, "_AOL_Static", nullptr);
+        const Hwnd label = FindChild(dialog, 0, "_AOL_Static", nullptr);
         heading = GetControlText(label);
         return dialog != 0 && label != 0 && !heading.empty();
       })) {

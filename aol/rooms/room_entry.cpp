@@ -6,6 +6,7 @@
 #include "aol/rooms/room_entry.h"
 
 #include "aol/core/chat.h"
+#include "aol/core/client_tree.h"
 #include "aol/core/keyword.h"
 #include "aol/core/wait.h"
 #include "aol/core/window_ops.h"
@@ -30,7 +31,7 @@ struct ClientDialog {
 ClientDialog FindClientDialog() {
   ClientDialog found;
   found.dialog = FindWindowA("#32770", "America Online");
-  found.ok = FindWindowExA(found.dialog, 0, "Button", "OK");
+  found.ok = FindChild(found.dialog, 0, "Button", "OK");
   return found;
 }
 

@@ -76,7 +76,7 @@ std::string ReadEntryName(HANDLE process, LRESULT record) {
   return AnsiToUtf8(std::string_view(name.data(), length));
 }
 
-Hwnd PeopleList(Hwnd room) { return FindWindowExA(room, 0, "_AOL_Listbox", nullptr); }
+Hwnd PeopleList(Hwnd room) { return FindChild(room, 0, "_AOL_Listbox", nullptr); }
 
 // The names into `list`, the user's own left out unless `include_self` is -1. Gives whether
 // there was a chat room.
@@ -147,11 +147,11 @@ void ListRoomPeopleCombo(ListControl& combo, Truth include_self) {
 Hwnd FindMemberWindow() {
   return FindClientWindow([](Hwnd child) {
     // All five lookups are made, as for a chat room.
-    const Hwnd box = FindWindowExA(child, 0, "_AOL_Checkbox", nullptr);
-    const Hwnd label = FindWindowExA(child, 0, "_AOL_Static", nullptr);
-    const Hwnd glyph = FindWindowExA(child, 0, "_AOL_Glyph", nullptr);
-    const Hwnd first_icon = FindWindowExA(child, 0, "_AOL_Icon", nullptr);
-    const Hwnd second_icon = FindWindowExA(child, first_icon, "_AOL_Icon", nullptr);
+    const Hwnd box = FindChild(child, 0, "_AOL_Checkbox", nullptr);
+    const Hwnd label = FindChild(child, 0, "_AOL_Static", nullptr);
+    const Hwnd glyph = FindChild(child, 0, "_AOL_Glyph", nullptr);
+    const Hwnd first_icon = FindChild(child, 0, "_AOL_Icon", nullptr);
+    const Hwnd second_icon = FindChild(child, first_icon, "_AOL_Icon", nullptr);
     return box != 0 && label != 0 && glyph != 0 && first_icon != 0 && second_icon != 0;
   });
 }
@@ -168,7 +168,7 @@ void ClickMemberCheckbox(std::int32_t index) {
   if (!WaitFor([&] { return (window = FindMemberWindow()) != 0; })) return;
 
   DoEvents();
-  const Hwnd box = FindWindowExA(window, 0, "_AOL_Checkbox", nullptr);
+  const Hwnd box = FindChild(window, 0, "_AOL_Checkbox", nullptr);
   DoEvents();
   // A pass reads the box, then clicks it; the pass that read it checked clicks too, and ends
   // the loop. WaitFor lets the pending events run before each pass.

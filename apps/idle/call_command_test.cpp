@@ -199,8 +199,6 @@ TEST(CallCommand, AScenarioFileGivesTheClientItRunsOn) {
       {"saved mail", {"--scenario", file, "GetSavedMailField3", "0"}, "Recipe\n"},
       {"the duplicate scan's captions as the form was given them, then its removal",
        {"--scenario", file, "--show", "RemoveDuplicateMail", "true"},
-       "Now checking #0 for match with #1\n"
-       "Now checking #0 for match with #1\n"
        "Now checking #0 for match with #2\n"
        "Now checking #1 for match with #2\n"
        "idle\n"
