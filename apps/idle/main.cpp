@@ -1,5 +1,9 @@
 // idle: the idle panel beside the (substitute) client, or, from the shell, a rehearsal of what
 // the panel will say and the chat text decorations.
+//
+// On Linux the commands without a window run in this program, which links no toolkit; the
+// panel with its window is the program idle-panel beside it (the same main with
+// IDLE_PANEL_PROGRAM), which this one becomes (execv) when the panel is asked for.
 
 #include <iostream>
 #include <string>
@@ -11,17 +15,22 @@
 #include "apps/idle/win32_app.h"
 #include "apps/idle/win32_entry.h"
 #include "platform/win32/console_win32.h"
-#else
+#elif defined(IDLE_PANEL_PROGRAM)
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
 #include "apps/idle/desktop_app.h"
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace {
 
-#ifndef _WIN32
+#if !defined(_WIN32) && defined(IDLE_PANEL_PROGRAM)
 // A display the panel can be shown on: a Wayland or X11 display that answers, or a Qt platform
 // chosen by hand. A DISPLAY left over from a session that has gone counts as none.
 bool HasDisplay() {
@@ -36,6 +45,28 @@ bool HasDisplay() {
   xcb_disconnect(connection);
   return answers;
 }
+#elif !defined(_WIN32)
+// The panel program beside this one: idle-panel in the folder of the running program.
+std::string PanelProgram() {
+  std::string self(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (n <= 0) return "idle-panel";
+  self.resize(static_cast<std::size_t>(n));
+  const std::size_t slash = self.rfind('/');
+  return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "idle-panel";
+}
+
+// Becomes the panel program with the same arguments; returns only when it cannot be started.
+int RunPanelProgram(char** argv) {
+  const std::string program = PanelProgram();
+  std::vector<char*> panel_argv{const_cast<char*>(program.c_str())};
+  for (char** arg = argv + 1; *arg != nullptr; ++arg) panel_argv.push_back(*arg);
+  panel_argv.push_back(nullptr);
+  execv(program.c_str(), panel_argv.data());
+  std::cerr << "idle: cannot start the panel program " << program << ": " << std::strerror(errno)
+            << "\n";
+  return 1;
+}
 #endif
 
 }  // namespace
@@ -47,9 +78,13 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = idle::Utf8Arguments();
   if (!args.empty()) idle::UseParentConsole();
   const auto has_display = [] { return true; };
-#else
+#elif defined(IDLE_PANEL_PROGRAM)
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto has_display = HasDisplay;
+#else
+  // Whether a display answers is the panel program's to find out: it rehearses without one.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto has_display = [] { return true; };
 #endif
   // The standard streams get buffers of their own: those kept in step with C's stdio report a
   // failed read of standard input (a folder, say) as its end, and the stream's state never
@@ -60,7 +95,10 @@ int main(int argc, char** argv) {
   }
 #ifdef _WIN32
   return idle::RunWin32App();
-#else
+#elif defined(IDLE_PANEL_PROGRAM)
   return idle::RunDesktopApp(argc, argv);
+#else
+  std::cout.flush();
+  return RunPanelProgram(argv);
 #endif
 }
