@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/types.h"
-#include "substitute/scenario.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -41,7 +41,7 @@ void OnFreshMailbox(benchmark::State& state, int count, Work work) {
   const Scenario scenario = MailboxOf(count);
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<SimWorld>(scenario);
+    auto world = std::make_unique<SimulatedClient>(scenario);
     state.ResumeTiming();
     work();
     state.PauseTiming();
@@ -80,7 +80,7 @@ void BM_GetMailField3(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   VirtualClock clock;
   ScopedClock scoped_clock(&clock);
-  SimWorld world(MailboxOf(count));
+  SimulatedClient world(MailboxOf(count));
   for (auto _ : state) benchmark::DoNotOptimize(GetMailField3(count / 2));
 }
 BENCHMARK(BM_GetMailField3)->Arg(100)->Arg(1000)->Arg(10000);
