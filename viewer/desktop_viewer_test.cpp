@@ -31,6 +31,7 @@
 #include "substitute/menus.h"
 #include "substitute/scenario.h"
 #include "viewer/chat_markup.h"
+#include "viewer/screen_placement.h"
 
 namespace idle {
 namespace {
@@ -170,87 +171,11 @@ TEST_F(DesktopViewerTest, TheRecordsPaneShowsWhatCameAndWindowsOpenForAMoment) {
   EXPECT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
 }
 
-TEST(RecordLine, OneLineWithTheTimeAndWhatCame) {
-  ClientEvent dialog;
-  dialog.kind = ClientEvent::Kind::kDialog;
-  dialog.time = 12.34;
-  dialog.text = "Ann is not\r\ncurrently signed on.";
-  EXPECT_EQ(RecordLine(dialog).toStdString(), "12.3  dialog: Ann is not  currently signed on.");
-  ClientEvent chat;
-  chat.room = "Lobby";
-  chat.who = "Ren\xE9";
-  chat.text = "100% %1 sure";
-  EXPECT_EQ(RecordLine(chat).toStdString(), "0.0  chat in Lobby  Ren\xC3\xA9: 100% %1 sure");
-  ClientEvent refused;
-  refused.kind = ClientEvent::Kind::kRoomEntry;
-  refused.how = "2-2-";
-  refused.text = "Full House";
-  EXPECT_EQ(RecordLine(refused).toStdString(), "0.0  room link 2-2-Full House: no room");
-}
-
-TEST(PlaceBeside, KeepsTheViewerOnTheScreenAndOffThePanelWhereItCan) {
-  const QRect panel(431, 373, 203, 73);  // the panel's place at 96 dots an inch
-  const QSize wanted(560, 720);
-  const struct {
-    const char* name;
-    QRect screen;
-    QRect avoid;
-    QRect expected;
-  } kCases[] = {
-      {"room on the right", QRect(0, 0, 1920, 1080), panel, QRect(658, 180, 560, 720)},
-      {"room on the left only", QRect(0, 0, 1280, 1024), QRect(900, 373, 203, 73),
-       QRect(316, 152, 560, 720)},
-      {"room on neither side: the wider one", QRect(0, 0, 1024, 768), panel,
-       QRect(0, 24, 407, 720)},
-      {"a short screen", QRect(0, 0, 1920, 600), panel, QRect(658, 0, 560, 600)},
-      {"a screen too narrow for either side", QRect(0, 0, 640, 480), QRect(220, 200, 203, 73),
-       QRect(0, 0, 560, 480)},
-      {"a screen with a bar at the top", QRect(0, 30, 1024, 738), panel, QRect(0, 39, 407, 720)},
-  };
-  for (const auto& c : kCases) {
-    const QRect place = PlaceBeside(c.screen, c.avoid, wanted, 24);
-    EXPECT_EQ(place, c.expected) << c.name;
-    EXPECT_TRUE(c.screen.contains(place)) << c.name;
-  }
-}
-
 TEST_F(DesktopViewerTest, ThePlacedViewerFitsItsScreen) {
   const QRect screen = viewer_.screen()->availableGeometry();
   viewer_.PlaceBesideOnScreen(QRect(screen.center(), QSize(203, 73)), QSize(4000, 3000), 24);
   EXPECT_TRUE(screen.contains(viewer_.frameGeometry())) << screen.width() << "x" << screen.height();
   EXPECT_GE(viewer_.width(), kMinViewerWidth);
-}
-
-TEST(ChatMarkup, RendersThePanelsLinesAsTheClientWould) {
-  struct Case {
-    const char* name;
-    const char* view;
-    const char* shown;
-    const char* bold;  // the first letter shown in bold (after the sender), or ""
-  };
-  const Case cases[] = {
-      {"bullet and bold",
-       "Guest:\t<font face=\"wingdings>L</font><font face=\"tahoma> t<b>o</b>viks",
-       "Guest:  \u2639 toviks", "o"},
-      {"a stray closing font shows nothing",
-       "Guest:\t<font face=\"tahoma> Reason:</font></font> lunch", "Guest:  Reason: lunch", ""},
-      {"upper-case tags", "Ann:\t<B>ims</b>on", "Ann:  imson", "i"},
-      {"what is no tag stays", "Bob:\ta <3 b <tag> c", "Bob:  a <3 b <tag> c", ""},
-      {"lines stay lines", "Ann:\tone\r\nBob:\ttwo", "Ann:  one\nBob:  two", ""},
-  };
-  for (const Case& c : cases) {
-    QTextDocument document;
-    document.setHtml(ChatViewToHtml(QString::fromUtf8(c.view)));
-    EXPECT_EQ(document.toPlainText().toStdString(), c.shown) << c.name;
-    if (*c.bold != '\0') {
-      const int at = document.toPlainText().indexOf(QString::fromUtf8(c.bold), 6);
-      QTextCursor cursor(&document);
-      cursor.setPosition(at + 1);
-      EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold) << c.name;
-      cursor.setPosition(at);
-      EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold) << c.name;
-    }
-  }
 }
 
 TEST_F(DesktopViewerTest, ALineTypedIntoTheInputIsPostedAsTheUsers) {
