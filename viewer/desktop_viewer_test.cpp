@@ -32,23 +32,16 @@
 #include "substitute/scenario.h"
 #include "viewer/chat_markup.h"
 #include "viewer/screen_placement.h"
+#include "viewer/test_application.h"
 
 namespace idle {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "viewer_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The client's windows as the viewer shows them, live, on the virtual clock.
 class DesktopViewerTest : public ::testing::Test {
  protected:
   DesktopViewerTest()
-      : app_(App()),
+      : app_(TestApplication()),
         scoped_clock_(&clock_),
         world_(Scenario::Lobby("Guest")),
         viewer_(world_.desktop()) {
@@ -164,10 +157,10 @@ TEST_F(DesktopViewerTest, TheRecordsPaneShowsWhatCameAndWindowsOpenForAMoment) {
                        [text](const QString& line) { return line.contains(text); });
   };
   EXPECT_TRUE(has("keyword:  aol://9293:$IM_OFF")) << "as it stood in the box, the space in front";
-  EXPECT_TRUE(has("opened \"Send Instant Message\" (AOL Child)"));
+  EXPECT_TRUE(has("window opened: \"Send Instant Message\""));
   EXPECT_TRUE(has("message to $IM_OFF"));
-  EXPECT_TRUE(has("closed \"Send Instant Message\" (AOL Child)"));
-  EXPECT_TRUE(has("chat in Lobby  Guest: back soon"));
+  EXPECT_TRUE(has("window closed: \"Send Instant Message\""));
+  EXPECT_TRUE(has("Guest said in Lobby: back soon"));
   EXPECT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "viewer/log_pane.h"
 
 #include "platform/codepage.h"
+#include "viewer/chat_markup.h"
 
 namespace idle {
 namespace {
@@ -18,6 +19,14 @@ QString OneLine(const std::string& ansi) {
   return text;
 }
 
+// A text as it stands, as rich text.
+QString Plain(const std::string& ansi) { return OneLine(ansi).toHtmlEscaped(); }
+
+// What someone said or wrote, as the room shows it.
+QString Said(const std::string& ansi) { return ChatTextToHtml(OneLine(ansi)); }
+
+QString Bold(const QString& html) { return "<b>" + html + "</b>"; }
+
 QString OutcomeText(ImOutcome outcome) {
   switch (outcome) {
     case ImOutcome::kDelivered:
@@ -32,84 +41,78 @@ QString OutcomeText(ImOutcome outcome) {
   return {};
 }
 
-}  // namespace
-
-QString LogRowText(const ClientEvent& event) {
+QString WhatCame(const ClientEvent& event) {
   using Kind = ClientEvent::Kind;
-  QString what;
   switch (event.kind) {
     case Kind::kChatLine:
-      what = QString("chat in %1  %2: %3")
-                 .arg(OneLine(event.room), OneLine(event.who), OneLine(event.text));
-      break;
+      return QString("%1 said in %2: %3")
+          .arg(Bold(Plain(event.who)), Plain(event.room), Said(event.text));
     case Kind::kSentIm:
-      what = QString("message to %1: %2 (%3)")
-                 .arg(OneLine(event.who), OneLine(event.text), OutcomeText(event.outcome));
-      break;
+      return QString("message to %1 (%2): %3")
+          .arg(Bold(Plain(event.who)), OutcomeText(event.outcome), Said(event.text));
     case Kind::kReceivedIm:
-      what = QString("message from %1: %2").arg(OneLine(event.who), OneLine(event.text));
-      break;
+      return QString("message from %1: %2").arg(Bold(Plain(event.who)), Said(event.text));
     case Kind::kDialog:
-      what = QString("dialog: %1").arg(OneLine(event.text));
-      break;
+      return QString("dialog: %1").arg(Plain(event.text));
     case Kind::kKeyword:
-      what = QString("keyword: %1").arg(OneLine(event.text));
-      break;
+      return QString("keyword: %1").arg(Plain(event.text));
     case Kind::kRoomEntry:
-      what = QString("room link %1%2: %3")
-                 .arg(OneLine(event.how), OneLine(event.text),
-                      event.room.empty() ? QString("no room") : OneLine(event.room));
-      break;
+      return QString("room link %1%2: %3")
+          .arg(Plain(event.how), Plain(event.text),
+               event.room.empty() ? QString("no room") : Plain(event.room));
     case Kind::kMemberCheckbox:
-      what = QString("check box of %1 in %2: %3")
-                 .arg(OneLine(event.who), OneLine(event.room), OneLine(event.text));
-      break;
+      return QString("check box of %1 in %2: %3")
+          .arg(Plain(event.who), Plain(event.room), Plain(event.text));
     case Kind::kDialogDismissed:
-      what = QString("dialog closed (%1): %2").arg(OneLine(event.how), OneLine(event.text));
-      break;
+      return QString("dialog closed (%1): %2").arg(Plain(event.how), Plain(event.text));
     case Kind::kSentMail:
-      what = QString("mail to %1: %2 (%3)")
-                 .arg(OneLine(event.who), OneLine(event.subject),
-                      event.mail_outcome == MailOutcome::kDelivered ? "sent" : "refused");
-      break;
+      return QString("mail to %1 (%2): %3")
+          .arg(Bold(Plain(event.who)),
+               event.mail_outcome == MailOutcome::kDelivered ? "sent" : "refused",
+               Plain(event.subject));
     case Kind::kRemovedMail:
-      what = QString("mail removed from %1: %2").arg(OneLine(event.room), OneLine(event.text));
-      break;
+      return QString("mail removed from %1: %2").arg(Plain(event.room), Plain(event.text));
     case Kind::kMenuCommand:
-      what = QString("menu command: %1").arg(OneLine(event.text));
-      break;
+      return QString("menu command: %1").arg(Plain(event.text));
     case Kind::kCheckboxClick:
-      what = QString("check box %1: %2")
-                 .arg(OneLine(event.who), event.text == "1" ? "checked" : "cleared");
-      break;
+      return QString("check box %1: %2")
+          .arg(Plain(event.who), event.text == "1" ? "checked" : "cleared");
     case Kind::kMailPreferences:
-      what = QString("mail preferences stored: %1").arg(OneLine(event.text));
-      break;
+      return QString("mail preferences stored: %1").arg(Plain(event.text));
     case Kind::kProfileRequest:
-      what = QString("profile asked for %1: %2")
-                 .arg(OneLine(event.who), event.text == "1" ? "found" : "none");
-      break;
+      return QString("profile asked for %1: %2")
+          .arg(Plain(event.who), event.text == "1" ? "found" : "none");
     case Kind::kClosed:
-      what = QString("closed from outside: \"%1\"").arg(OneLine(event.text));
-      break;
+      return QString("closed from outside: \"%1\"").arg(Plain(event.text));
     case Kind::kWindowOpened:
     case Kind::kWindowClosed:
-      what = QString("%1 \"%2\" (%3)")
-                 .arg(event.kind == Kind::kWindowOpened ? "opened" : "closed", OneLine(event.text),
-                      OneLine(event.window_class));
-      break;
+      // The window's class is there for a pointer that rests on it.
+      return QString("window %1: <span title=\"%2\">\"%3\"</span>")
+          .arg(event.kind == Kind::kWindowOpened ? "opened" : "closed", Plain(event.window_class),
+               Plain(event.text));
   }
-  return QString::asprintf("%.1f  ", event.time) + what;
+  return {};
+}
+
+}  // namespace
+
+QString LogRowHtml(const ClientEvent& event) {
+  // The texts keep their spaces, as the client's windows show them; one arg call fills both,
+  // since what came may hold a "%1" of its own.
+  return QString(
+             "<span style=\"white-space:pre-wrap\"><span style=\"color:gray\">%1 s</span>  "
+             "%2</span>")
+      .arg(QString::number(event.time, 'f', 1), WhatCame(event));
 }
 
 LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName("records");
   setReadOnly(true);
   setMaximumBlockCount(kRowsKept);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setPlaceholderText("What the client receives, and its windows as they open and close");
 }
 
-void LogPane::Add(const ClientEvent& event) { appendPlainText(LogRowText(event)); }
+void LogPane::Add(const ClientEvent& event) { appendHtml(LogRowHtml(event)); }
 
 }  // namespace idle

@@ -1,7 +1,9 @@
 #pragma once
 // The log pane: the client's records one a row as they come (chat lines, messages, keywords,
 // dialogs, and its windows opening and closing), so that a window that is open for a moment
-// only is seen too. It keeps the latest rows only, enough for a long session.
+// only is seen too. Each row says in words what it is; what was said shows as the room shows
+// it, the sender in bold and the markup applied. Long rows wrap. It keeps the latest rows only,
+// enough for a long session.
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -10,9 +12,10 @@
 
 namespace idle {
 
-// One record as the pane shows it, on one line: the time on the program's clock and what came.
-// The record's texts are in the client's code page.
-QString LogRowText(const ClientEvent& event);
+// One record's row as rich text: the time on the program's clock and what came, in words. The
+// record's texts are in the client's code page; a chat line's or a message's text is shown with
+// its markup applied, every other text as it stands.
+QString LogRowHtml(const ClientEvent& event);
 
 class LogPane : public QPlainTextEdit {
  public:
