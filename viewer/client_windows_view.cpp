@@ -1,6 +1,7 @@
 #include "viewer/client_windows_view.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,15 +11,19 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "viewer/chat_markup.h"
+#include "viewer/flow_layout.h"
+#include "viewer/mdi_placement.h"
 #include "viewer/window_kind.h"
 #include "viewer/window_menus.h"
 
@@ -32,10 +37,9 @@ QString Shown(const std::string& text) {
   return shown;
 }
 
-QString Title(const SimWindowView& view) {
-  return view.text.empty() ? QString::fromStdString(view.class_name)
-                           : QString::fromStdString(view.text);
-}
+// The largest a window of the client opens at where it has no place of its own on the
+// desktop: room enough for a chat room's view, its input, buttons and people.
+constexpr QSize kLargestOpening(440, 300);
 
 // What a widget's own tool tip says of its window: what it does, where the window says so, and
 // its class and handle.
@@ -54,6 +58,28 @@ bool GrewByLines(const std::string& before, const std::string& now) {
   const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
   return line_end(before.back()) || line_end(now[before.size()]);
 }
+
+// Scrolls `area` the least that shows `rect`, in its viewport's coordinates, or its top left
+// where it is larger than the viewport.
+void ScrollIntoView(QAbstractScrollArea& area, const QRect& rect) {
+  const QSize room = area.viewport()->size();
+  const auto scroll = [](QScrollBar* bar, int start, int length, int room) {
+    const int by = start < 0 || length > room ? start
+                   : start + length > room    ? start + length - room
+                                              : 0;
+    bar->setValue(bar->value() + by);
+  };
+  scroll(area.horizontalScrollBar(), rect.x(), rect.width(), room.width());
+  scroll(area.verticalScrollBar(), rect.y(), rect.height(), room.height());
+}
+
+// The frame's MDI area asks for no more room than its least: the client's windows keep their
+// sizes in it and it scrolls to what lies beyond its edges, and the frame's toolbar above it
+// stays in view.
+class MdiArea : public QMdiArea {
+ public:
+  QSize sizeHint() const override { return minimumSize(); }
+};
 
 // A check box that shows the state its window answers: a click tells the window, and the box
 // changes when the window says it has.
@@ -75,11 +101,12 @@ struct ClientWindowsView::Node {
   QPointer<QMdiSubWindow> sub;        // a client window's frame in the MDI area
   QWidget* content = nullptr;         // where a container's children go
   QVBoxLayout* rows = nullptr;        // a container's menu bar over its columns
+  QHBoxLayout* columns = nullptr;     // the left column, and the right one once it has a list
   QPointer<QMenuBar> menu_bar;        // a top-level window's menu bar, once it has one
   std::vector<SimMenuItemView> menu;  // the menu bar, or a popup menu's items, as shown
   WindowRect place;                   // the window's place on the desktop
   QVBoxLayout* left = nullptr;        // texts, views and inputs, in z-order
-  QHBoxLayout* buttons = nullptr;     // the icons, in a row under them
+  FlowLayout* buttons = nullptr;      // the icons, in rows under them
   QVBoxLayout* right = nullptr;       // lists, beside them
   std::string text;                   // a view's text as it is shown
 };
@@ -148,13 +175,85 @@ void ClientWindowsView::Sync(const SimWindowView& view, int index_among_class, Q
                              std::set<Hwnd>& seen) {
   seen.insert(view.hwnd);
   auto it = nodes_.find(view.hwnd);
-  Node* node = it != nodes_.end() ? it->second.get() : Create(view, index_among_class, container);
-  if (node == nullptr) return;
+  const bool opened = it == nodes_.end();
+  Node* node = opened ? Create(view, index_among_class, container) : it->second.get();
   Update(*node, view);
   std::map<std::string, int> counts;
   for (const SimWindowView& child : view.children) {
     Sync(child, counts[child.class_name]++, node->content, seen);
   }
+  // A window of the client is placed once its contents are there to size it by.
+  if (opened && node->sub != nullptr) {
+    to_place_.push_back(view.hwnd);
+    SchedulePlacing();
+  }
+}
+
+bool ClientWindowsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mdi_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+    SchedulePlacing();
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void ClientWindowsView::SchedulePlacing() {
+  // Placed where the area is, once it is shown and laid out at its size.
+  if (placing_scheduled_ || to_place_.empty() || mdi_ == nullptr || !mdi_->isVisible()) return;
+  placing_scheduled_ = true;
+  QTimer::singleShot(0, this, [this] { PlaceOpened(); });
+}
+
+void ClientWindowsView::PlaceOpened() {
+  placing_scheduled_ = false;
+  if (mdi_ == nullptr || !mdi_->isVisible()) return;
+  // What the area shows, less the room of the scroll bars that windows beyond its edges bring.
+  const int bar = mdi_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mdi_);
+  const QRect shown(QPoint(0, 0), mdi_->contentsRect().size() - QSize(bar, bar));
+  std::set<QMdiSubWindow*> placed;
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) placed.insert(sub);
+  for (Hwnd hwnd : to_place_) {
+    auto it = nodes_.find(hwnd);
+    if (it != nodes_.end() && it->second->sub != nullptr) placed.erase(it->second->sub);
+  }
+  for (Hwnd hwnd : std::exchange(to_place_, {})) {
+    auto it = nodes_.find(hwnd);
+    if (it == nodes_.end() || it->second->sub == nullptr) continue;
+    QMdiSubWindow& sub = *it->second->sub;
+    const WindowRect& place = it->second->place;
+    if (place.width > 100 && place.height > 80) {
+      sub.setGeometry(place.x, place.y, place.width, place.height);
+    } else {
+      // As large as its contents ask, up to the largest, and smaller where that fits the area
+      // better, as small as they let it.
+      // Measured as laid out now: its controls have their texts since it opened.
+      for (QWidget* widget : {sub.widget(), static_cast<QWidget*>(&sub)}) {
+        if (widget != nullptr && widget->layout() != nullptr) widget->layout()->activate();
+      }
+      QSize size = sub.sizeHint()
+                       .boundedTo(kLargestOpening)
+                       .boundedTo(shown.size())
+                       .expandedTo(sub.minimumSizeHint());
+      // Tall enough for its rows of buttons at that width.
+      if (sub.layout() != nullptr) {
+        size.setHeight(
+            std::max(size.height(), sub.layout()->totalMinimumHeightForWidth(size.width())));
+      }
+      std::vector<QRect> open;
+      for (QMdiSubWindow* other : placed) {
+        if (other->isVisible()) open.push_back(other->geometry());
+      }
+      sub.setGeometry(QRect(FreeSpot(shown, open, size), size));
+    }
+    placed.insert(&sub);
+    sub.raise();
+    if (shown_once_) {
+      // One that opens now is brought into view; those there from the start stay where the
+      // view starts, at the client's toolbar.
+      ScrollIntoView(*mdi_, sub.geometry());
+      ScrollIntoView(*this, QRect(sub.mapTo(viewport(), QPoint(0, 0)), sub.size()));
+    }
+  }
+  shown_once_ = true;
 }
 
 ClientWindowsView::Node* ClientWindowsView::Create(const SimWindowView& view, int index_among_class,
@@ -186,6 +285,13 @@ ClientWindowsView::Node* ClientWindowsView::Create(const SimWindowView& view, in
       parent_node->left->insertWidget(parent_node->left->count() - 1, widget, stretch);
     }
   }
+  if (parent_node != nullptr && parent_node->columns != nullptr) {
+    // The lists take a quarter of the width beside the rest, and all of it alone.
+    Node& in = *parent_node;
+    const bool left_used = in.left->count() > 1 || in.buttons->count() > 0;
+    in.columns->setStretchFactor(in.left, left_used ? 3 : 0);
+    in.columns->setStretchFactor(in.right, in.right->count() > 0 ? 1 : 0);
+  }
   Node* raw = node.get();
   nodes_[view.hwnd] = std::move(node);
   return raw;
@@ -199,14 +305,14 @@ QWidget* ClientWindowsView::MakeWidget(Node& node, const SimWindowView& view, No
     node.content = content;
     node.rows = new QVBoxLayout(content);
     node.rows->setContentsMargins(4, 4, 4, 4);
-    auto* columns = new QHBoxLayout;
-    node.rows->addLayout(columns, 1);
+    node.columns = new QHBoxLayout;
+    node.rows->addLayout(node.columns, 1);
     node.left = new QVBoxLayout;
-    node.buttons = new QHBoxLayout;
+    node.buttons = new FlowLayout;
     node.right = new QVBoxLayout;
     node.left->addLayout(node.buttons);
-    columns->addLayout(node.left, 3);
-    columns->addLayout(node.right, 1);
+    node.columns->addLayout(node.left, 1);
+    node.columns->addLayout(node.right, 0);
   };
 
   switch (node.kind) {
@@ -227,20 +333,17 @@ QWidget* ClientWindowsView::MakeWidget(Node& node, const SimWindowView& view, No
       // Closing the frame in the view would close nothing on the desktop; a person closes the
       // client's windows with their own buttons.
       node.sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint);
-      const WindowRect& place = view.place;
-      node.sub->resize(place.width > 100 ? place.width : 440,
-                       place.height > 80 ? place.height : 300);
-      if (place.width > 0) node.sub->move(place.x, place.y);
       node.sub->show();
       return content;
     }
     case WindowKind::kMdi: {
-      auto* area = new QMdiArea;
+      auto* area = new MdiArea;
       area->setMinimumSize(320, 240);
       // The client's windows keep their sizes; the area scrolls to what lies beyond its edges.
       area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       mdi_ = area;
+      area->installEventFilter(this);
       return area;
     }
     case WindowKind::kView: {
@@ -301,12 +404,18 @@ void ClientWindowsView::Update(Node& node, const SimWindowView& view) {
   node.place = view.place;
   switch (node.kind) {
     case WindowKind::kFrame:
-    case WindowKind::kContainer:
-      static_cast<QGroupBox*>(node.widget.data())->setTitle(Title(view));
+    case WindowKind::kContainer: {
+      // Titled as the client titles the window; one without a caption is only a frame.
+      auto* box = static_cast<QGroupBox*>(node.widget.data());
+      box->setTitle(QString::fromStdString(view.text));
+      box->setFlat(view.text.empty());
+      const int margin = view.text.empty() ? 0 : 4;
+      node.rows->setContentsMargins(margin, margin, margin, margin);
       ShowMenuBar(node, view.menu);
       break;
+    }
     case WindowKind::kChild:
-      node.sub->setWindowTitle(Title(view));
+      node.sub->setWindowTitle(QString::fromStdString(view.text));
       ShowMenuBar(node, view.menu);
       break;
     case WindowKind::kMdi:
@@ -373,8 +482,10 @@ void ClientWindowsView::Update(Node& node, const SimWindowView& view) {
           ->setText(QString("%1: %2").arg(QString::fromStdString(view.class_name), text));
       break;
   }
+  // A text with nothing to say takes no room.
+  const bool visible = view.visible && !(node.kind == WindowKind::kStatic && text.isEmpty());
   QWidget* shown = node.sub != nullptr ? node.sub : node.widget;
-  if (shown->isVisibleTo(shown->parentWidget()) != view.visible) shown->setVisible(view.visible);
+  if (shown->isVisibleTo(shown->parentWidget()) != visible) shown->setVisible(visible);
 }
 
 void ClientWindowsView::ShowMenuBar(Node& node, const std::vector<SimMenuItemView>& menu) {

@@ -2,13 +2,16 @@
 // The client's windows as widgets, kept in step with the simulated desktop: the client's frame
 // with its menu bar, its toolbar and keyword box, and its MDI area, where the client's windows
 // (the chat room with its view, input and people list; instant message windows; dialogs) open
-// and close as they do on the desktop, the icons named by their tool tips. A popup menu floats
-// over them with its highlighted item, and the client's check boxes show whether they are
-// checked. It scrolls where it has less room than the windows take. It drives nothing but what
-// a person types or clicks: Enter in a box the client reads (the room's input, the keyword box)
-// puts the typed text into that window and presses Enter there, a click on a button clicks it,
-// a click on a check box posts the press and the release to it, and choosing an item of a menu
-// bar posts its WM_COMMAND to the window, as a person's click on the real ones does.
+// and close as they do on the desktop, the icons named by their tool tips, in rows as many as
+// the width takes. A window is titled with its caption (its class is in its tool tip). A window
+// of the client opens at the size its contents ask for, up to a room's, in the first free spot
+// in view, and comes into view on top of the others; a popup menu floats over them with its
+// highlighted item, and the client's check boxes show whether they are checked. It scrolls only
+// where it has less room than the windows take. It drives nothing but what a person types or
+// clicks: Enter in a box the client reads (the room's input, the keyword box) puts the typed
+// text into that window and presses Enter there, a click on a button clicks it, a click on a
+// check box posts the press and the release to it, and choosing an item of a menu bar posts
+// its WM_COMMAND to the window, as a person's click on the real ones does.
 
 #include <QPointer>
 #include <QScrollArea>
@@ -47,6 +50,9 @@ class ClientWindowsView : public QScrollArea {
 
  private:
   struct Node;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void SchedulePlacing();
+  void PlaceOpened();
   void Sync(const SimWindowView& view, int index_among_class, QWidget* container,
             std::set<Hwnd>& seen);
   Node* Create(const SimWindowView& view, int index_among_class, QWidget* container);
@@ -61,6 +67,9 @@ class ClientWindowsView : public QScrollArea {
   SimDesktop& desktop_;
   int listener_ = 0;
   bool refresh_scheduled_ = false;
+  bool placing_scheduled_ = false;
+  bool shown_once_ = false;     // the windows there from the start are placed
+  std::vector<Hwnd> to_place_;  // the client's windows opened and not yet placed
   std::set<Hwnd> hidden_;
   std::map<Hwnd, std::unique_ptr<Node>> nodes_;
   QWidget* windows_ = nullptr;  // what scrolls: the top-level windows, one under the other

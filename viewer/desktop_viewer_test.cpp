@@ -4,13 +4,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +23,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +174,158 @@ TEST_F(DesktopViewerTest, ThePlacedViewerFitsItsScreen) {
   viewer_.PlaceBesideOnScreen(QRect(screen.center(), QSize(203, 73)), QSize(4000, 3000), 24);
   EXPECT_TRUE(screen.contains(viewer_.frameGeometry())) << screen.width() << "x" << screen.height();
   EXPECT_GE(viewer_.width(), kMinViewerWidth);
+}
+
+// The part of the widget in view, in its own coordinates: its rectangle as each widget it lies
+// in clips it, the scrolled areas' viewports and the viewer's window among them.
+QRect ShownPart(const QWidget& widget) {
+  if (!widget.isVisible()) return {};
+  QRect shown = widget.rect();
+  QPoint at;  // where the widget is, in the coordinates of `in`
+  for (const QWidget* in = &widget; !in->isWindow(); in = in->parentWidget()) {
+    at += in->pos();
+    shown = shown.translated(in->pos()).intersected(in->parentWidget()->rect());
+  }
+  return shown.translated(-at);
+}
+
+bool FullyShown(const QWidget* widget) {
+  return widget != nullptr && ShownPart(*widget) == widget->rect();
+}
+
+// The viewer's size on a screen of `screen` beside the panel, as the program places it.
+QSize PlacedOn(const QSize& screen) {
+  return PlaceBeside(QRect(QPoint(0, 0), screen), QRect(431, 373, 203, 73), kViewerWanted, 24)
+      .size();
+}
+
+// The children of `parent` of `class_name`, in z-order.
+std::vector<Hwnd> ChildrenOf(Hwnd parent, const char* class_name) {
+  std::vector<Hwnd> children;
+  for (Hwnd child = FindWindowExA(parent, 0, class_name, nullptr); child != 0;
+       child = FindWindowExA(parent, child, class_name, nullptr)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+// Where the viewer takes the room beside the panel, the client's toolbar, the room with its
+// people and buttons and the Welcome window are in view from the start, on 1280x1024 without
+// a scroll bar; on 800x600 the area of the client's windows scrolls to the Welcome window.
+TEST_F(DesktopViewerTest, AtItsPlaceTheClientsWindowsAreInView) {
+  const Hwnd toolbar =
+      FindWindowExA(FindWindowExA(world_.client().frame(), 0, "AOL Toolbar", nullptr), 0,
+                    "_AOL_Toolbar", nullptr);
+  const Hwnd room = world_.client().Room("Lobby");
+  const Hwnd welcome =
+      FindWindowExA(world_.client().mdi_client(), 0, "AOL Child", "Welcome, Guest!");
+  std::vector<Hwnd> always = ChildrenOf(toolbar, "_AOL_Icon");
+  for (const char* class_name : {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon"}) {
+    for (Hwnd child : ChildrenOf(room, class_name)) always.push_back(child);
+  }
+  always.push_back(
+      FindWindowExA(FindWindowExA(toolbar, 0, "_AOL_Combobox", nullptr), 0, "Edit", nullptr));
+  ASSERT_EQ(always.size(), 12u + 2u + 1u + 5u + 1u);
+  const struct {
+    const char* name;
+    QSize screen;
+    bool welcome_in_view;
+  } kScreens[] = {{"1280x1024", QSize(1280, 1024), true}, {"800x600", QSize(800, 600), false}};
+  for (const auto& c : kScreens) {
+    DesktopViewer viewer(world_.desktop());
+    viewer.resize(PlacedOn(c.screen));
+    viewer.show();
+    Pump();
+    for (Hwnd hwnd : always) {
+      EXPECT_TRUE(FullyShown(viewer.WidgetFor(hwnd)))
+          << c.name << ": " << world_.desktop().View(hwnd)->class_name << " "
+          << world_.desktop().View(hwnd)->tooltip;
+    }
+    auto* welcome_window = qobject_cast<QMdiSubWindow*>(viewer.WidgetFor(welcome)->parentWidget());
+    ASSERT_NE(welcome_window, nullptr);
+    EXPECT_EQ(FullyShown(welcome_window), c.welcome_in_view) << c.name;
+    const QRect room_place = viewer.WidgetFor(room)->parentWidget()->geometry();
+    EXPECT_FALSE(room_place.intersects(welcome_window->geometry())) << c.name;
+    if (c.welcome_in_view) {
+      for (const QAbstractScrollArea* area :
+           {static_cast<QAbstractScrollArea*>(viewer.findChild<QScrollArea*>()),
+            static_cast<QAbstractScrollArea*>(viewer.findChild<QMdiArea*>())}) {
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << c.name;
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << c.name;
+      }
+    }
+  }
+}
+
+// A window that opens comes into view on top of the others, where the screen is too small for
+// all of them too: all of it where it fits, else its caption.
+TEST_F(DesktopViewerTest, AWindowThatOpensIsBroughtIntoView) {
+  const struct {
+    const char* name;
+    std::function<Hwnd(SubstituteClient&)> open;
+  } kWindows[] = {
+      {"the mailbox", [](SubstituteClient& client) { return client.OpenMailbox(); }},
+      {"an instant message",
+       [this](SubstituteClient& client) {
+         RunKeyword("aol://9293:SunnyDay");
+         RunFor(1);
+         return FindWindowExA(client.mdi_client(), 0, "AOL Child", "Send Instant Message");
+       }},
+      {"a dialog",
+       [](SubstituteClient& client) { return client.ShowDialog("SunnyDay is not signed on."); }},
+      {"a new mail", [](SubstituteClient& client) { return client.OpenWriteMail(); }},
+  };
+  for (const QSize& screen : {QSize(1280, 1024), QSize(800, 600)}) {
+    SimWorld world(Scenario::Lobby("Guest"));
+    DesktopViewer viewer(world.desktop());
+    viewer.resize(PlacedOn(screen));
+    viewer.show();
+    Pump();
+    // One after another, each over those before it.
+    for (const auto& w : kWindows) {
+      const Hwnd hwnd = w.open(world.client());
+      Pump();
+      ASSERT_NE(hwnd, 0u) << w.name;
+      QWidget* content = viewer.WidgetFor(hwnd);
+      ASSERT_NE(content, nullptr) << w.name;
+      auto* window = qobject_cast<QMdiSubWindow*>(content->parentWidget());
+      ASSERT_NE(window, nullptr) << w.name;
+      const QRect caption(0, 0, std::min(window->width(), 120), 24);
+      EXPECT_TRUE(ShownPart(*window).contains(caption))
+          << w.name << " at " << screen.width() << "x" << screen.height();
+      EXPECT_EQ(window->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), window)
+          << w.name << ": on top";
+    }
+  }
+}
+
+// Each window is titled with its caption, and one without a caption has no title; its class
+// is in its widget's tool tip.
+TEST_F(DesktopViewerTest, TheWindowsAreTitledAsTheClientTitlesThem) {
+  world_.client().OpenMailbox();
+  Pump();
+  int titled = 0;
+  int untitled = 0;
+  std::function<void(const SimWindowView&)> check = [&](const SimWindowView& view) {
+    QWidget* widget = viewer_.WidgetFor(view.hwnd);
+    ASSERT_NE(widget, nullptr) << view.class_name;
+    EXPECT_TRUE(widget->toolTip().contains(QString::fromStdString(view.class_name)));
+    // A control shows its text or what it does; a window that holds others is titled.
+    std::optional<QString> title;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) {
+      title = window->windowTitle();
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      title = box->title();
+    }
+    if (title.has_value()) {
+      EXPECT_EQ(title->toStdString(), view.text) << view.class_name;
+      ++(view.text.empty() ? untitled : titled);
+    }
+    for (const SimWindowView& child : view.children) check(child);
+  };
+  for (const SimWindowView& view : world_.desktop().Windows()) check(view);
+  EXPECT_GE(titled, 4) << "the frame, the room, the Welcome window, the mailbox";
+  EXPECT_GE(untitled, 3) << "the toolbar, its box, the mailbox's tabs";
 }
 
 TEST_F(DesktopViewerTest, ALineTypedIntoTheInputIsPostedAsTheUsers) {

@@ -15,6 +15,10 @@ namespace idle {
 // screen narrower still, over it, as wide as the screen. Never taller than `available`, always
 // inside it, and in the middle of its height.
 inline constexpr int kMinViewerWidth = 320;
+// What the viewer asks of the screen: room for the client's toolbar on one row and its room
+// and Welcome window side by side, and as tall as most screens are; PlaceBeside gives it what
+// the screen has of that.
+inline constexpr QSize kViewerWanted(900, 1200);
 QRect PlaceBeside(const QRect& available, const QRect& avoid, const QSize& wanted, int gap);
 
 // Sizes and places the shown top-level `window`, its frame included, by PlaceBeside on the

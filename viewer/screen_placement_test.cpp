@@ -31,5 +31,23 @@ TEST(PlaceBeside, KeepsTheViewerOnTheScreenAndOffThePanelWhereItCan) {
   }
 }
 
+// What the program asks for: the room beside the panel that the screen has.
+TEST(PlaceBeside, TheViewerTakesTheRoomTheScreenHasBesideThePanel) {
+  const QRect panel(431, 373, 203, 73);
+  const struct {
+    const char* name;
+    QRect screen;
+    QRect expected;
+  } kCases[] = {
+      {"1280x1024: all the room on the right, the whole height", QRect(0, 0, 1280, 1024),
+       QRect(658, 0, 622, 1024)},
+      {"800x600: the room on the left", QRect(0, 0, 800, 600), QRect(0, 0, 407, 600)},
+      {"1920x1080: as wide as it asks", QRect(0, 0, 1920, 1080), QRect(658, 0, 900, 1080)},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PlaceBeside(c.screen, panel, kViewerWanted, 24), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace idle

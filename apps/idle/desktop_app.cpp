@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "substitute/scenario.h"
 #include "viewer/desktop_viewer.h"
+#include "viewer/screen_placement.h"
 
 namespace idle {
 
@@ -58,7 +59,7 @@ DesktopApp::DesktopApp(Clock& clock) : parts_(std::make_unique<Parts>(clock)) {
   viewer.show();
   viewer.PlaceBesideOnScreen(QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
                                    TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())),
-                             QSize(560, 720), 24);
+                             kViewerWanted, 24);
   // The panel is the program: its unload ends it, whatever handlers still wait under the exit.
   parts_->panel.set_on_unload([](bool) { EndProgram(); });
 }
