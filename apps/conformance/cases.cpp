@@ -13,11 +13,6 @@ namespace idle::conformance {
 namespace {
 
 // Why the backends may answer differently, where they do.
-const char kWineEditKeepsNoName[] =
-    "Wine defect: Wine's edit control keeps the text it was made with to itself and leaves the "
-    "window's own text empty, which is what GetWindowTextA reads of another process's window "
-    "(it sends no WM_GETTEXT across processes); Windows' edit control leaves it the text it was "
-    "made with, as the simulated desktop does";
 const char kWineReadsInaccessibleMemory[] =
     "Wine defect: Wine's ReadProcessMemory reads pages of the other process that are not "
     "committed (as zeros); Windows documents that \"the entire area to be read must be "
@@ -168,11 +163,9 @@ std::vector<Entry> Entries() {
           {FindEx(kDesktop, kNoWindow, "ConfTopOne", "top ONE", 0)}},
 
       // ---- another process's windows ----
-      Row{"other.getwindowtext_gives_created_text",
+      Row{"other.getwindowtext_of_an_edit_gives_nothing",
           {},
-          {SendText(kOtherEdit, WM_SETTEXT, 0, "changed"), WindowText(kOtherEdit, 64)},
-          "",
-          kWineEditKeepsNoName},
+          {SendText(kOtherEdit, WM_SETTEXT, 0, "changed"), WindowText(kOtherEdit, 64)}},
       Row{"other.wm_gettext_gives_current_text",
           {},
           {SendText(kOtherEdit, WM_SETTEXT, 0, "changed"), MessageText(kOtherEdit, 64)}},
@@ -180,12 +173,16 @@ std::vector<Entry> Entries() {
           {},
           {SendText(kOtherEdit, WM_SETTEXT, 0, "changed again"), Length(kOtherEdit),
            Ask(Send(kOtherEdit, WM_GETTEXTLENGTH))},
-          "GetWindowTextLengthA {} WM_GETTEXTLENGTH {}",
-          kWineEditKeepsNoName},
+          "GetWindowTextLengthA {} WM_GETTEXTLENGTH {}"},
       Row{"other.caption_of_top_level",
           {},
           {WindowText(kOtherWindow, 64), Length(kOtherWindow)},
           "{} length {}"},
+      Row{"other.getwindowtext_reads_what_the_system_keeps",
+          {},
+          {WindowText(kOtherEdit, 64), WindowText(kOtherButton, 64), WindowText(kOtherLabel, 64),
+           WindowText(kOtherList, 64)},
+          "edit {}; button {}; label {}; list {}"},
       Row{"other.button_and_label_texts",
           {},
           {Caption(kOtherButton), Caption(kOtherLabel), Text(kOtherButton), Text(kOtherLabel)}},
@@ -193,13 +190,12 @@ std::vector<Entry> Entries() {
           {},
           {SendText(kOtherLabel, WM_SETTEXT, 0, "Relabelled"), Caption(kOtherLabel),
            SendText(kOtherLabel, WM_SETTEXT, 0, kOtherLabelText)}},
-      Row{"other.find_edit_by_created_text",
+      Row{"other.edit_is_found_by_no_text",
           {},
           {SendText(kOtherEdit, WM_SETTEXT, 0, "changed"),
            FindEx(kOtherWindow, kNoWindow, "Edit", kOtherEditText, kOtherEdit),
-           FindEx(kOtherWindow, kNoWindow, "Edit", "changed", kOtherEdit)},
-          "",
-          kWineEditKeepsNoName},
+           FindEx(kOtherWindow, kNoWindow, "Edit", "changed", kOtherEdit),
+           FindEx(kOtherWindow, kNoWindow, "Edit", "", kOtherEdit)}},
       Row{"other.find_window_of_other_process",
           {},
           {Find("ConfOther", "OTHER PROCESS", kOtherWindow)}},
@@ -435,6 +431,36 @@ std::vector<Entry> Entries() {
              Scene s(m, ListBox(0, {std::string(300, 'x')}));
              return ItemReply(kList, 0).run(s).substr(0, 24);
            }},
+
+      // ---- the keyboard focus: a press gives it to the control pressed ----
+      Row{"focus.list_press_tells_setfocus_before_selchange",
+          ListBox(LBS_NOTIFY, {"a", "b", "c"}),
+          {Click(kList, OnItem(1)), Click(kList, OnItem(2)), HeardWithFocus(kParent)}},
+      Row{"focus.list_without_notify_tells_setfocus_alone",
+          ListBox(0, {"a", "b"}),
+          {Click(kList, OnItem(1)), HeardWithFocus(kParent)}},
+      Row{"focus.list_press_below_the_items",
+          ListBox(LBS_NOTIFY, {"a"}),
+          {Click(kList, At(20, 100)), Ask(Send(kList, LB_GETCURSEL)), HeardWithFocus(kParent)},
+          "cursel {} heard {}"},
+      Row{"focus.moves_from_list_to_list",
+          {Top("lists"), List(0, LBS_NOTIFY, {"a"}),
+           List(0, LBS_NOTIFY, {"b"}, 8, {140, 10, 120, 150})},
+          {Click(1, OnItem(0)), Click(2, OnItem(0)), HeardWithFocus(0)}},
+      Row{"focus.edit_press_tells_setfocus_once",
+          EditBox(),
+          {Click(kEdit, At(5, 5)), Click(kEdit, At(5, 5)), HeardWithFocus(kParent)}},
+      Row{"focus.moves_through_list_edit_and_button",
+          {Top("controls"), List(0, LBS_NOTIFY, {"a"}), Child(0, "Edit", "", 0, 3, {140, 10, 100, 20}),
+           Child(0, "Button", "b", BS_PUSHBUTTON, 5, {140, 40, 100, 20})},
+          {Click(1, OnItem(0)), Click(2, At(5, 5)), Click(3, At(5, 5)), Click(1, OnItem(0)),
+           HeardWithFocus(0)}},
+      Row{"focus.destroyed_with_the_list",
+          ListBox(LBS_NOTIFY, {"a"}),
+          {Click(kList, OnItem(0)), Forget(kParent), Destroy(kList), HeardWithFocus(kParent)}},
+      Row{"focus.setcursel_and_typing_take_none",
+          {Top("controls"), List(0, LBS_NOTIFY, {"a"}), Child(0, "Edit", "", 0, 3, {140, 10, 100, 20})},
+          {Send(1, LB_SETCURSEL, 0), Type(2, "a"), HeardWithFocus(0)}},
 
       // ---- z-order ----
       Row{"z.new_top_level_goes_on_top", {Z("A"), Z("B")}, {Order(kDesktop, "ConfZ")}},

@@ -43,12 +43,18 @@ std::string CaptionOf(Hwnd hwnd) {
 }
 
 bool IsFocusNotification(WPARAM code) {
-  // EN_SETFOCUS, EN_KILLFOCUS, LBN_SETFOCUS, LBN_KILLFOCUS.
-  return code == 0x0100 || code == 0x0200 || code == 4 || code == 5;
+  return code == EN_SETFOCUS || code == EN_KILLFOCUS || code == LBN_SETFOCUS ||
+         code == LBN_KILLFOCUS;
 }
 
 std::string CodeName(WPARAM code) {
   switch (code) {
+    case EN_SETFOCUS:
+    case LBN_SETFOCUS:
+      return "setfocus";
+    case EN_KILLFOCUS:
+    case LBN_KILLFOCUS:
+      return "killfocus";
     case BN_CLICKED:  // as well as LBN_ERRSPACE, which no case here provokes
       return "clicked";
     case LBN_SELCHANGE:
@@ -106,6 +112,18 @@ std::string ReadOther(Scene& s, std::uint64_t address, std::size_t size, DWORD a
 // An act's step, its answer not read unless asked, and a read's.
 Step Act(std::function<std::string(Scene&)> run) { return {std::move(run), false}; }
 Step Read(std::function<std::string(Scene&)> run) { return {std::move(run), true}; }
+
+Step HeardOf(int target, bool focus_too) {
+  return Read([=](Scene& s) {
+    std::string out;
+    for (const WindowMaker::Notification& heard : s.maker().TakeHeard(s.Get(target))) {
+      if (!focus_too && IsFocusNotification(heard.code)) continue;
+      if (!out.empty()) out += ',';
+      out += Num(heard.id) + ":" + CodeName(heard.code);
+    }
+    return out.empty() ? std::string("none") : out;
+  });
+}
 
 std::size_t Places(const Row& row, std::size_t reads) {
   if (row.answer.empty()) return reads;
@@ -205,8 +223,8 @@ Window Child(int parent, std::string class_name, std::string caption, DWORD styl
   return window;
 }
 
-Window List(int parent, DWORD style, std::vector<std::string> items) {
-  Window window = Child(parent, "ListBox", "", style, 7, {10, 10, 120, 150});
+Window List(int parent, DWORD style, std::vector<std::string> items, int id, WindowRect place) {
+  Window window = Child(parent, "ListBox", "", style, id, place);
   window.items = std::move(items);
   return window;
 }
@@ -459,17 +477,8 @@ Step Check(int target) {
   return Read([=](Scene& s) { return Num(SendMessageA(s.Get(target), BM_GETCHECK, 0, 0)); });
 }
 
-Step Heard(int target) {
-  return Read([=](Scene& s) {
-    std::string out;
-    for (const WindowMaker::Notification& heard : s.maker().TakeHeard(s.Get(target))) {
-      if (IsFocusNotification(heard.code)) continue;
-      if (!out.empty()) out += ',';
-      out += Num(heard.id) + ":" + CodeName(heard.code);
-    }
-    return out.empty() ? std::string("none") : out;
-  });
-}
+Step Heard(int target) { return HeardOf(target, false); }
+Step HeardWithFocus(int target) { return HeardOf(target, true); }
 
 Step Items(int target) {
   return Read([=](Scene& s) {

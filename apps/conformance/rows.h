@@ -40,8 +40,9 @@ struct Window {
 Window Top(std::string caption = "", std::string class_name = kWindowClass, bool visible = true);
 Window Child(int parent, std::string class_name, std::string caption = "", DWORD style = 0,
              int id = 1, WindowRect place = {10, 10, 100, 20}, bool visible = true);
-// A list box (id 7, 120 by 150) holding `items`.
-Window List(int parent, DWORD style, std::vector<std::string> items);
+// A list box holding `items`.
+Window List(int parent, DWORD style, std::vector<std::string> items, int id = 7,
+            WindowRect place = {10, 10, 120, 150});
 
 // The usual builds: a top-level parent (kParent) and one control of it (kControl).
 constexpr int kParent = 0;
@@ -129,10 +130,11 @@ Step WindowTextCount(int target, int size);  // the same, its count alone
 Step MessageText(int target, WPARAM size);   // WM_GETTEXT into `size` bytes: count, text
 Step Length(int target);                     // GetWindowTextLengthA
 Step Check(int target);                      // BM_GETCHECK
-// What the window heard from its children since the last look, "id:code,..." or "none". The
-// simulated desktop has no keyboard focus, and the library waits for no focus notification:
-// those are left out.
+// What the window heard from its children since the last look, "id:code,..." or "none", the
+// notifications of the keyboard focus left out (the library waits for none); HeardWithFocus
+// keeps them, named "setfocus" and "killfocus" (those of list boxes and edit boxes).
 Step Heard(int target);
+Step HeardWithFocus(int target);
 Step Items(int target);                    // every item's text by LB_GETTEXT: "[a|b]"
 Step ItemReply(int target, WPARAM index);  // LB_GETTEXTLEN, then LB_GETTEXT into that + 1
 Step Selected(int target, WPARAM index);   // whether LB_GETSEL is positive
