@@ -1,5 +1,6 @@
 // The trace records of the call layer, field by field: what each function writes for its
-// arguments and result, texts in the program's UTF-8 as the caller gave and got them.
+// arguments and result, texts in the program's UTF-8 as the caller gave and got them. And the
+// tracing backends that write them: what they forward, and what the call observers are told.
 
 #include "platform/trace.h"
 
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "platform/api.h"
+#include "platform/call_watch.h"
 #include "platform/empty_desktop.h"
 #include "platform/system.h"
 #include "platform/system_api.h"
+#include "platform/traced_desktop.h"
 
 namespace idle {
 namespace {
@@ -94,7 +97,8 @@ class AnsweringDesktop final : public EmptyDesktop {
 };
 
 // A system that answers every call, its texts in code page 1252: a search finds "café.txt" and
-// then nothing, "missing" is missing, every file holds "café".
+// then nothing, "missing" is missing, every file holds "café", and nothing can be written in the
+// folder "missing".
 class AnsweringSystem final : public System {
  public:
   HANDLE FindFirstFileA(const char*, FindData* find_data) override {
@@ -113,7 +117,9 @@ class AnsweringSystem final : public System {
     *contents = "caf\xE9";
     return 1;
   }
-  BOOL ReplaceWholeFileA(const char*, std::string_view) override { return 1; }
+  BOOL ReplaceWholeFileA(const char* file_name, std::string_view) override {
+    return std::string_view(file_name) != "missing/a.txt";
+  }
   DWORD GetPrivateProfileStringA(const char*, const char* key_name, const char*, char* returned,
                                  DWORD size, const char*) override {
     if (key_name == nullptr) {
@@ -299,6 +305,240 @@ TEST(TraceRecords, OfTheFileProfileAndSoundCalls) {
        "mciSendStringA", "\"play x\", 0, 0x00000010", "0"},
   };
   ExpectOneRecordEach(cases);
+}
+
+// A call of the call layer, and what it gave: its result and what it wrote for the caller, as
+// one text.
+struct ForwardCase {
+  const char* name;
+  std::function<std::string()> call;
+};
+
+// Each call gives the same through the tracing backend as without it, whether the record is
+// written or only an observer is told.
+void ExpectTheSameWatchedOrNot(const std::vector<ForwardCase>& cases) {
+  CallObserver nobody;
+  for (const ForwardCase& c : cases) {
+    ASSERT_FALSE(CallsWatched());
+    const std::string unwatched = c.call();
+    {
+      TraceCapture capture;
+      EXPECT_EQ(c.call(), unwatched) << c.name << ", traced";
+      EXPECT_FALSE(capture.records().empty()) << c.name;
+    }
+    ScopedCallObserver observing(&nobody);
+    EXPECT_EQ(c.call(), unwatched) << c.name << ", observed";
+  }
+}
+
+std::string Text(const char* buffer) { return " \"" + std::string(buffer) + "\""; }
+
+TEST(TracingBackend, ForwardsTheWindowCallsResultsUnchanged) {
+  if (CallsWatched()) GTEST_SKIP() << "IDLE_TRACE traces every call";
+  AnsweringDesktop desktop;
+  ScopedDesktop installed(&desktop);
+  const std::vector<ForwardCase> cases = {
+      {"FindWindowA", [] { return std::to_string(FindWindowA("F", nullptr)); }},
+      {"WM_GETTEXT",
+       [] {
+         char buffer[8] = "keep";
+         const LRESULT n = SendMessageA(0x11, WM_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer));
+         return std::to_string(n) + Text(buffer);
+       }},
+      {"LB_GETTEXT",
+       [] {
+         char buffer[8] = "keep";
+         const LRESULT n = SendMessageA(0x11, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer));
+         return std::to_string(n) + Text(buffer);
+       }},
+      {"LB_GETTEXT of no item",
+       [] {
+         char buffer[8] = "keep";
+         const LRESULT n = SendMessageA(0x11, LB_GETTEXT, 4, reinterpret_cast<LPARAM>(buffer));
+         return std::to_string(n) + Text(buffer);
+       }},
+      {"PostMessageA", [] { return std::to_string(PostMessageA(1, 2, 3, 4)); }},
+      {"GetWindowTextA",
+       [] {
+         char buffer[4] = "";
+         return std::to_string(GetWindowTextA(0x10, buffer, sizeof buffer)) + Text(buffer);
+       }},
+      {"GetWindowThreadProcessId",
+       [] {
+         DWORD pid = 0;
+         const DWORD thread = GetWindowThreadProcessId(0x10, &pid);
+         return std::to_string(thread) + " " + std::to_string(pid) + " " +
+                std::to_string(GetWindowThreadProcessId(0x10, nullptr));
+       }},
+      {"GetCursorPos",
+       [] {
+         POINT point{-1, -1};
+         const BOOL ok = GetCursorPos(&point);
+         return std::to_string(ok) + " " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                " " + std::to_string(GetCursorPos(nullptr));
+       }},
+      {"SetWindowPos", [] { return std::to_string(SetWindowPos(0x10, 0, 1, 2, 3, 4, 0)); }},
+      {"GetMenuStringA of its length",
+       [] { return std::to_string(GetMenuStringA(0x21, 101, nullptr, 0, MF_BYCOMMAND)); }},
+      {"GetMenuStringA of no room",
+       [] {
+         char buffer[8] = "keep";
+         return std::to_string(GetMenuStringA(0x21, 101, buffer, 0, MF_BYCOMMAND)) + Text(buffer);
+       }},
+      {"GetMenuStringA of no item",
+       [] {
+         char buffer[8] = "keep";
+         return std::to_string(GetMenuStringA(0x21, 999, buffer, 8, MF_BYCOMMAND)) + Text(buffer);
+       }},
+      {"ReadProcessMemory",
+       [] {
+         unsigned char bytes[3] = {};
+         std::size_t read = 0;
+         const BOOL ok = ReadProcessMemory(153, 0x1000, bytes, 2, &read);
+         return std::to_string(ok) + " " + std::to_string(read) + " " + std::to_string(bytes[0]) +
+                std::to_string(bytes[1]) + std::to_string(bytes[2]) + " " +
+                std::to_string(ReadProcessMemory(153, 0x1000, bytes, 1, nullptr));
+       }},
+      {"OpenProcess", [] { return std::to_string(OpenProcess(PROCESS_VM_READ, 0, 1234)); }},
+  };
+  ExpectTheSameWatchedOrNot(cases);
+}
+
+TEST(TracingBackend, ForwardsTheFileCallsResultsUnchanged) {
+  if (CallsWatched()) GTEST_SKIP() << "IDLE_TRACE traces every call";
+  AnsweringSystem system;
+  ScopedSystem installed(&system);
+  const std::vector<ForwardCase> cases = {
+      {"FindFirstFileA",
+       [] {
+         FindData data;
+         const HANDLE find = FindFirstFileA("*", &data);
+         return std::to_string(find) + " " + data.cFileName + " " +
+                std::to_string(data.dwFileAttributes);
+       }},
+      {"ReadWholeFileA",
+       [] {
+         std::string contents;
+         return std::to_string(ReadWholeFileA("a.txt", &contents)) + contents;
+       }},
+      {"ReplaceWholeFileA that fails",
+       [] { return std::to_string(ReplaceWholeFileA("missing/a.txt", "x")); }},
+      {"GetPrivateProfileStringA of a section's keys",
+       [] {
+         char buffer[8] = "#######";
+         const DWORD n = GetPrivateProfileStringA("S", nullptr, "", buffer, 8, "f.ini");
+         return std::to_string(n) + std::string(buffer, sizeof buffer);
+       }},
+      {"mciSendStringA",
+       [] {
+         char reply[16] = "";
+         return std::to_string(mciSendStringA("status x mode", reply, sizeof reply, 0)) +
+                Text(reply);
+       }},
+  };
+  ExpectTheSameWatchedOrNot(cases);
+}
+
+// What the observers were told, each kept as a text: the function and the call's numbers, or
+// the path and whether the call failed.
+class CallLog final : public CallObserver {
+ public:
+  void OnDesktopCall(const DesktopCall& call) override {
+    std::string line = std::string(CallName(call.function)) + " " + std::to_string(call.handle);
+    if (call.function == PlatformCall::kSendMessageA ||
+        call.function == PlatformCall::kPostMessageA) {
+      line += " " + std::to_string(call.msg) + " " + std::to_string(call.wparam) + " " +
+              std::to_string(call.lparam);
+      messages.push_back(TraceMessageArguments(call));
+    }
+    lines.push_back(line + " = " + std::to_string(call.result));
+  }
+  void OnSystemCall(const SystemCall& call) override {
+    lines.push_back(std::string(CallName(call.function)) + " " + std::string(call.path) +
+                    (call.failed ? " failed" : " done"));
+  }
+  std::vector<std::string> lines;
+  std::vector<std::string> messages;  // the arguments of each message, as the trace writes them
+};
+
+// A desktop whose window 0x10, sent WM_COMMAND, asks whether window 0x11 is there before it
+// answers.
+class AskingDesktop final : public EmptyDesktop {
+ public:
+  LRESULT SendMessageA(Hwnd, UINT msg, WPARAM, LPARAM) override {
+    return msg == WM_COMMAND ? idle::IsWindow(0x11) + 1 : 0;
+  }
+  BOOL IsWindow(Hwnd hwnd) override { return hwnd == 0x11; }
+};
+
+TEST(CallObserver, IsToldOfEachWindowCallAsItReturns) {
+  AnsweringDesktop desktop;
+  ScopedDesktop installed(&desktop);
+  CallLog log;
+  TraceCapture capture;
+  {
+    ScopedCallObserver observing(&log);
+    FindWindowExA(0x10, 0, "Edit", nullptr);
+    SendMessageA(0x11, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("caf\u00E9"));
+    SendMessageA(0x11, LB_GETTEXT, 5, 0);
+    PostMessageA(0x11, WM_CLOSE, 0, 0);
+    GetMenuItemID(0x21, 1);
+    CloseHandle(153);
+  }
+  IsWindow(0x10);
+  const std::string settext = std::to_string(WM_SETTEXT) + " 0 ";
+  ASSERT_EQ(log.lines.size(), 6u);
+  EXPECT_EQ(log.lines[0], "FindWindowExA 16 = 17");
+  EXPECT_EQ(log.lines[1].rfind("SendMessageA 17 " + settext, 0), 0u) << log.lines[1];
+  EXPECT_EQ(log.lines[2], "SendMessageA 17 " + std::to_string(LB_GETTEXT) + " 5 0 = -1");
+  EXPECT_EQ(log.lines[3], "PostMessageA 17 " + std::to_string(WM_CLOSE) + " 0 0 = 1");
+  EXPECT_EQ(log.lines[4], "GetMenuItemID 33 = 101");
+  EXPECT_EQ(log.lines[5], "CloseHandle 153 = 1");
+  // The same messages' arguments as their records give them.
+  std::vector<std::string> recorded;
+  for (const char* function : {"SendMessageA", "PostMessageA"}) {
+    for (const TraceRecord& record : capture.Of(function)) recorded.push_back(record.arguments);
+  }
+  EXPECT_EQ(log.messages, recorded);
+  EXPECT_EQ(log.messages[0], "0x00000011, WM_SETTEXT, 0, \"caf\u00E9\"");
+
+  AskingDesktop asking;
+  ScopedDesktop asking_installed(&asking);
+  CallLog nested;
+  ScopedCallObserver observing(&nested);
+  SendMessageA(0x10, WM_COMMAND, 0, 0);
+  EXPECT_EQ(nested.lines,
+            (std::vector<std::string>{
+                "IsWindow 17 = 1", "SendMessageA 16 " + std::to_string(WM_COMMAND) + " 0 0 = 2"}))
+      << "a call made inside another is told first";
+}
+
+TEST(CallObserver, IsToldOfEachFileCallsPathAndFailure) {
+  AnsweringSystem system;
+  ScopedSystem installed(&system);
+  CallLog log;
+  ScopedCallObserver observing(&log);
+  std::string contents;
+  FindData data;
+  ReadWholeFileA("caf\u00E9.txt", &contents);
+  ReadWholeFileA("missing", &contents);
+  ReplaceWholeFileA("missing/a.txt", "x");
+  ReplaceWholeFileA("a.txt", "x");
+  FindNextFileA(7, &data);
+  GetFileAttributesA("missing");
+  char buffer[8];
+  GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, "f.ini");
+  mciSendStringA("play x", nullptr, 0, 0);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "ReadWholeFileA caf\u00E9.txt done",
+                           "ReadWholeFileA missing failed",
+                           "ReplaceWholeFileA missing/a.txt failed",
+                           "ReplaceWholeFileA a.txt done",
+                           "FindNextFileA  failed",
+                           "GetFileAttributesA missing failed",
+                           "GetPrivateProfileStringA f.ini done",
+                           "mciSendStringA play x done",
+                       }));
 }
 
 }  // namespace
