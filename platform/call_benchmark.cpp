@@ -1,12 +1,15 @@
 // What a call of the call layer costs when nothing watches the calls, against a backend that
 // answers at once: a call without texts, a message, and a call that converts a text. The first
-// benchmark is the floor: the same call made straight on the backend, one virtual call.
+// benchmark is the floor: the same call made straight on the backend, one virtual call. The
+// last two are the same calls while a call observer is registered (through the tracing
+// backend, no record written).
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "platform/api.h"
+#include "platform/call_watch.h"
 #include "platform/desktop.h"
 #include "platform/empty_desktop.h"
 
@@ -56,6 +59,34 @@ void BM_GetWindowText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetWindowText);
+
+// Counts the messages, as the fault soak's check does.
+class MessageCount final : public CallObserver {
+ public:
+  void OnDesktopCall(const DesktopCall& call) override {
+    count += call.function == PlatformCall::kSendMessageA;
+  }
+  long long count = 0;
+};
+
+void BM_IsWindowObserved(benchmark::State& state) {
+  QuickDesktop desktop;
+  ScopedDesktop installed(&desktop);
+  MessageCount observer;
+  ScopedCallObserver observing(&observer);
+  for (auto _ : state) benchmark::DoNotOptimize(IsWindow(1));
+}
+BENCHMARK(BM_IsWindowObserved);
+
+void BM_SendMessageWithoutTextObserved(benchmark::State& state) {
+  QuickDesktop desktop;
+  ScopedDesktop installed(&desktop);
+  MessageCount observer;
+  ScopedCallObserver observing(&observer);
+  for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(1, BM_GETCHECK, 0, 0));
+  benchmark::DoNotOptimize(observer.count);
+}
+BENCHMARK(BM_SendMessageWithoutTextObserved);
 
 }  // namespace
 }  // namespace idle
