@@ -1466,7 +1466,11 @@ std::vector<Case> MakeCases() {
 }  // namespace
 
 const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = AllCases();
+  static const std::vector<Case> cases = [] {
+    std::vector<Case> all = AllCases();
+    all.insert(all.end(), MenuCases().begin(), MenuCases().end());
+    return all;
+  }();
   return cases;
 }
 
