@@ -989,6 +989,37 @@ TEST_F(BesideTheClientTest, PanelAtItsPlaceAboveTheClient) {
   EXPECT_EQ(ProcessOf(::WindowFromPoint(CentreOf(idle_->panel()))), idle_->pid());
 }
 
+bool UnderWine() {
+  return ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// A person's click on the client activates it; the panel stays first in the window order,
+// topmost, and the window under its middle. Wine (without a window manager, and in its own
+// virtual desktop alike) then draws the client over the panel all the same: it raises the
+// clicked window on the display whatever the windows' order, and lowers it only when the
+// panel's place in the order changes. On Windows the screen shows the panel, which the pixel
+// below checks there.
+TEST_F(BesideTheClientTest, StaysFirstInTheWindowOrderWhenTheClientIsClicked) {
+  const HWND frame = idle::win32::ToHwnd(substitute_.frame());
+  const HWND panel = idle_->panel();
+  const RECT client = WindowRect(frame);
+  ClickAt({client.left + 60, client.top + 8});  // on its caption, away from the panel
+  ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == frame; }, 5))
+      << "the click activated the client";
+  EXPECT_NE(::GetWindowLongPtrA(panel, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  std::vector<HWND> order;
+  for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (w == panel || w == frame) order.push_back(w);
+  }
+  EXPECT_EQ(order, (std::vector<HWND>{panel, frame})) << "the panel before the client";
+  EXPECT_EQ(ProcessOf(::WindowFromPoint(CentreOf(panel))), idle_->pid());
+  const RECT r = WindowRect(panel);
+  if (!UnderWine()) {
+    EXPECT_TRUE(WaitFor([&] { return PixelAt(r.left + 202, r.top + 30) == kPanelRed; }, 2))
+        << "the client is drawn over the panel";
+  }
+}
+
 TEST_F(BesideTheClientTest, AdvPostsItsTwoLinesIntoTheRoomASecondApart) {
   Click("adv");
   const std::vector<ClientEvent> lines = AwaitLines(2);
