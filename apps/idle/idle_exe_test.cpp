@@ -850,15 +850,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"idle: unknown option \"--bogus\" (idle --help lists the options)", "status 2",
                      "cba", "status 0"},
                     0},
-        ConsoleCase{"BatchPipeAndRedirection",
-                    L"cmd /c {bat}",
-                    "idle call --list | find \"MirrorText\"\r\n"
-                    "idle --version > \"%TEMP%\\idle_version.txt\"\r\n"
-                    "echo written\r\n"
-                    "type \"%TEMP%\\idle_version.txt\"\r\n"
-                    "echo hi| idle --decorate MirrorText\r\n",
-                    {"MirrorText text:text -> text", "written", "idle 1.00 (dezerevivi)", "ih"},
-                    0}),
+        ConsoleCase{
+            "BatchPipeAndRedirection",
+            L"cmd /c {bat}",
+            "idle call --list | find \"MirrorText\"\r\n"
+            "idle --version > \"%TEMP%\\idle_version.txt\"\r\n"
+            "echo written\r\n"
+            "type \"%TEMP%\\idle_version.txt\"\r\n"
+            "echo hi| idle --decorate MirrorText\r\n"
+            // idle.exe itself into a file, as before its companion came.
+            "idle.exe call MirrorText abc > \"%TEMP%\\idle_exe_call.txt\"\r\n"
+            "type \"%TEMP%\\idle_exe_call.txt\"\r\n"
+            "del \"%TEMP%\\idle_version.txt\" \"%TEMP%\\idle_exe_call.txt\"\r\n",
+            {"MirrorText text:text -> text", "written", "idle 1.00 (dezerevivi)", "ih", "cba"},
+            0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Typed at the Command Prompt, "idle" is idle.com: the prompt waits for it, what it prints
