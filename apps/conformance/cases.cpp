@@ -1445,9 +1445,7 @@ std::vector<Case> MakeCases() {
       {"cursor.release_capture", [](WindowMaker& m) { return Num(ReleaseCapture()); }},
 
       // ---- menus ----
-      // Windows made without a menu bar. The cases of a menu bar (GetMenu, GetSubMenu,
-      // GetMenuItemCount, GetMenuItemID and GetMenuStringA on its items) join here once both
-      // makers can make a window with one.
+      // Windows made without a menu bar; the cases of a menu bar are in menu_cases.cpp.
       {"menu.window_without_menu",
        [](WindowMaker& m) {
          Scope s(m);
