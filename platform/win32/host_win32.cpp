@@ -156,6 +156,10 @@ class Win32HostProcedures {
       window = making->Bind(hwnd);
     }
     if (msg == WM_DESTROY) window->destroying = true;
+    // A window made without a place that gets its first caption may tell a layout where it
+    // goes.
+    const bool captioning = msg == WM_SETTEXT && window->placed_here &&
+                            window->host->layout_ != nullptr && ::GetWindowTextLengthA(hwnd) == 0;
     LRESULT result;
     if (window->handler) {
       // The handler may destroy its window: hold it for the call.
@@ -165,8 +169,7 @@ class Win32HostProcedures {
       result = ::CallWindowProcA(window->base, hwnd, msg, wparam, lparam);
     }
     if (msg == WM_SIZE) window->host->PlaceChildren(FromHwnd(hwnd));
-    // A window's caption may tell a layout where it goes.
-    if (msg == WM_SETTEXT && window->placed_here && window->host->layout_ != nullptr) {
+    if (captioning && ::GetWindowTextLengthA(hwnd) > 0) {
       window->host->PlaceChildren(FromHwnd(::GetParent(hwnd)));
     }
     if (msg == WM_NCDESTROY) {

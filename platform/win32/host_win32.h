@@ -42,8 +42,8 @@ class Win32Layout {
  public:
   virtual ~Win32Layout() = default;
   // `unplaced` are the children of `parent` made without a place and not placed by the program
-  // since, topmost first: called when one is made or gets its caption, and when the parent's
-  // size changes. With `parent` 0, a top-level window made without a place, once made.
+  // since, topmost first: called when one is made or gets its first caption, and when the
+  // parent's size changes. With `parent` 0, a top-level window made without a place, once made.
   virtual void Arrange(Hwnd parent, const std::vector<Hwnd>& unplaced) = 0;
 };
 
