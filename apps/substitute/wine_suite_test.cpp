@@ -21,6 +21,7 @@
 #include "aol/core/keyword.h"
 #include "aol/core/wait.h"
 #include "aol/core/window_ops.h"
+#include "aol/mail/mailbox.h"
 #include "aol/rooms/menus.h"
 #include "apps/substitute/substitute_process.h"
 #include "platform/api.h"
@@ -335,6 +336,46 @@ TEST(SubstituteExeScenarioFileTest, StartsInTheStateTheFileDescribes) {
     EXPECT_EQ(GetWindowCaption(room), "Caf\u00E9");
     EXPECT_EQ(GetUserScreenName(), kScreenName);
     EXPECT_EQ(GetControlText(FindWindowExA(room, 0, "RICHCNTL", nullptr)), "Ann:\tna\u00EFve");
+    EXPECT_TRUE(substitute.Close(5));
+  }
+  std::remove(file.c_str());
+}
+
+// The duplicate scan over a mailbox of a few hundred mails in the other process: it reads the
+// list once and presses once for each duplicate, so that it takes seconds, not the minutes that
+// comparing every pair across the processes would. Every tenth mail repeats the one five before.
+TEST(SubstituteExeMailTest, RemoveDuplicateMailOfThreeHundredMails) {
+  constexpr int kMails = 300;
+  std::string mails;
+  int duplicates = 0;
+  for (int i = 0; i < kMails; ++i) {
+    const int k = i % 10 == 9 ? i - 5 : i;
+    duplicates += k != i;
+    mails += std::string(i == 0 ? "" : ",") + R"({"date": "05/03/99", "sender": "Sender)" +
+             std::to_string(k % 97) + R"(", "subject": "Subject )" + std::to_string(k) + "\"}";
+  }
+  const std::string file = ::testing::TempDir() + "substitute_mailbox.json";
+  std::ofstream(file) << R"({"base": "Lobby", "mail": {"mailbox_open": true, "new_mail": [)"
+                      << mails << "]}}";
+  SetWaitLimit(kWaitLimit);
+  EventPump pump;
+  ScopedPump scoped_pump(&pump);
+  ScopedWin32Platform platform;
+  {
+    SubstituteProcess substitute;
+    ASSERT_TRUE(substitute.Start(file, kScreenName)) << "substitute.exe shows no frame";
+    ASSERT_EQ(CountMailPage1(), kMails);
+    MemoryForm form(1, "idle", 0, 0, 0, 0);
+    RemoveDuplicateMail(form, true);
+    EXPECT_EQ(CountMailPage1(), kMails - duplicates);
+    EXPECT_EQ(substitute.AwaitRecords(Kind::kRemovedMail, duplicates).size(),
+              static_cast<std::size_t>(duplicates));
+    const std::vector<std::string> left = ReadMailPageItems(1);
+    std::vector<std::string> keys;
+    for (const std::string& item : left) keys.push_back(item.substr(item.find('\t')));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "a duplicate is left";
+    EXPECT_EQ(form.Caption(), "idle");
     EXPECT_TRUE(substitute.Close(5));
   }
   std::remove(file.c_str());
