@@ -4,9 +4,10 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "substitute/json_reader.h"
 #include "substitute/preferences.h"
@@ -306,17 +307,38 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
 std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* error) {
   std::string text;
   bool read = false;
+  bool too_large = false;
   try {  // a folder opens, and fails as it is read; a name that is not UTF-8 names no file
     // The name is UTF-8, which Windows takes only in a path of its own wide characters.
-    std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                       std::ios::binary);
-    if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    read = file && !file.bad();
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    std::ifstream file(name, std::ios::binary);
+    std::error_code no_size;
+    const std::uintmax_t size = std::filesystem::is_regular_file(name, no_size)
+                                    ? std::filesystem::file_size(name, no_size)
+                                    : 0;
+    too_large = !no_size && size > kMaxScenarioFileBytes;
+    if (!no_size && !too_large) text.reserve(static_cast<std::size_t>(size));
+    // A pipe or a device tells no size: it is read until its end or one byte past the most.
+    std::vector<char> chunk(std::size_t{1} << 16);
+    while (file && !too_large) {
+      file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+      too_large = text.size() > kMaxScenarioFileBytes;
+    }
+    read = !file.bad() && (too_large || file.eof());
   } catch (const std::exception&) {
     read = false;
   }
   if (!read) {
     if (error) *error = EscapeControls(path) + ": cannot be read";
+    return std::nullopt;
+  }
+  if (too_large) {
+    if (error) {
+      *error = EscapeControls(path) + ": larger than " +
+               std::to_string(kMaxScenarioFileBytes >> 20) +
+               " MiB, the most a scenario file may hold";
+    }
     return std::nullopt;
   }
   std::optional<Scenario> scenario = ScenarioFromJson(text, error);

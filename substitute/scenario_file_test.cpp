@@ -1,10 +1,14 @@
 #include "substitute/scenario_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "substitute/scenario.h"
 
@@ -213,6 +217,53 @@ TEST(ScenarioFileTest, LoadingNamesTheFileInFrontOfTheLine) {
     EXPECT_FALSE(LoadScenarioFile(unreadable, &error).has_value()) << unreadable;
     EXPECT_EQ(error, unreadable + ": cannot be read");
   }
+}
+
+// A file is read up to kMaxScenarioFileBytes, and a device without end ends there too; a pipe
+// (as the shell's process substitution gives one) tells no size and is read to its end.
+TEST(ScenarioFileTest, AFileIsReadUpToItsBoundAndAPipeToItsEnd) {
+  const std::string sparse = ::testing::TempDir() + "scenario_file_sparse.json";
+  const std::string too_large = ": larger than 64 MiB, the most a scenario file may hold";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::uintmax_t size;  // of the sparse file made at `path`, of NULs; 0: the path as it is
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a device without end", "/dev/zero", 0, "/dev/zero" + too_large},
+      {"a file one byte larger", sparse, kMaxScenarioFileBytes + 1, sparse + too_large},
+      {"a file of the largest size", sparse, kMaxScenarioFileBytes, sparse + ":1: syntax error"},
+  };
+  for (const Case& c : cases) {
+    if (c.size > 0) {
+      std::ofstream(c.path, std::ios::binary | std::ios::trunc);
+      std::filesystem::resize_file(c.path, c.size);
+    }
+    std::string error;
+    EXPECT_FALSE(LoadScenarioFile(c.path, &error).has_value()) << c.name;
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.name;
+  }
+  std::filesystem::remove(sparse);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::thread writer([&] {
+    const std::string text = "{\"screen_name\": \"Piper\"}" + std::string(1 << 20, ' ');
+    for (std::string_view rest = text; !rest.empty();) {
+      const ssize_t n = write(ends[1], rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    close(ends[1]);
+  });
+  std::string error;
+  const std::optional<Scenario> piped =
+      LoadScenarioFile("/dev/fd/" + std::to_string(ends[0]), &error);
+  writer.join();
+  close(ends[0]);
+  ASSERT_TRUE(piped.has_value()) << error;
+  EXPECT_EQ(piped->screen_name, "Piper");
 }
 
 TEST(ScenarioFileTest, TheExampleFileGivesItsWholeScenario) {
