@@ -40,8 +40,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one code point at `i`, advancing `i`; gives -1 for a byte that does not begin a valid
-// sequence (the byte alone is consumed).
+}  // namespace
+
 long DecodeUtf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int length = b0 < 0x80           ? 1
@@ -70,8 +70,6 @@ long DecodeUtf8(std::string_view s, std::size_t& i) {
   i += length;
   return static_cast<long>(cp);
 }
-
-}  // namespace
 
 std::string CodePage1252::FromUtf8(std::string_view utf8) const {
   std::string out;

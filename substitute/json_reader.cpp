@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/ascii.h"
 #include "platform/codepage.h"
+#include "platform/quoted.h"
 
 namespace idle {
 namespace {
@@ -17,6 +19,9 @@ std::string UnknownKey(const std::string& key, std::initializer_list<const char*
   std::size_t best = std::numeric_limits<std::size_t>::max();
   for (const char* name : keys) {
     known += (known.empty() ? "" : ", ") + std::string(name);
+    // A key twice as long as a name is further from it than a slip: its length less the name's
+    // is more than a third of it. Its distance, which takes key times name steps, is not needed.
+    if (key.size() > 2 * std::strlen(name) + 6) continue;
     const std::size_t distance = ascii::EditDistanceNoCase(key, name);
     if (distance < best) best = distance, nearest = name;
   }
@@ -24,6 +29,26 @@ std::string UnknownKey(const std::string& key, std::initializer_list<const char*
     return "unknown key (did you mean " + nearest + "?)";
   }
   return "unknown key (the keys here: " + known + ")";
+}
+
+// A path as a message shows it: each key longer than a message shows bare is quoted, with its
+// length (ShortName), and a path long all the same (a key of many dots) is quoted whole.
+std::string ShownPath(const std::string& path) {
+  if (path.size() <= kQuotedChars) return path;
+  std::string shown;
+  for (std::size_t pos = 0; pos < path.size();) {
+    if (path[pos] == '.' || path[pos] == '[') {
+      const std::size_t end = path[pos] == '[' ? path.find(']', pos) : pos;
+      const std::size_t next = end == std::string::npos ? path.size() : end + 1;
+      shown.append(path, pos, next - pos);
+      pos = next;
+      continue;
+    }
+    const std::size_t end = std::min(path.find_first_of(".[", pos), path.size());
+    shown += ShortName(std::string_view(path).substr(pos, end - pos));
+    pos = end;
+  }
+  return shown.size() <= 2 * kMaxQuotedBytes ? shown : Quoted(path);
 }
 
 std::string Plain(double number) {
@@ -88,7 +113,7 @@ std::string JsonKindOf(const Json& value) {
 bool JsonReader::Fail(const std::string& path, const std::string& what, int line) {
   if (error_.empty()) {
     error_ = std::to_string(line > 0 ? line : LineOf(lines_, path)) + ": " +
-             (path.empty() ? "" : path + ": ") + what;
+             (path.empty() ? "" : ShownPath(path) + ": ") + what;
   }
   return false;
 }
@@ -123,7 +148,7 @@ bool JsonReader::Convert(const std::string& utf8, const std::string& path, std::
   out = Utf8ToAnsi(utf8);
   if (AnsiToUtf8(out) != utf8) {
     return Fail(path, "the client's code page (" + std::to_string(ProgramCodePage().Number()) +
-                          ") cannot hold every character of \"" + utf8 + "\"");
+                          ") cannot hold every character of " + Quoted(utf8));
   }
   return true;
 }

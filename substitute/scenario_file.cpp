@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/quoted.h"
 #include "substitute/json_reader.h"
 #include "substitute/preferences.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 // How deep menus may nest in a file.
 constexpr int kMenuDepth = 16;
+
+// The file's name in front of a message: as it is for any path a system takes (4096 bytes), and
+// quoted, its head only, when longer.
+std::string ShownFileName(const std::string& path) { return EscapeControls(ShortName(path, 4096)); }
 
 bool ReadLine(JsonReader& r, const Json& value, const std::string& path, RoomLine& line) {
   return r.Object(value, path, {"sender", "text"},
@@ -256,6 +261,13 @@ std::string ParseError(std::string_view text, const Json::exception& e) {
   }
   int line = 1;
   for (std::size_t i = 0; i < end; ++i) line += text[i] == '\n';
+  // The parser quotes what it read last in single quotes, whole: a long one shows its head.
+  const std::size_t open = what.find('\'');
+  const std::size_t close = what.rfind('\'');
+  if (open != std::string::npos && close > open + 1 + kQuotedChars) {
+    what = what.substr(0, open) + Quoted(what.substr(open + 1, close - open - 1)) +
+           what.substr(close + 1);
+  }
   return std::to_string(line) + ": " + what;
 }
 
@@ -270,8 +282,9 @@ bool ReadScenario(JsonReader& r, const Json& json, Scenario& scenario) {
     if (!named) {
       std::string names;
       for (const std::string& name : ScenarioNames()) names += (names.empty() ? "" : ", ") + name;
-      return r.Fail("base", "one of " + names + ", not " +
-                                (base.is_string() ? base.dump() : JsonKindOf(base)));
+      return r.Fail("base",
+                    "one of " + names + ", not " +
+                        (base.is_string() ? Quoted(base.get<std::string>()) : JsonKindOf(base)));
     }
     scenario = std::move(*named);
   }
@@ -330,19 +343,19 @@ std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* e
     read = false;
   }
   if (!read) {
-    if (error) *error = EscapeControls(path) + ": cannot be read";
+    if (error) *error = ShownFileName(path) + ": cannot be read";
     return std::nullopt;
   }
   if (too_large) {
     if (error) {
-      *error = EscapeControls(path) + ": larger than " +
+      *error = ShownFileName(path) + ": larger than " +
                std::to_string(kMaxScenarioFileBytes >> 20) +
                " MiB, the most a scenario file may hold";
     }
     return std::nullopt;
   }
   std::optional<Scenario> scenario = ScenarioFromJson(text, error);
-  if (!scenario && error) *error = EscapeControls(path) + ":" + *error;
+  if (!scenario && error) *error = ShownFileName(path) + ":" + *error;
   return scenario;
 }
 

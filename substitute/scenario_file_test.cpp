@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/quoted.h"
 #include "substitute/scenario.h"
 
 namespace idle {
@@ -204,6 +205,43 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
   std::string error;
   EXPECT_FALSE(ScenarioFromJson(menus + "]}", &error).has_value());
   EXPECT_EQ(error, "1: " + path + ": menus nest at most 16 deep");
+}
+
+// A value, a key or a token of the parser's as long as a file may give shows its head only, with
+// its length.
+TEST(ScenarioFileTest, ALongValueInTheLineShowsItsHeadAndItsLength) {
+  const std::string a(1 << 20, 'A');
+  const std::string head = "\"" + std::string(kQuotedChars, 'A') + "...\"";
+  struct Case {
+    const char* name;
+    std::string json;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"an unknown key", "{\"rooms\": [{\"" + a + "\": 1}]}",
+       "1: rooms[0]." + head +
+           " (1048576 bytes): unknown key (the keys here: name, people, full, "
+           "lines)"},
+      {"a text beyond the code page", "{\"screen_name\": \"\u6F22" + a + "\"}",
+       "1: screen_name: the client's code page (1252) cannot hold every character of \"\u6F22" +
+           std::string(kQuotedChars - 1, 'A') + "...\" (1048579 bytes)"},
+      {"a profile's name", "{\"profiles\": {\"" + a + "\": 1}}",
+       "1: profiles." + head + " (1048576 bytes): a text \"...\", not a number"},
+      {"a base", "{\"base\": \"" + a + "\"}",
+       "1: base: one of Lobby, SignedOn, SignedOff, not " + head + " (1048576 bytes)"},
+      {"a text without its end", "{\"screen_name\": \"" + a,
+       "1: syntax error while parsing value - invalid string: missing closing quote; last read: "
+       "\"\\\"" +
+           std::string(kQuotedChars - 1, 'A') + "...\" (1048577 bytes)"},
+      {"a number", "{\"faults\": {\"seed\": 1" + std::string(1 << 20, '0') + "}}",
+       "1: number overflow parsing \"1" + std::string(kQuotedChars - 1, '0') +
+           "...\" (1048577 bytes)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ScenarioFromJson(c.json, &error).has_value()) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
 }
 
 TEST(ScenarioFileTest, LoadingNamesTheFileInFrontOfTheLine) {
