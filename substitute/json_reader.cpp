@@ -51,13 +51,13 @@ std::string ShownPath(const std::string& path) {
   return shown.size() <= 2 * kMaxQuotedBytes ? shown : Quoted(path);
 }
 
-std::string Plain(double number) {
+}  // namespace
+
+std::string PlainNumber(double number) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", number);
   return text;
 }
-
-}  // namespace
 
 std::string EscapeControls(std::string_view text) {
   std::string out;
@@ -145,6 +145,10 @@ bool JsonReader::Text(const Json& value, const std::string& path, std::string& o
 }
 
 bool JsonReader::Convert(const std::string& utf8, const std::string& path, std::string& out) {
+  // The client's texts end at their first NUL: the rest would be lost without a word.
+  if (utf8.find('\0') != std::string::npos) {
+    return Fail(path, "no NUL (\\u0000) in a text, which would end it there: " + Quoted(utf8));
+  }
   out = Utf8ToAnsi(utf8);
   if (AnsiToUtf8(out) != utf8) {
     return Fail(path, "the client's code page (" + std::to_string(ProgramCodePage().Number()) +
@@ -158,7 +162,8 @@ bool JsonReader::Number(const Json& value, const std::string& path, double low, 
   if (!value.is_number()) return Fail(path, "a number, not " + JsonKindOf(value));
   const double number = value.get<double>();
   if (!(number >= low && number <= high)) {
-    return Fail(path, "from " + Plain(low) + " to " + Plain(high) + ", not " + value.dump());
+    return Fail(path,
+                "from " + PlainNumber(low) + " to " + PlainNumber(high) + ", not " + value.dump());
   }
   out = number;
   return true;

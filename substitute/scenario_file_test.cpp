@@ -186,6 +186,17 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
       {"{\"screen_name\": \"\u6F22\"}",
        "1: screen_name: the client's code page (1252) cannot hold every character of "
        "\"\u6F22\""},
+      // A NUL would end the text in the client.
+      {"{\"screen_name\": \"Ann\\u0000Lee\"}",
+       "1: screen_name: no NUL (\\u0000) in a text, which would end it there: \"Ann\\x00Lee\""},
+      {"{\"rooms\": [{\"name\": \"Den\",\n  \"lines\": [{\"text\": \"\\u0000\"}]}]}",
+       "2: rooms[0].lines[0].text: no NUL (\\u0000) in a text, which would end it there: "
+       "\"\\x00\""},
+      {"{\"profiles\": {\"A\\u0000\": \"x\"}}",
+       "1: profiles.A\\x00: no NUL (\\u0000) in a text, which would end it there: \"A\\x00\""},
+      // A hang ends within the times a file gives.
+      {"{\"faults\": {\"hangs\": [{\"at\": 1, \"seconds\": 2}, {\"at\": 1e9, \"seconds\": 0.5}]}}",
+       "1: faults.hangs[1]: ends at 1000000000.5 (at and seconds), past 1000000000"},
   };
   for (const Case& c : cases) {
     std::string error;
