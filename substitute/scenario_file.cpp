@@ -145,46 +145,47 @@ bool ReadMenu(JsonReader& r, const Json& value, const std::string& path, MenuSet
                   });
 }
 
+// A hang: its start and length, and its end too within the times a file gives.
+bool ReadHang(JsonReader& r, const Json& value, const std::string& path, ClientFaults::Hang& hang) {
+  const bool read = r.Object(value, path, {"at", "seconds"},
+                             [&](const std::string& key, const Json& v, const std::string& p) {
+                               return r.Seconds(v, p, key == "at" ? hang.at : hang.seconds);
+                             });
+  if (!read) return false;
+  if (hang.at + hang.seconds > JsonReader::kLatestSecond) {
+    return r.Fail(path, "ends at " + PlainNumber(hang.at + hang.seconds) +
+                            " (at and seconds), past " + PlainNumber(JsonReader::kLatestSecond));
+  }
+  return true;
+}
+
 bool ReadFaults(JsonReader& r, const Json& value, const std::string& path, ClientFaults& faults) {
-  return r.Object(
-      value, path,
-      {"seed", "window_delay", "drop_posted", "refuse_mail_removal", "never_opens", "quit_after",
-       "hangs"},
-      [&](const std::string& key, const Json& v, const std::string& p) {
-        if (key == "seed") {
-          return r.Whole(v, p, std::numeric_limits<std::uint64_t>::max(), faults.seed);
-        }
-        if (key == "window_delay") return r.Seconds(v, p, faults.window_delay);
-        if (key == "drop_posted") return r.Number(v, p, 0, 1, faults.drop_posted);
-        if (key == "refuse_mail_removal") {
-          return r.Bool(v, p, faults.refuse_mail_removal);
-        }
-        if (key == "never_opens") return r.Texts(v, p, faults.never_opens);
-        if (key == "quit_after") {  // any negative time: never
-          if (v.is_number() && v.get<double>() < 0) {
-            faults.quit_after = v.get<double>();
-            return true;
-          }
-          return r.Seconds(v, p, faults.quit_after);
-        }
-        return r.List(
-            v, p, faults.hangs,
-            [&](const Json& e, const std::string& ep, ClientFaults::Hang& hang) {
-              if (!r.Object(e, ep, {"at", "seconds"},
-                            [&](const std::string& k, const Json& f, const std::string& fp) {
-                              return r.Seconds(f, fp, k == "at" ? hang.at : hang.seconds);
-                            })) {
-                return false;
-              }
-              // A time of a file, the hang's end too, is at most the latest second.
-              if (hang.at + hang.seconds > JsonReader::kLatestSecond) {
-                return r.Fail(ep, "ends at " + PlainNumber(hang.at + hang.seconds) +
-                                      " (at and seconds), past " +
-                                      PlainNumber(JsonReader::kLatestSecond));
-              }
-              return true;
-            });
-      });
+  return r.Object(value, path,
+                  {"seed", "window_delay", "drop_posted", "refuse_mail_removal", "never_opens",
+                   "quit_after", "hangs"},
+                  [&](const std::string& key, const Json& v, const std::string& p) {
+                    if (key == "seed") {
+                      return r.Whole(v, p, std::numeric_limits<std::uint64_t>::max(), faults.seed);
+                    }
+                    if (key == "window_delay") return r.Seconds(v, p, faults.window_delay);
+                    if (key == "drop_posted") return r.Number(v, p, 0, 1, faults.drop_posted);
+                    if (key == "refuse_mail_removal") {
+                      return r.Bool(v, p, faults.refuse_mail_removal);
+                    }
+                    if (key == "never_opens") return r.Texts(v, p, faults.never_opens);
+                    if (key == "quit_after") {  // any negative time: never
+                      if (v.is_number() && v.get<double>() < 0) {
+                        faults.quit_after = v.get<double>();
+                        return true;
+                      }
+                      return r.Seconds(v, p, faults.quit_after);
+                    }
+                    return r.List(
+                        v, p, faults.hangs,
+                        [&](const Json& e, const std::string& ep, ClientFaults::Hang& hang) {
+                          return ReadHang(r, e, ep, hang);
+                        });
+                  });
 }
 
 // Every key of the scenario but "base", which the caller has applied.
