@@ -448,8 +448,6 @@ TEST_F(ClientTest, ObserversHearEveryRecordInOrder) {
                        "1 0.300000 Gone psst",
                        "8 0.300000  America Online #32770",
                        "3 0.300000  Gone is not currently signed on.",
-                       "16 0.300000  America Online",
-                       "9 0.300000  America Online #32770",
                        "7 0.300000  Gone is not currently signed on.",
                        "16 0.300000  Send Instant Message",
                        "9 0.300000  Send Instant Message AOL Child",

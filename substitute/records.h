@@ -99,6 +99,7 @@ struct CheckboxClickRecord {
 };
 
 // An "America Online" dialog closed by the user or a program: how, and the text it showed.
+// It is the one record of that closing (no WindowRecord, no ClosedRecord).
 struct DialogDismissedRecord {
   std::string text;
   std::string how;  // "button" (clicked or the space key), "Enter", "Escape", "close"
@@ -106,7 +107,8 @@ struct DialogDismissedRecord {
 };
 
 // A window of the client's own (the frame, a dialog, a window in its MDI area) that opened or
-// closed, with its class and its caption at that moment.
+// closed, with its class and its caption at that moment; a dialog dismissed is recorded as
+// such instead.
 struct WindowRecord {
   bool opened = true;  // false: closed
   std::string class_name;
@@ -127,7 +129,8 @@ struct ProfileRequestRecord {
   double time = 0;
 };
 
-// A window of the client closed from outside: with WM_CLOSE, or a dialog dismissed.
+// A window of the client closed from outside with WM_CLOSE (a dialog dismissed is recorded as
+// such instead).
 struct ClosedRecord {
   std::string caption;
   double time = 0;
