@@ -181,12 +181,12 @@ struct ClientEvent {
   Kind kind = Kind::kChatLine;
   double time = 0;
   // kChatLine, kRoomEntry (the room that opened), kMemberCheckbox; the list of kRemovedMail
-  std::string room;
+  std::string room = {};
   // sender of a line or a received message, recipient of a sent one; the member of a check box
-  std::string who;
+  std::string who = {};
   // kRoomEntry: the name requested; kMemberCheckbox: "checked" or "unchecked"; kDialogDismissed:
   // the dialog's text; kWindowOpened, kWindowClosed: the window's caption
-  std::string text;
+  std::string text = {};
   ImOutcome outcome = ImOutcome::kDelivered;                   // kSentIm
   RoomEntryOutcome room_outcome = RoomEntryOutcome::kEntered;  // kRoomEntry
   std::string how = {};  // kRoomEntry: the link's prefix; kDialogDismissed: how it was closed
