@@ -240,8 +240,15 @@ class ClientRecord {
   void RemoveObserver(int id);
   // Drops every observer: from then on records are still kept, but no one hears of them.
   void Close();
+  // From now on records go to the observers alone and none is kept (those kept before stay):
+  // for a client that runs for long while an observer writes its records as they come.
+  void KeepNothing() { keeping_ = false; }
 
  private:
+  template <typename Record>
+  void Keep(std::vector<Record>& records, const Record& record) {
+    if (keeping_) records.push_back(record);
+  }
   void Notify(const ClientEvent& event);
 
   std::vector<ChatLineRecord> chat_lines_;
@@ -263,6 +270,7 @@ class ClientRecord {
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;
+  bool keeping_ = true;
 };
 
 }  // namespace idle

@@ -122,6 +122,20 @@ std::string DescribeAll(const ClientEvent& e) {
          std::to_string(static_cast<int>(e.mail_outcome));
 }
 
+TEST(ClientRecordTest, KeepingNothingStillTellsTheObservers) {
+  ClientRecord records;
+  std::vector<std::string> heard;
+  records.AddObserver([&](const ClientEvent& e) { heard.push_back(e.text); });
+  records.Add(ChatLineRecord{"Lobby", "Ann", "kept", 1});
+  records.KeepNothing();
+  records.Add(ChatLineRecord{"Lobby", "Ann", "told", 2});
+  records.Add(DialogRecord{"told too", 3});
+  EXPECT_EQ(heard, (std::vector<std::string>{"kept", "told", "told too"}));
+  ASSERT_EQ(records.chat_lines().size(), 1u);
+  EXPECT_EQ(records.chat_lines()[0].text, "kept");
+  EXPECT_TRUE(records.dialogs().empty());
+}
+
 TEST(RecordLinesTest, EachRecordComesBackFromItsLine) {
   using Kind = ClientEvent::Kind;
   struct Case {

@@ -22,6 +22,9 @@ namespace {
 // The run loop waits a second past the end: that instant, too, must be one the clocks hold.
 static_assert(kLatestRehearsalSecond + 1 < VirtualClock::kLatest);
 
+// What the rooms' views keep of their latest lines: a screenful many times over.
+constexpr std::size_t kViewBytes = 64 * 1024;
+
 std::string Stamp(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -46,6 +49,9 @@ class Rehearsal {
       if (!options_.room) scenario.rooms.clear();
       SimWorld world(scenario);
       if (world.client_running()) {
+        // What the client receives is written as it comes and kept nowhere, so that a rehearsal
+        // of years runs in the memory of one of minutes.
+        world.client().KeepOnlyRecent(kViewBytes);
         world.client().AddObserver([this](const ClientEvent& event) { Report(event); });
       }
 
