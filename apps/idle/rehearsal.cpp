@@ -10,6 +10,7 @@
 #include <ostream>
 #include <utility>
 
+#include "apps/idle/deep_stack.h"
 #include "apps/idle/quoted.h"
 #include "panel/form2.h"
 #include "panel/headless_toolkit.h"
@@ -28,6 +29,12 @@ static_assert(kLatestRehearsalSecond + 1 < VirtualClock::kLatest);
 
 // What the rooms' views keep of their latest lines: a screenful many times over.
 constexpr std::size_t kViewBytes = 64 * 1024;
+
+// The rehearsal's stack: room for the program's own calls, and for each step a handler
+// waiting with a step nested inside it (a few hundred bytes; a few times that under the
+// sanitizers). Reserved, it takes memory only as deep as the steps nest.
+constexpr std::size_t kStackBytes = 64 << 20;
+constexpr std::size_t kStackBytesPerStep = 16 << 10;
 
 std::string Stamp(double seconds) {
   char text[32];
@@ -133,7 +140,14 @@ class Rehearsal {
 
 int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions& options,
                  std::ostream& out) {
-  return Rehearsal(options, out).Run(steps);
+  // A step that comes while handlers wait runs nested inside the innermost of them, as a
+  // person's click does, and stays there while it waits itself: steps that keep waiting (at one
+  // time, or idle mode's loops one after another) nest as deep as they are many. The stack has
+  // room for every step to nest.
+  int status = 0;
+  RunWithStack(kStackBytes + steps.size() * kStackBytesPerStep,
+               [&] { status = Rehearsal(options, out).Run(steps); });
+  return status;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -310,6 +311,29 @@ TEST(RehearsalFile, AScriptThatCannotBeTakenNamesItsLine) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line";
   }
+}
+
+// Every step at one time whose handler waits nests inside the one before it: twelve thousand
+// of them waiting at once (more than the process's own stack held, under the sanitizers), all
+// saying their first line before any says its second.
+TEST(Rehearsal, ManyStepsAtOneTimeAllRunAndWaitTogether) {
+  constexpr int kSteps = 12000;
+  std::string script;
+  for (int i = 0; i < kSteps; ++i) script += "1 click adv\n";
+  script += "9 end\n";
+  std::string expected;
+  for (int i = 0; i < kSteps; ++i)
+    expected += "1.0 chat " + kBullet + " t<b>o</b>viks <b>i</b>dle\n";
+  for (int i = 0; i < kSteps; ++i) {
+    expected += "2.0 chat " + kBullet + " <b></b>b<b>y:</b> <b>t</b>oviK\n";
+  }
+  expected += "9.0 end\n";
+  const Result r = RehearseFile({"-"}, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == expected)
+      << "the lines differ from the expected, first at "
+      << std::mismatch(r.out.begin(), r.out.end(), expected.begin(), expected.end()).first -
+             r.out.begin();
 }
 
 TEST(Rehearsal, AFailedWriteIsReported) {
