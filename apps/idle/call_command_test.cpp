@@ -146,7 +146,7 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
        "0.000 keyword text=\" aol://2719:2-2-Garden\"\n"
        "0.300 window-closed class=\"AOL Child\" text=\"Lobby\"\n"
        "0.300 window-opened class=\"AOL Child\" text=\"Garden\"\n"
-       "0.300 room-entry room=\"Garden\" text=\"Garden\" how=\"2-2-\"\n"},
+       "0.300 room-entry room=\"Garden\" text=\"Garden\" how=\"2-2-\" outcome=\"created\"\n"},
       {"menu command by its text",
        {"--show", "RunMenuByText", "get a member"},
        "0.000 menu-command text=\"Get a Member's Profile\"\n"
@@ -157,7 +157,7 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
       {"mail written and sent",
        {"--show", "WriteMail", "SunnyDay", "Hi", "See you"},
        "0.300 window-opened class=\"AOL Child\" text=\"Write Mail\"\n"
-       "0.800 sent-mail who=\"SunnyDay\" subject=\"Hi\" text=\"See you\"\n"
+       "0.800 sent-mail who=\"SunnyDay\" subject=\"Hi\" text=\"See you\" outcome=\"delivered\"\n"
        "0.800 window-closed class=\"AOL Child\" text=\"Write Mail\"\n"},
   };
   for (const Case& c : cases) ExpectPrints(c);

@@ -44,6 +44,9 @@ std::string UsageText() {
          "         --no-client              no client running\n"
          "         --until SECONDS          when the rehearsal ends (default 3600)\n"
          "         --real-clock             in real time, to watch it live\n"
+         "       idle --rehearse-file FILE [OPTION]...\n"
+         "                                  the same with the script read from FILE (- for\n"
+         "                                  standard input), for scripts of any length\n"
          "       idle --decorate NAME       decorate standard input for chat\n"
          "       idle --decorate list       the names of the decorations\n"
          "       idle call [--scenario FILE] [--show] OP ARG...\n"
@@ -65,7 +68,8 @@ std::string UsageText() {
          "       idle --version             the version\n"
          "       idle --help, idle -h       this text\n"
          "\n"
-         "SCRIPT   steps \"SECONDS ACTION\" separated by \";\", in order of time; ACTION is\n"
+         "SCRIPT   steps \"SECONDS ACTION\" separated by \";\" (in a FILE also by line ends),\n"
+         "         in order of time; ACTION is\n"
          "         click CAPTION (" +
          ButtonCaptions() +
          "),\n"
@@ -93,6 +97,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args,
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--decorate") return RunDecorate(rest, in, out, err);
   if (command == "--rehearse") return RehearseCommand(rest, out, err);
+  if (command == "--rehearse-file") return RehearseFileCommand(rest, in, out, err);
   if (command == "call") return CallCommand(rest, out, err);
   if (command == "tree") return RunTree(rest, out, err);
   if (command == "snapshot") return RunSnapshot(rest, out, err);
