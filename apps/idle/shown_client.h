@@ -14,11 +14,11 @@ namespace idle {
 class SimWorld;
 
 // Runs the step of `line`, the connection's step number `number` (from 1), handing each JSON
-// object of it (one line, no line end) to `emit` as it comes; gives its status and its plain
+// object of it (one line, no line end) to `put_object` as it comes; gives its status and its plain
 // output.
 using ShownStepRunner =
     std::function<LinkedStep(std::size_t number, std::string_view line,
-                             const std::function<void(const std::string&)>& emit)>;
+                             const std::function<void(const std::string&)>& put_object)>;
 
 // The steps of the shell's commands on `world`'s client, which is installed: an operation of the
 // table with its arguments (`idle call`), `tree [--all]` and `snapshot`. A step ends once the

@@ -40,21 +40,21 @@ void LetClientHandle(SimWorld& world) {
 }
 
 LinkedStep Refused(std::size_t number, const std::string& message,
-                   const std::function<void(const std::string&)>& emit) {
+                   const std::function<void(const std::string&)>& put_object) {
   Json object;
   object["line"] = number;
   object["outcome"] = "error";
   object["message"] = message;
-  emit(Dump(object));
+  put_object(Dump(object));
   return {.status = 2, .out = "", .err = "idle: " + message + "\n"};
 }
 
 LinkedStep RunStep(SimWorld& world, std::size_t number, std::string_view line,
-                   const std::function<void(const std::string&)>& emit) {
+                   const std::function<void(const std::string&)>& put_object) {
   std::string error;
   const auto words = SplitShellWords(line, &error);
-  if (!words) return Refused(number, error, emit);
-  if (words->empty()) return Refused(number, "the line holds no step", emit);
+  if (!words) return Refused(number, error, put_object);
+  if (words->empty()) return Refused(number, "the line holds no step", put_object);
   const std::string& name = (*words)[0];
   const std::span<const std::string> args(words->data() + 1, words->size() - 1);
   Json object;
@@ -64,11 +64,12 @@ LinkedStep RunStep(SimWorld& world, std::size_t number, std::string_view line,
   LinkedStep step;
   if (name == "tree" || name == "snapshot") {
     const bool all = name == "tree" && args.size() == 1 && args[0] == "--all";
-    if (!args.empty() && !all) return Refused(number, name + " takes no such arguments", emit);
+    if (!args.empty() && !all)
+      return Refused(number, name + " takes no such arguments", put_object);
     if (!all && ClientProcessId() == 0) {
       object["outcome"] = "no client";
       object["message"] = "no client is running (no window of class \"AOL Frame25\")";
-      emit(Dump(object));
+      put_object(Dump(object));
       return {.status = 1, .out = "", .err = "idle: " + std::string(object["message"]) + "\n"};
     }
     if (name == "tree") {
@@ -85,10 +86,10 @@ LinkedStep RunStep(SimWorld& world, std::size_t number, std::string_view line,
       return Refused(number,
                      "no operation " + Quoted(name) + "; the nearest is " +
                          std::string(NearestOperation(name)),
-                     emit);
+                     put_object);
     }
     const auto values = ReadArguments(*operation, args, &error);
-    if (!values) return Refused(number, error, emit);
+    if (!values) return Refused(number, error, put_object);
     object["operation"] = operation->name;
     const Result result = operation->run(Arguments(*values));
     LetClientHandle(world);
@@ -96,7 +97,7 @@ LinkedStep RunStep(SimWorld& world, std::size_t number, std::string_view line,
     object["result"] = ResultJson(result);
   }
   object["outcome"] = "done";
-  emit(Dump(object));
+  put_object(Dump(object));
   return step;
 }
 
@@ -104,8 +105,8 @@ LinkedStep RunStep(SimWorld& world, std::size_t number, std::string_view line,
 
 ShownStepRunner ShownClientSteps(SimWorld& world) {
   return [&world](std::size_t number, std::string_view line,
-                  const std::function<void(const std::string&)>& emit) {
-    return RunStep(world, number, line, emit);
+                  const std::function<void(const std::string&)>& put_object) {
+    return RunStep(world, number, line, put_object);
   };
 }
 
