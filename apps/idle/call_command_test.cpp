@@ -250,7 +250,8 @@ TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
 
 TEST(CallCommand, UsageShowsBothForms) {
   const std::string usage = UsageText();
-  for (const char* form : {"idle call [--scenario FILE] [--show] OP ARG...", "idle call --list"}) {
+  for (const char* form :
+       {"idle call [--scenario FILE | --own-client] [--show] OP ARG...", "idle call --list"}) {
     EXPECT_NE(usage.find(form), std::string::npos) << form;
   }
 }

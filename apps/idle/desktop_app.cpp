@@ -13,10 +13,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "apps/idle/shell_link.h"
+#include "apps/idle/shell_server.h"
+#include "apps/idle/shown_client.h"
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
 #include "panel/qt/qt_icon.h"
@@ -123,9 +128,20 @@ struct DesktopApp::Parts {
   DesktopViewer viewer;
   // SIGTERM and SIGINT end the program as closing the panel's window does.
   EndSignals end_signals{[this] { panel.UnloadPanel(); }};
+  // The shell's commands on this client, where a socket is given.
+  std::unique_ptr<ShellServer> shell_server;
 };
 
-DesktopApp::DesktopApp(Clock& clock) : parts_(std::make_unique<Parts>(clock)) {
+DesktopApp::DesktopApp(Clock& clock, const std::optional<std::string>& shell_socket)
+    : parts_(std::make_unique<Parts>(clock)) {
+  if (shell_socket) {
+    parts_->shell_server =
+        std::make_unique<ShellServer>(*shell_socket, ShownClientSteps(parts_->world));
+    if (!parts_->shell_server->listening()) {
+      std::cerr << "idle: the shell's commands make clients of their own: "
+                << parts_->shell_server->error() << "\n";
+    }
+  }
   parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
   DesktopViewer& viewer = parts_->viewer;
   const Form2& form = parts_->panel.form();
@@ -175,6 +191,9 @@ std::string EnsureRuntimeDir(const std::filesystem::path& base) {
 }
 
 int RunDesktopApp(int argc, char** argv) {
+  // Where the shell's commands look for this program, from the environment as they see it: before
+  // the runtime folder below is set for the toolkit alone.
+  const std::string shell_socket = ShellSocketPath();
   // Before the toolkit starts, which warns on standard error where it finds no runtime folder.
   std::error_code no_temp;
   const std::filesystem::path temp = std::filesystem::temp_directory_path(no_temp);
@@ -186,7 +205,7 @@ int RunDesktopApp(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the panel alone ends the program
 
   RealClock clock;
-  return DesktopApp(clock).Run();
+  return DesktopApp(clock, shell_socket).Run();
 }
 
 }  // namespace idle

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace idle {
@@ -18,8 +19,9 @@ class SimWorld;
 class DesktopApp {
  public:
   // The program's parts on `clock` (the real one; a test's virtual one), with a fresh event
-  // pump installed for the app's lifetime. Needs a QApplication.
-  explicit DesktopApp(Clock& clock);
+  // pump installed for the app's lifetime. With `shell_socket`, the shell's commands reach its
+  // client through that socket (shell_server.h) while it lives. Needs a QApplication.
+  explicit DesktopApp(Clock& clock, const std::optional<std::string>& shell_socket = std::nullopt);
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;

@@ -11,6 +11,9 @@
 #include "aol/core/window_tree.h"
 #include "apps/idle/client_backend.h"
 #include "apps/idle/command_output.h"
+#ifndef _WIN32
+#include "apps/idle/shell_link.h"
+#endif
 #include "apps/idle/snapshot.h"
 #include "apps/operations/quoted.h"
 #include "platform/codepage.h"
@@ -52,13 +55,19 @@ bool WriteOutputFile(const std::string& path, const std::string& json, std::stri
 int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> scenario_path;
   std::optional<std::string> output_path;
+  bool own_client = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
+    if (word == "--own-client") {
+      own_client = true;
+      continue;
+    }
     std::optional<std::string>* value = word == "--scenario" ? &scenario_path
                                         : word == "-o"       ? &output_path
                                                              : nullptr;
     if (value == nullptr) {
-      err << "idle: snapshot takes --scenario FILE and -o FILE, not " << Quoted(word) << "\n";
+      err << "idle: snapshot takes --scenario FILE, --own-client and -o FILE, not " << Quoted(word)
+          << "\n";
       return 2;
     }
     if (i + 1 == args.size()) {
@@ -76,13 +85,8 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
       return 2;
     }
   }
-  return RunAgainstClient(scenario, [&] {
-    if (ClientProcessId() == 0) {
-      err << "idle: no client is running (no window of class \"AOL Frame25\"); nothing written\n";
-      return 1;
-    }
-    std::string json = ScenarioToJson(SnapshotScenario());
-    if (json.empty() || json.back() != '\n') json += '\n';
+  // The file is written here, where the command was given, whichever client was read.
+  const auto write = [&](const std::string& json) {
     if (!output_path) return WriteOutput(out, err, json);
     std::string reason;
     if (!WriteOutputFile(*output_path, json, &reason)) {
@@ -90,6 +94,23 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
       return 1;
     }
     return 0;
+  };
+#ifndef _WIN32
+  if (!scenario && !own_client) {
+    if (const std::optional<LinkedStep> step = StepOnShownClient({"snapshot"})) {
+      err << step->err;
+      return step->status != 0 ? step->status : write(step->out);
+    }
+  }
+#endif
+  return RunAgainstClient(scenario, [&] {
+    if (ClientProcessId() == 0) {
+      err << "idle: no client is running (no window of class \"AOL Frame25\"); nothing written\n";
+      return 1;
+    }
+    std::string json = ScenarioToJson(SnapshotScenario());
+    if (json.empty() || json.back() != '\n') json += '\n';
+    return write(json);
   });
 }
 

@@ -204,7 +204,10 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
        1,
        "idle: cannot write \"" + read_only + "\": Permission denied\n"},
       {"a bad scenario file", {"--scenario", bad}, 2, "idle: " + bad + ":1: rooms"},
-      {"an unknown word", {"--pretty"}, 2, "idle: snapshot takes --scenario FILE and -o FILE"},
+      {"an unknown word",
+       {"--pretty"},
+       2,
+       "idle: snapshot takes --scenario FILE, --own-client and -o FILE"},
       {"no file after -o", {"-o"}, 2, "idle: snapshot: -o needs a FILE"},
   };
   for (const Case& c : cases) {
