@@ -151,8 +151,9 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
        "0.000 menu-command text=\"Get a Member's Profile\"\n"
        "0.000 window-opened class=\"AOL Child\" text=\"Get a Member's Profile\"\n"},
       {"toolbar menu by keys, named and numbered",
-       {"--show", "PickToolbarMenu", "1", "Down", "0x0D"},
-       "0.000 window-opened class=\"AOL Child\" text=\"Guest's Online Mailbox\"\n"},
+       {"--show", "PickToolbarMenu", "10", "Up", "0x26", "Return"},
+       "0.000 menu-command text=\"Get a Member's Profile\"\n"
+       "0.000 window-opened class=\"AOL Child\" text=\"Get a Member's Profile\"\n"},
       {"mail written and sent",
        {"--show", "WriteMail", "SunnyDay", "Hi", "See you"},
        "0.300 window-opened class=\"AOL Child\" text=\"Write Mail\"\n"
@@ -249,7 +250,8 @@ TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
 
 TEST(CallCommand, UsageShowsBothForms) {
   const std::string usage = UsageText();
-  for (const char* form : {"idle call [--scenario FILE] [--show] OP ARG...", "idle call --list"}) {
+  for (const char* form : {"idle call [--scenario FILE] [--show] [--wait-limit SECONDS] OP ARG...",
+                           "idle call --list"}) {
     EXPECT_NE(usage.find(form), std::string::npos) << form;
   }
 }
@@ -267,10 +269,17 @@ TEST(CallCommand, CommandLinesItCannotReadGetOneLineAndStatus2) {
       {"too many", {"ImsOn", "now"}, "ImsOn takes no arguments, not 1"},
       {"list needs its path", {"SaveList"}, "takes at least 1 argument (SaveList path items...)"},
       {"number", {"GetLine", "abc", "two"}, "n must be a whole number, not \"two\""},
-      {"number past 32 bits", {"GetCharAt", "abc", "2147483648"}, "must be a whole number"},
+      {"number past 32 bits",
+       {"GetCharAt", "abc", "2147483648"},
+       "n \"2147483648\" is out of range (a whole number from -2147483648 to 2147483647)"},
+      {"number below 32 bits", {"GetCharAt", "abc", "-2147483649"}, "is out of range"},
+      {"number far past 64 bits", {"GetCharAt", "abc", "99999999999999999999"}, "out of range"},
+      {"key code past a byte", {"PickToolbarMenu", "3", "0x100"}, "\"0x100\" is out of range"},
       {"truth", {"ListRoomPeople", "yes"}, "include_self must be true or false"},
       {"window", {"GetWindowCaption", "0xZZ"}, "hwnd must be a window handle"},
-      {"window past 32 bits", {"GetWindowCaption", "0x100000000"}, "must be a window handle"},
+      {"window past 32 bits",
+       {"GetWindowCaption", "0x100000000"},
+       "hwnd \"0x100000000\" is out of range (a window handle of 32 bits"},
       {"key", {"PickToolbarMenu", "3", "Down", "Sideways"}, "keys must be key names"},
       {"option of its own", {"--loud", "ImsOn"}, "call does not know \"--loud\""},
       {"list takes nothing more", {"--list", "ImsOn"}, "call --list takes nothing more"},

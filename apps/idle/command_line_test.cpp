@@ -35,10 +35,26 @@ TEST(CommandLine, HelpNamesEveryCommandTheEnvironmentAndTheStatuses) {
     EXPECT_EQ(r.err, "") << help;
   }
   const std::string usage = UsageText();
-  for (const char* word :
-       {"--rehearse", "--decorate NAME", "--decorate list", "--version", "--help", "-h",
-        "IDLE_TRACE", "SECONDS  plain decimal seconds", "1000000000", "click CAPTION", "type TEXT",
-        "Exit status: 0", "1 a read or write failed", "2 a command line"}) {
+  for (const char* word : {"--rehearse",
+                           "--decorate NAME",
+                           "--decorate list",
+                           "--version",
+                           "--help",
+                           "-h",
+                           "IDLE_TRACE",
+                           "SECONDS  plain decimal seconds",
+                           "1000000000",
+                           "click CAPTION",
+                           "type TEXT",
+                           "Exit status: 0 done",
+                           "1 failed",
+                           "2 error",
+                           "3 ran out",
+                           "no client",
+                           "4 partial",
+                           "idle session",
+                           "idle COMMAND --help",
+                           "--option=VALUE"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   const std::size_t click = usage.find("click CAPTION (");

@@ -23,12 +23,12 @@ namespace idle {
 // In the order they are made; they go in the reverse order, the pump last, so that every
 // source and timer leaves the pump it joined.
 struct DesktopApp::Parts {
-  explicit Parts(Clock& clock)
+  Parts(Clock& clock, const Scenario& scenario)
       : scoped_pump(&pump),
         scoped_clock(&clock),
         scoped_system(&system),
         scoped_screen(&screen),
-        world(Scenario::Lobby()),
+        world(scenario),
         panel_window(world.desktop(), panel.form(), panel),
         viewer(world.desktop()) {}
 
@@ -40,21 +40,28 @@ struct DesktopApp::Parts {
   QtEventSource qt_events;
   QtScreen screen;
   ScopedScreen scoped_screen;
-  // The client as a person would find it: signed on, in a room with a few people.
+  // The client as a person would find it (the Lobby: signed on, in a room with a few people),
+  // or as the options describe it.
   SimWorld world;
   QtPanel panel;
   PanelWindow panel_window;
   DesktopViewer viewer;
 };
 
-DesktopApp::DesktopApp(Clock& clock) : parts_(std::make_unique<Parts>(clock)) {
-  parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
+DesktopApp::DesktopApp(Clock& clock) : DesktopApp(clock, Scenario::Lobby()) {}
+
+DesktopApp::DesktopApp(Clock& clock, const Scenario& scenario)
+    : parts_(std::make_unique<Parts>(clock, scenario)) {
+  // A line in the Lobby to start with, where there is one.
+  if (parts_->world.client_running() && parts_->world.client().Room("Lobby") != 0) {
+    parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
+  }
   DesktopViewer& viewer = parts_->viewer;
   const Form2& form = parts_->panel.form();
   viewer.HideWindow(parts_->panel_window.hwnd());
   viewer.setWindowTitle("idle: the client");
   // The client's records as they come, windows that are open for a moment only among them.
-  parts_->world.client().AddObserver(viewer.RecordObserver());
+  if (parts_->world.client_running()) parts_->world.client().AddObserver(viewer.RecordObserver());
   viewer.show();
   viewer.PlaceBesideOnScreen(QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
                                    TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())),
@@ -75,7 +82,7 @@ int DesktopApp::Run() {
 QtPanel& DesktopApp::panel() { return parts_->panel; }
 SimWorld& DesktopApp::world() { return parts_->world; }
 
-int RunDesktopApp(int argc, char** argv) {
+int RunDesktopApp(int argc, char** argv, const Scenario& scenario) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("idle");
   QApplication::setApplicationVersion("1.00");
@@ -83,7 +90,7 @@ int RunDesktopApp(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the panel alone ends the program
 
   RealClock clock;
-  return DesktopApp(clock).Run();
+  return DesktopApp(clock, scenario).Run();
 }
 
 }  // namespace idle

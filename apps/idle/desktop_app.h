@@ -11,12 +11,15 @@ namespace idle {
 class Clock;
 class QtPanel;
 class SimWorld;
+struct Scenario;
 
 class DesktopApp {
  public:
   // The program's parts on `clock` (the real one; a test's virtual one), with a fresh event
-  // pump installed for the app's lifetime. Needs a QApplication.
+  // pump installed for the app's lifetime, and the client of `scenario` (default: the Lobby).
+  // Needs a QApplication.
   explicit DesktopApp(Clock& clock);
+  DesktopApp(Clock& clock, const Scenario& scenario);
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
@@ -33,7 +36,8 @@ class DesktopApp {
   std::unique_ptr<Parts> parts_;
 };
 
-// The program as main runs it: a QApplication and the app on the real clock.
-int RunDesktopApp(int argc, char** argv);
+// The program as main runs it: a QApplication and the app on the real clock, with the client of
+// `scenario`.
+int RunDesktopApp(int argc, char** argv, const Scenario& scenario);
 
 }  // namespace idle

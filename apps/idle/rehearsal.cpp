@@ -6,6 +6,7 @@
 #include <ostream>
 #include <utility>
 
+#include "apps/idle/command_options.h"
 #include "apps/operations/quoted.h"
 #include "panel/form2.h"
 #include "panel/headless_toolkit.h"
@@ -126,7 +127,10 @@ int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions
   return Rehearsal(options, out).Run(steps);
 }
 
-int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RehearseCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  // --until=5 as well as --until 5.
+  static constexpr std::string_view kWithValues[] = {"--screen-name", "--until", "--scenario"};
+  const std::vector<std::string> args = SplitOptionValues(words, kWithValues);
   RehearsalOptions options;
   std::optional<std::string> script, scenario_file;
   for (std::size_t i = 0; i < args.size(); ++i) {

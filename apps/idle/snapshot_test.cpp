@@ -186,11 +186,19 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
     std::string err;  // how the line begins
   };
   const Case cases[] = {
-      {"no client", {"--scenario", no_client}, 1, "idle: no client is running"},
-      {"a folder that is not there", {"-o", "/nonexistent/folder/s.json"}, 1, "idle: cannot write"},
+      {"no client",
+       {"--scenario", no_client},
+       3,
+       "idle: snapshot: no client: no window of class \"AOL Frame25\" is open; nothing written"},
+      {"a folder that is not there",
+       {"-o", "/nonexistent/folder/s.json"},
+       1,
+       "idle: snapshot: failed: cannot write \"/nonexistent/folder/s.json\": No such file or "
+       "directory"},
       {"a bad scenario file", {"--scenario", bad}, 2, "idle: " + bad + ":1: rooms"},
-      {"an unknown word", {"--pretty"}, 2, "idle: snapshot takes --scenario FILE and -o FILE"},
-      {"no file after -o", {"-o"}, 2, "idle: snapshot: -o needs a FILE"},
+      {"an unknown word", {"--pretty"}, 2, "idle: snapshot does not know \"--pretty\""},
+      {"a word that is no option", {"pretty"}, 2, "idle: snapshot takes --scenario FILE and -o"},
+      {"no file after -o", {"-o"}, 2, "idle: snapshot -o needs a value (FILE)"},
   };
   for (const Case& c : cases) {
     const CommandRun r = Snapshot(c.args);

@@ -244,6 +244,20 @@ std::vector<Operation> BuildTable() {
 
 }  // namespace
 
+namespace {
+ScopedCaptionSink* caption_sink = nullptr;
+}  // namespace
+
+ScopedCaptionSink::ScopedCaptionSink(Sink sink) : sink_(std::move(sink)), before_(caption_sink) {
+  caption_sink = this;
+}
+
+ScopedCaptionSink::~ScopedCaptionSink() { caption_sink = before_; }
+
+const ScopedCaptionSink::Sink* ScopedCaptionSink::Current() {
+  return caption_sink != nullptr ? &caption_sink->sink_ : nullptr;
+}
+
 std::span<const Operation> AllOperations() {
   static const std::vector<Operation> table = BuildTable();
   return table;

@@ -1,0 +1,20 @@
+#include "apps/idle/operation_step.h"
+
+#include "apps/idle/step_watch.h"
+
+namespace idle {
+
+OperationRun RunOperation(const Operation& operation, const std::vector<Argument>& values,
+                          CallClient& client) {
+  if (operation.needs_client && !ClientWindowOpen()) return {NoClientOutcome(), std::nullopt};
+  OperationRun run;
+  {
+    StepWatch watch;
+    run.result = operation.run(Arguments(values));
+    run.outcome = watch.Seen();
+  }
+  client.Settle();
+  return run;
+}
+
+}  // namespace idle

@@ -1,0 +1,52 @@
+#include "apps/idle/step_watch.h"
+
+#include <cstdio>
+
+#include "apps/operations/quoted.h"
+#include "platform/api.h"
+
+namespace idle {
+namespace {
+
+constexpr char kFrameClass[] = "AOL Frame25";
+
+// "the window "AOL Child" "Lobby" to open", "a window "AOL Child" to close", "the client".
+std::string AwaitedText(const Awaited& what) {
+  if (what.class_name.empty() && what.caption.empty()) return "the client";
+  std::string text = what.caption.empty() ? "a window" : "the window";
+  if (!what.class_name.empty()) text += " of class " + Quoted(what.class_name);
+  if (!what.caption.empty()) text += " " + Quoted(what.caption);
+  if (!what.until.empty()) text += " " + std::string(what.until);
+  return text;
+}
+
+}  // namespace
+
+std::string SecondsText(double seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  return shown;
+}
+
+StepWatch::StepWatch()
+    : waits_([this](const WaitEnd& end) {
+        // The first wait that ran out ended the operation's waiting: those after it fail at once.
+        if (end.ready || end.ending || ran_out_) return;
+        ran_out_ = "waited " + SecondsText(end.limit) + " s for " + AwaitedText(end.what);
+      }) {}
+
+StepOutcome StepWatch::Seen() const {
+  if (ran_out_) return {Outcome::kRanOut, *ran_out_};
+  return {};
+}
+
+StepOutcome NoClientOutcome() {
+  return {Outcome::kNoClient, std::string("no window of class \"") + kFrameClass + "\" is open"};
+}
+
+bool ClientWindowOpen() { return FindWindowA(kFrameClass, nullptr) != 0; }
+
+}  // namespace idle

@@ -1,0 +1,41 @@
+#pragma once
+// What a command sees of one step while the step runs, for the step's outcome (outcome.h): the
+// first wait for the client that ran out, with what it waited for and the bound, and the first
+// read or write of a file that failed, with the system's reason. It keeps those alone, not a
+// trace of the step.
+
+#include <optional>
+#include <string>
+
+#include "aol/core/wait.h"
+#include "apps/idle/outcome.h"
+
+namespace idle {
+
+// Watches the steps run during its lifetime (the watchers installed before hear nothing
+// meanwhile).
+class StepWatch {
+ public:
+  StepWatch();
+  StepWatch(const StepWatch&) = delete;
+  StepWatch& operator=(const StepWatch&) = delete;
+
+  // failed when a file's read or write failed, else ran out when a wait did, else done; the
+  // message says which file and why, or what did not come and the bound.
+  StepOutcome Seen() const;
+
+ private:
+  std::optional<std::string> ran_out_;  // what the wait that ran out waited for, and how long
+  ScopedWaitWatcher waits_;
+};
+
+// Seconds as a person reads them: "30", "0.5", "2.25".
+std::string SecondsText(double seconds);
+
+// The outcome of a step that needs the client when none runs.
+StepOutcome NoClientOutcome();
+
+// True when the client's frame is open on the installed desktop.
+bool ClientWindowOpen();
+
+}  // namespace idle
