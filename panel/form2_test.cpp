@@ -16,8 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/event_pump.h"
 #include "platform/screen.h"
-#include "platform/sim/sim_desktop.h"
-#include "substitute/scenario.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -57,7 +56,7 @@ class PanelTest : public ::testing::Test {
   static Scenario NoRoom() { return Scenario(); }
 
   void Start(const Scenario& scenario = InRoom()) {
-    world_ = std::make_unique<SimWorld>(scenario);
+    world_ = std::make_unique<SimulatedClient>(scenario);
     form_ = std::make_unique<Form2>(toolkit_);
     window_ = std::make_unique<PanelWindow>(world_->desktop(), *form_, toolkit_);
   }
@@ -104,7 +103,7 @@ class PanelTest : public ::testing::Test {
   VirtualClock clock_;
   ScopedClock scoped_clock_;
   HeadlessToolkit toolkit_;
-  std::unique_ptr<SimWorld> world_;
+  std::unique_ptr<SimulatedClient> world_;
   std::unique_ptr<Form2> form_;
   std::unique_ptr<PanelWindow> window_;
 };
@@ -158,12 +157,12 @@ TEST_F(PanelTest, LoadPutsThePanelOnTopThenShowsIt) {
   form().Load();
   EXPECT_TRUE(toolkit_.shown());
   ASSERT_NE(form().hWnd(), 0u);
-  SimDesktop& desktop = world_->desktop();
-  EXPECT_TRUE(desktop.View(form().hWnd())->topmost);
+  SimulatedDesktop& desktop = world_->desktop();
+  EXPECT_TRUE(desktop.IsTopmost(form().hWnd()));
   // Above the client's frame, which opened before it.
-  EXPECT_EQ(desktop.Windows().front().hwnd, form().hWnd());
-  EXPECT_EQ(desktop.Windows().back().hwnd, client().frame());
-  EXPECT_EQ(desktop.View(form().hWnd())->text, "dezere vivi");
+  EXPECT_EQ(desktop.TopLevelWindows().front(), form().hWnd());
+  EXPECT_EQ(desktop.TopLevelWindows().back(), client().frame());
+  EXPECT_EQ(desktop.Text(form().hWnd()), "dezere vivi");
 }
 
 TEST_F(PanelTest, OnTopAndNotOnTopReachTheToolkitsWindow) {
@@ -172,7 +171,7 @@ TEST_F(PanelTest, OnTopAndNotOnTopReachTheToolkitsWindow) {
   EXPECT_TRUE(toolkit_.on_top());
   SetNotOnTop(form());
   EXPECT_FALSE(toolkit_.on_top());
-  EXPECT_FALSE(world_->desktop().View(form().hWnd())->topmost);
+  EXPECT_FALSE(world_->desktop().IsTopmost(form().hWnd()));
   SetOnTop(form());
   EXPECT_TRUE(toolkit_.on_top());
   // Other moves in the z-order leave it as it is; the bottom is below every window.

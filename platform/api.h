@@ -31,6 +31,8 @@ struct POINT {
 
 // Window messages.
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETFOCUS = 0x0007;   // wParam: the window that lost the focus, or 0
+constexpr UINT WM_KILLFOCUS = 0x0008;  // wParam: the window that takes it, or 0
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;

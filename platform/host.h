@@ -37,6 +37,10 @@ struct WindowRect {
 constexpr WPARAM BN_CLICKED = 0;
 constexpr WPARAM LBN_SELCHANGE = 1;
 constexpr WPARAM LBN_DBLCLK = 2;
+constexpr WPARAM LBN_SETFOCUS = 4;
+constexpr WPARAM LBN_KILLFOCUS = 5;
+constexpr WPARAM EN_SETFOCUS = 0x0100;
+constexpr WPARAM EN_KILLFOCUS = 0x0200;
 constexpr WPARAM EN_CHANGE = 0x0300;
 constexpr WPARAM EN_UPDATE = 0x0400;
 constexpr WPARAM MakeCommandWparam(int id, WPARAM code) {

@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
 #include "platform/system.h"
 #include "platform/types.h"
+#include "testing/real_system.h"
 #include "util/files.h"
 
 namespace idle {
@@ -15,8 +14,7 @@ namespace {
 
 void BM_LoadList(benchmark::State& state) {
   posix::testing::TempFolder folder;
-  posix::PosixSystem system;
-  ScopedSystem installed(&system);
+  RealSystem system;
   std::string path = folder / "list.txt";
   std::string contents;
   for (int i = 0; i < state.range(0); ++i) {
@@ -35,8 +33,7 @@ BENCHMARK(BM_LoadList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveList(benchmark::State& state) {
   posix::testing::TempFolder folder;
-  posix::PosixSystem system;
-  ScopedSystem installed(&system);
+  RealSystem system;
   MemoryListControl list;
   for (int i = 0; i < state.range(0); ++i) list.AddItem("screen name " + std::to_string(i));
   for (auto _ : state) SaveList(folder / "list.txt", list);

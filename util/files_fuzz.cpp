@@ -5,16 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
 #include "platform/system.h"
+#include "testing/real_system.h"
 #include "tools/fuzz_check.h"
 #include "util/files_properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static idle::posix::testing::TempFolder folder;
-  static idle::posix::PosixSystem system;
-  static idle::ScopedSystem installed(&system);
+  static idle::RealSystem system;
   return idle::fuzz::CheckInput(data, size, [](std::string_view input) {
     return idle::CheckListFileProperties(input, folder.path());
   });

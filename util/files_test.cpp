@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "platform/event_pump.h"
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
 #include "platform/system.h"
 #include "platform/types.h"
+#include "testing/real_system.h"
 #include "util/files_properties.h"
 #include "util/settings.h"
 
@@ -55,8 +54,7 @@ class FilesTest : public ::testing::Test {
   }
 
   posix::testing::TempFolder folder_;
-  posix::PosixSystem system_;
-  ScopedSystem installed_{&system_};
+  RealSystem system_;
 };
 
 TEST_F(FilesTest, FileTestFindsFilesThatAreNeitherHiddenNorSystemNorFolders) {
@@ -384,8 +382,7 @@ TEST_F(FilesTest, TheUsersOwnFileInTheUsersFolderIsStillReplacedWhole) {
 TEST(ListFileProperties, HoldOnTheseInputs) {
   using namespace std::string_literals;
   posix::testing::TempFolder folder;
-  posix::PosixSystem system;
-  ScopedSystem installed(&system);
+  RealSystem system;
   struct Case {
     const char* name;
     std::string data;

@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
 #include "platform/system.h"
 #include "platform/trace.h"
+#include "testing/real_system.h"
 
 namespace idle {
 namespace {
@@ -19,8 +18,7 @@ class SettingsTest : public ::testing::Test {
  protected:
   posix::testing::TempFolder folder_;
   std::string ini_ = folder_ / "settings.ini";
-  posix::PosixSystem system_;
-  ScopedSystem installed_{&system_};
+  RealSystem system_;
 };
 
 TEST_F(SettingsTest, KeysAreWrittenUpperAndFoundInAnyCase) {

@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
 #include "platform/system.h"
 #include "platform/trace.h"
+#include "testing/real_system.h"
 
 namespace idle {
 namespace {
@@ -35,8 +34,7 @@ class SoundTest : public ::testing::Test {
 
   posix::testing::TempFolder folder_;
   std::string raw_ = folder_ / "out.raw";
-  posix::PosixSystem system_;
-  ScopedSystem installed_{&system_};
+  RealSystem system_;
   TraceCapture capture_;
 };
 

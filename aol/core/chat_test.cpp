@@ -12,10 +12,9 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
-#include "platform/sim/sim_desktop.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -50,8 +49,7 @@ class HandBuiltClient : public ::testing::Test {
 
   VirtualClock clock_;
   ScopedClock scoped_clock_{&clock_};
-  SimDesktop desktop_;
-  ScopedDesktop scoped_desktop_{&desktop_};
+  SimulatedDesktop desktop_;
   Hwnd frame_ = 0, area_ = 0;
 };
 
@@ -90,8 +88,7 @@ TEST_F(HandBuiltClient, NthChildGoesRoundTheChainAndALargeCountCostsOneLap) {
 TEST_F(HandBuiltClient, FindChatRoomGivesZeroWithoutARoomOrAClient) {
   Child("Welcome, Guest!", {"_AOL_Icon", "_AOL_Static"});
   EXPECT_EQ(FindChatRoom(), 0u);
-  SimDesktop empty;
-  ScopedDesktop scoped(&empty);
+  SimulatedDesktop empty;
   EXPECT_EQ(FindChatRoom(), 0u);
 }
 
@@ -118,7 +115,7 @@ TEST(ChatSendToTheClient, ReplacesAHalfTypedLineAndPostsInTheTopRoom) {
   Scenario scenario;
   scenario.screen_name = "Tovi";
   scenario.rooms = {{"Upper", {"Ann"}}, {"Lower", {"Bob"}}};  // topmost first
-  SimWorld world(scenario);
+  SimulatedClient world(scenario);
   SubstituteClient& client = world.client();
   // The user has typed half a line into the upper room's input.
   const Hwnd room = client.Room("Upper");
@@ -166,8 +163,7 @@ TEST_F(HandBuiltClient, GetUserScreenName) {
       {"no signed-on window", {"Lobby"}, ""},
   };
   for (const Case& c : cases) {
-    SimDesktop desktop;
-    ScopedDesktop scoped(&desktop);
+    SimulatedDesktop desktop;
     const Hwnd frame = desktop.NewWindow(Spec("AOL Frame25", "", 0));
     const Hwnd area = desktop.NewWindow(Spec("MDIClient", "", frame));
     for (const auto& caption : c.captions) {
@@ -247,7 +243,7 @@ class ChatSendLinesTest : public ::testing::Test {
   ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_{10};
   ScopedClock scoped_clock_{&clock_};
-  SimWorld world_{{.screen_name = "Tovi", .rooms = {{"Lobby", {"Ann"}}}}};
+  SimulatedClient world_{{.screen_name = "Tovi", .rooms = {{"Lobby", {"Ann"}}}}};
 };
 
 TEST_F(ChatSendLinesTest, PostsTheLongerLinesCutWithAPauseAfterEach) {
@@ -281,7 +277,7 @@ TEST_F(ChatSendLinesTest, AgainstAHungClientEachSendWaitsTheTimeoutAtMost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimWorld world({.rooms = {{"Lobby", {}}}, .faults = {.hangs = {{0.5, c.hang}}}});
+    SimulatedClient world({.rooms = {{"Lobby", {}}}, .faults = {.hangs = {{0.5, c.hang}}}});
     const double start = clock_.Now();
     ChatSendLines("one line\rtwo line\rthree line");
     std::vector<Posted> posted;
@@ -314,7 +310,7 @@ TEST_F(ChatSendLinesTest, CountsCharactersAndSkipsShortLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimWorld world({.rooms = {{"Lobby", {}}}});
+    SimulatedClient world({.rooms = {{"Lobby", {}}}});
     ChatSendLines(c.text);
     std::vector<std::string> posted;
     for (const auto& line : world.client().chat_lines()) posted.push_back(AnsiToUtf8(line.text));
@@ -336,7 +332,7 @@ TEST_F(ChatSendLinesTest, PausesAfterEveryFourthLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimWorld world({.rooms = {{"Lobby", {}}}});
+    SimulatedClient world({.rooms = {{"Lobby", {}}}});
     clock_.SleepUntil(std::ceil(clock_.Now()) + 0.6);
     const double start = clock_.Now();
     ChatSendLines(c.text);
@@ -349,7 +345,7 @@ TEST_F(ChatSendLinesTest, NothingWithoutARoomOrText) {
   const double start = clock_.Now();
   ChatSendLines("");
   {
-    SimWorld no_room({.screen_name = "Tovi"});
+    SimulatedClient no_room({.screen_name = "Tovi"});
     ChatSendLines("a line long enough\rand another");
     EXPECT_TRUE(no_room.client().chat_lines().empty());
   }

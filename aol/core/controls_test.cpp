@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
-#include "platform/sim/sim_desktop.h"
+#include "testing/simulated_desktop.h"
 
 namespace idle {
 namespace {
@@ -48,8 +48,7 @@ class ControlsTest : public ::testing::Test {
   ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_clock_{&clock_};
-  SimDesktop desktop_;
-  ScopedDesktop scoped_desktop_{&desktop_};
+  SimulatedDesktop desktop_;
   Host& other_ = desktop_.NewProcess();
   Hwnd top_ = Make("Main", "Another program", 0);
 };

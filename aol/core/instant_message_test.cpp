@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -34,7 +34,7 @@ Scenario SignedOff() {
 
 // A send window that another program puts into the client's MDI area: it opens whenever the
 // test says, and its send icon (the 9th) either does nothing or closes it as a delivery would.
-Hwnd OpenLateSendWindow(SimDesktop& desktop, Hwnd mdi, bool send_closes_it) {
+Hwnd OpenLateSendWindow(SimulatedDesktop& desktop, Hwnd mdi, bool send_closes_it) {
   const Hwnd window = desktop.NewWindow(
       {.class_name = "AOL Child", .caption = "Send Instant Message", .parent = mdi});
   desktop.NewWindow({.class_name = "RICHCNTL", .parent = window, .base_class = "Edit"});
@@ -62,7 +62,7 @@ class ImTest : public ::testing::Test, protected from_outside::VirtualTime {
   // Lets the client's posted messages and timers run for a while.
   void Settle(double seconds = 2) { from_outside::RunFor(seconds); }
 
-  SimWorld world_{WithMembers()};
+  SimulatedClient world_{WithMembers()};
   SubstituteClient& client_ = world_.client();
 };
 
@@ -141,7 +141,7 @@ TEST_F(ImTest, IsOnlineWaitsForTheFullAnswer) {
 TEST_F(ImTest, APollLooksOnlyWhereItsWindowCanCome) {
   Scenario slow = WithMembers();
   slow.faults.window_delay = 1;
-  SimWorld world(slow);
+  SimulatedClient world(slow);
   TraceCapture trace;
   EXPECT_TRUE(IsOnline("Ann"));
   SendInstantMessage("Bob", "there?");
@@ -163,8 +163,8 @@ TEST_F(ImTest, ADialogThatStoodOpenBeforeIsTheUsersAndIsLeftAlone) {
   // A slow client: each operation's own dialog comes a second after the one standing open.
   Scenario slow = WithMembers();
   slow.faults.window_delay = 1;
-  SimWorld world(slow);
-  SimDesktop& desktop = world.desktop();
+  SimulatedClient world(slow);
+  SimulatedDesktop& desktop = world.desktop();
   const Hwnd users = desktop.NewWindow({.class_name = "#32770", .caption = "America Online"});
   desktop.NewWindow({.class_name = "Static", .parent = users});
   desktop.NewWindow({.class_name = "Static",
@@ -207,7 +207,7 @@ TEST_F(ImTest, IsOnlineEndsWithinOneBoundWhenTheClientGoesAwayPartWay) {
     bool client_quits;  // otherwise the user closes the dialog before its answer
   };
   for (const Case c : {Case{"the client quits", true}, Case{"its dialog is closed", false}}) {
-    SimWorld world(WithMembers());
+    SimulatedClient world(WithMembers());
     const double start = clock_.Now();
     StartTimer(start + 0.5, [&] {
       ASSERT_NE(Dialog(), 0u) << "the dialog waits for its answer";
@@ -223,7 +223,8 @@ TEST_F(ImTest, IsOnlineEndsWithinOneBoundWhenTheClientGoesAwayPartWay) {
 }
 
 TEST_F(ImTest, SendInstantMessagesTwoWaitsShareOneBudget) {
-  SimWorld world(SignedOff());  // the keyword opens nothing: the window comes late, elsewhere
+  // The keyword opens nothing: the window comes late, elsewhere.
+  SimulatedClient world(SignedOff());
   SetWaitLimit(5);
   Hwnd late = 0;
   StartTimer(3, [&] { late = OpenLateSendWindow(world.desktop(), FindMdiArea(), false); });
@@ -236,7 +237,7 @@ TEST_F(ImTest, SendInstantMessagesTwoWaitsShareOneBudget) {
 // A click during a wait runs its handler inside it: the handler's operation has a budget of its
 // own, and the time it runs is not charged to the operation it interrupted.
 TEST_F(ImTest, AHandlerStartedDuringAWaitHasItsOwnBudget) {
-  SimWorld world(SignedOff());
+  SimulatedClient world(SignedOff());
   SetWaitLimit(5);
   double inner_ended = -1;
   StartTimer(1, [&] {
@@ -254,7 +255,7 @@ TEST_F(ImTest, AHandlerStartedDuringAWaitHasItsOwnBudget) {
 }
 
 TEST_F(ImTest, ABoundOfZeroWaitsWithoutLimit) {
-  SimWorld world(SignedOff());
+  SimulatedClient world(SignedOff());
   SetWaitLimit(0);
   Hwnd late = 0;
   StartTimer(1000, [&] { late = OpenLateSendWindow(world.desktop(), FindMdiArea(), true); });
@@ -265,7 +266,7 @@ TEST_F(ImTest, ABoundOfZeroWaitsWithoutLimit) {
 }
 
 TEST_F(ImTest, SignedOffClientOpensNoSendWindow) {
-  SimWorld world(SignedOff());
+  SimulatedClient world(SignedOff());
   SetWaitLimit(3);
   SendInstantMessage("Ann", "hello");
   EXPECT_TRUE(world.client().sent_ims().empty());

@@ -10,7 +10,7 @@
 #include "aol/core/chat.h"
 #include "aol/core/window_ops.h"
 #include "platform/api.h"
-#include "substitute/scenario.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -25,7 +25,7 @@ struct RoomWithLines {
     }
     view = FindWindowExA(FindChatRoom(), 0, "RICHCNTL", nullptr);
   }
-  SimWorld world{Scenario::Lobby()};
+  SimulatedClient world{Scenario::Lobby()};
   Hwnd view = 0;
 };
 

@@ -8,7 +8,7 @@
 #include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
-#include "platform/sim/sim_desktop.h"
+#include "testing/simulated_desktop.h"
 
 namespace idle {
 namespace {
@@ -39,8 +39,7 @@ class WindowTreeTest : public ::testing::Test {
   ScopedPump pump_installed_{&pump_};
   VirtualClock clock_;
   ScopedClock clock_installed_{&clock_};
-  SimDesktop desktop_;
-  ScopedDesktop installed_{&desktop_};
+  SimulatedDesktop desktop_;
 };
 
 TEST_F(WindowTreeTest, ReadsEachWindowAsItsClassAnswersAndTheChildrenInZOrder) {

@@ -12,7 +12,7 @@
 #include "platform/api.h"
 #include "platform/codepage.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
+#include "testing/simulated_desktop.h"
 
 namespace idle {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(ComposeTest, WriteMailFillsANewWindowAndSends) {
 // icon again, not the second. It is never ready: nothing is written and nothing pressed.
 TEST_F(ComposeTest, WriteMailWaitsForAWholeWindowUntilTheBound) {
   Start({.client_running = false});
-  SimDesktop& desktop = world().desktop();
+  SimulatedDesktop& desktop = world().desktop();
   const Hwnd frame = desktop.NewWindow(Spec("AOL Frame25", 0));
   const Hwnd area = desktop.NewWindow(Spec("MDIClient", frame));
   const Hwnd bar = desktop.NewWindow(Spec("AOL Toolbar", frame));
@@ -286,7 +286,7 @@ TEST_F(ComposeTest, CloseMailWindowsClosesUntilNoneIsLeft) {
 
 TEST_F(ComposeTest, CloseMailWindowsEndsAtTheBoundWhenAWindowStays) {
   Start(Members());
-  SimDesktop& desktop = world().desktop();
+  SimulatedDesktop& desktop = world().desktop();
   // An open mail that does not close.
   const Hwnd stubborn = desktop.NewWindow(
       Spec("AOL Child", client().mdi_client(), "Kept", [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
@@ -316,7 +316,7 @@ TEST_F(ComposeTest, SendFromOpenMailDropsTheFirstFiveCharactersOfTheSubject) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start({});
-    SimDesktop& desktop = world().desktop();
+    SimulatedDesktop& desktop = world().desktop();
     const Hwnd area = client().mdi_client();
     Hwnd subject = 0;
     const auto open_send_now = [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {

@@ -16,7 +16,7 @@
 #include "platform/event_pump.h"
 #include "platform/trace.h"
 #include "platform/types.h"
-#include "substitute/scenario.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -45,7 +45,7 @@ void OnFreshMailbox(benchmark::State& state, int count, Work work) {
   const Scenario scenario = MailboxOf(count);
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<SimWorld>(scenario);
+    auto world = std::make_unique<SimulatedClient>(scenario);
     state.ResumeTiming();
     work();
     state.PauseTiming();
@@ -60,7 +60,7 @@ template <typename Work>
 double WindowCalls(int count, Work work) {
   VirtualClock clock;
   ScopedClock scoped_clock(&clock);
-  SimWorld world(MailboxOf(count));
+  SimulatedClient world(MailboxOf(count));
   TraceCapture trace;
   work();
   return static_cast<double>(trace.records().size());
@@ -129,7 +129,7 @@ void BM_GetMailField3(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   VirtualClock clock;
   ScopedClock scoped_clock(&clock);
-  SimWorld world(MailboxOf(count));
+  SimulatedClient world(MailboxOf(count));
   for (auto _ : state) benchmark::DoNotOptimize(GetMailField3(count / 2));
 }
 BENCHMARK(BM_GetMailField3)->Arg(100)->Arg(1000)->Arg(10000);

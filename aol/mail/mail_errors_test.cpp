@@ -9,7 +9,7 @@
 #include "aol/mail/compose.h"
 #include "aol/mail/mail_test_fixture.h"
 #include "platform/codepage.h"
-#include "substitute/scenario.h"
+#include "testing/simulated_desktop.h"
 
 namespace idle {
 namespace {
@@ -19,7 +19,7 @@ class MailErrorsTest : public MailTest {
   // An "Error" window put into the client's MDI area, on top, with a view of this report (none
   // at all for nullopt).
   void ShowReport(const std::optional<std::string>& report) {
-    SimDesktop& desktop = world().desktop();
+    SimulatedDesktop& desktop = world().desktop();
     WindowSpec window;
     window.class_name = "AOL Child";
     window.caption = "Error";

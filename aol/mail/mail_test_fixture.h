@@ -15,8 +15,8 @@
 #include "platform/event_pump.h"
 #include "platform/trace.h"
 #include "platform/types.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 
@@ -60,9 +60,9 @@ class MailTest : public ::testing::Test {
   // Starts a new world of this scenario in place of the one before.
   void Start(const Scenario& scenario) {
     world_.reset();
-    world_ = std::make_unique<SimWorld>(scenario);
+    world_ = std::make_unique<SimulatedClient>(scenario);
   }
-  SimWorld& world() { return *world_; }
+  SimulatedClient& world() { return *world_; }
   // The client; only while it runs.
   SubstituteClient& client() { return world_->client(); }
 
@@ -73,7 +73,7 @@ class MailTest : public ::testing::Test {
   ScopedPump scoped_pump_{&pump_};
   VirtualClock clock_;
   ScopedClock scoped_clock_{&clock_};
-  std::unique_ptr<SimWorld> world_;
+  std::unique_ptr<SimulatedClient> world_;
 };
 
 }  // namespace idle

@@ -15,7 +15,7 @@
 #include "aol/mail/saved_mail.h"
 #include "platform/api.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
+#include "testing/scenario.h"
 
 namespace idle {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -38,7 +38,7 @@ class MemberProfileTest : public ::testing::Test, protected from_outside::Virtua
 };
 
 TEST_F(MemberProfileTest, AProfileIsReadAndBothWindowsCloseTheProfileFirst) {
-  SimWorld world(scenario_);
+  SimulatedClient world(scenario_);
   EXPECT_EQ(GetMemberProfile("annlee"), "Location: Ohio\r\nHobbies: chess");
   RunFor(0.1);
   EXPECT_EQ(Closed(world.client()),
@@ -51,7 +51,7 @@ TEST_F(MemberProfileTest, AProfileIsReadAndBothWindowsCloseTheProfileFirst) {
 }
 
 TEST_F(MemberProfileTest, WithoutAProfileTheDialogIsAnsweredWithOneSpace) {
-  SimWorld world(scenario_);
+  SimulatedClient world(scenario_);
   TraceCapture trace;
   EXPECT_EQ(GetMemberProfile("Bob"), kNoProfile);
   RunFor(0.1);
@@ -66,7 +66,7 @@ TEST_F(MemberProfileTest, WithoutAProfileTheDialogIsAnsweredWithOneSpace) {
 }
 
 TEST_F(MemberProfileTest, ADialogAlreadyOpenIsTakenForTheAnswer) {
-  SimWorld world(scenario_);
+  SimulatedClient world(scenario_);
   // A request of a person's own that the client has answered with its dialog.
   SendMessageA(world.client().frame(), WM_COMMAND, ClientMenus::kGetProfile, 0);
   SetText(FindWindowExA(AskWindow(), 0, "_AOL_Edit", nullptr), "Nobody");
@@ -93,7 +93,7 @@ TEST_F(MemberProfileTest, EveryWaitEndsAtTheBoundAndNothingFollows) {
       {"signed off: the request window never opens", {.signed_on = false}},
   };
   for (const auto& c : cases) {
-    SimWorld world(c.scenario);
+    SimulatedClient world(c.scenario);
     const double start = clock_.Now();
     TraceCapture trace;
     EXPECT_EQ(GetMemberProfile("Ann Lee"), "") << c.name;
@@ -111,7 +111,7 @@ TEST_F(MemberProfileTest, AgainstTheClientsFaultsItEndsWithinItsBound) {
   const std::string profile = "Location: Ohio\r\nHobbies: chess";
   double plain = 0;  // how long it takes without a fault
   {
-    SimWorld world(scenario_);
+    SimulatedClient world(scenario_);
     const double start = clock_.Now();
     ASSERT_EQ(GetMemberProfile("Ann Lee"), profile);
     plain = clock_.Now() - start;
@@ -135,7 +135,7 @@ TEST_F(MemberProfileTest, AgainstTheClientsFaultsItEndsWithinItsBound) {
     SCOPED_TRACE(c.name);
     Scenario scenario = scenario_;
     scenario.faults = c.faults;
-    SimWorld world(scenario);
+    SimulatedClient world(scenario);
     WaitAudit audit;
     const double start = clock_.Now();
     EXPECT_EQ(GetMemberProfile("Ann Lee"), c.result);
@@ -166,7 +166,7 @@ TEST_F(MemberProfileTest, LostPostsFollowTheSeed) {
   const auto run = [&](std::uint64_t seed) {
     Scenario scenario = scenario_;
     scenario.faults = {.seed = seed, .drop_posted = 0.2};
-    SimWorld world(scenario);
+    SimulatedClient world(scenario);
     WaitAudit audit;
     const double start = clock_.Now();
     std::string outcome = GetMemberProfile("Ann Lee") + " |";

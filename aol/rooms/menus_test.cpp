@@ -10,10 +10,10 @@
 #include "platform/clock.h"
 #include "platform/counting_source.h"
 #include "platform/event_pump.h"
-#include "platform/sim/sim_test_windows.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
+#include "testing/window_spec.h"
 
 namespace idle {
 namespace {
@@ -70,7 +70,7 @@ TEST_F(MenusTest, RunMenuByTextRunsTheFirstItemWhoseWholeBufferHoldsTheText) {
        0xFFFFFFFFu},
   };
   for (const auto& c : cases) {
-    SimWorld world({.menu_bar = c.bar});
+    SimulatedClient world({.menu_bar = c.bar});
     TraceCapture trace;
     RunMenuByText(c.text);
     EXPECT_EQ(Commands(world.client()), c.ran) << c.name;
@@ -98,7 +98,7 @@ TEST_F(MenusTest, RunMenuByIndexSendsTheItemsIdOrMinusOne) {
       {"an item that opens a submenu", 4, 5, "", "WM_COMMAND, 4294967295"},
   };
   for (const auto& c : cases) {
-    SimWorld world;
+    SimulatedClient world;
     TraceCapture trace;
     RunMenuByIndex(c.menu, c.item);
     ASSERT_EQ(world.client().menu_commands().size(), 1u) << c.name;
@@ -123,7 +123,7 @@ TEST_F(MenusTest, TheFixedUsesPickTheirItemsOfTheThirdIconsMenu) {
       {"up, right", PickToolbarMenuUpRight, "Stationery"},
   };
   for (const auto& c : cases) {
-    SimWorld world;
+    SimulatedClient world;
     c.pick();
     EXPECT_TRUE(world.client().menu_commands().empty())
         << c.name << ": the keys are posted, and nothing waits for the client to handle them";
@@ -133,7 +133,7 @@ TEST_F(MenusTest, TheFixedUsesPickTheirItemsOfTheThirdIconsMenu) {
 }
 
 TEST_F(MenusTest, PickToolbarMenuDown4PostsTenKeyMessagesToThePopupAndPutsTheCursorBack) {
-  SimWorld world;
+  SimulatedClient world;
   SetCursorPos(100, 200);
   TraceCapture trace;
   PickToolbarMenuDown4();
@@ -156,7 +156,7 @@ TEST_F(MenusTest, PickToolbarMenuDown4PostsTenKeyMessagesToThePopupAndPutsTheCur
 }
 
 TEST_F(MenusTest, ThePopupWaitRunsTheClientButNoneOfTheProgramsEvents) {
-  SimWorld world;
+  SimulatedClient world;
   bool timer_ran = false;
   StartTimer(clock_.Now(), [&] { timer_ran = true; });
   CountingSource panel;
@@ -181,7 +181,7 @@ TEST_F(MenusTest, WithoutAMenuTheWaitEndsAtTheBoundAndNoKeyIsPosted) {
       {"an icon without a menu", true, 1},
   };
   for (const auto& c : cases) {
-    SimWorld world({.client_running = c.client});
+    SimulatedClient world({.client_running = c.client});
     // Another program's menu window, hidden, as Windows keeps one.
     WindowSpec hidden_menu = Spec("#32768");
     hidden_menu.visible = false;

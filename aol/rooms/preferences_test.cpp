@@ -8,10 +8,10 @@
 #include "platform/api.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
-#include "platform/sim/sim_test_windows.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
+#include "testing/window_spec.h"
 
 namespace idle {
 namespace {
@@ -27,7 +27,7 @@ using from_outside::RunFor;
 // only at press `opens_at` (0: never), as a slow service would.
 class SlowMailPage {
  public:
-  SlowMailPage(SimDesktop& desktop, int opens_at)
+  SlowMailPage(SimulatedDesktop& desktop, int opens_at)
       : host_(desktop.NewProcess()), opens_at_(opens_at) {
     const Hwnd frame = host_.NewWindow(Spec("AOL Frame25"));
     const Hwnd bar = host_.NewWindow(Spec("AOL Toolbar", "", frame));
@@ -86,7 +86,7 @@ class PreferencesTest : public ::testing::Test, protected from_outside::VirtualT
 };
 
 TEST_F(PreferencesTest, SetMailPreferencesSetsThreeBoxesAfterAPauseAndLeavesTheOthers) {
-  SimWorld world({.mail_preferences = {true, false, true, false, true, true}});
+  SimulatedClient world({.mail_preferences = {true, false, true, false, true, true}});
   TraceCapture trace;
   SetMailPreferences();
   const Hwnd prefs = FindWindowExA(MdiArea(), 0, "AOL Child", "Preferences");
@@ -134,7 +134,7 @@ TEST_F(PreferencesTest, TheMailIconIsPressedAboutOnceASecondUntilTheDialogComes)
       {"it never comes: the bound", 0, 5, false},
   };
   for (const auto& c : cases) {
-    SimWorld world({.client_running = false});
+    SimulatedClient world({.client_running = false});
     SlowMailPage client(world.desktop(), c.opens_at);
     const double start = clock_.Now();
     TraceCapture trace;
@@ -169,7 +169,7 @@ TEST_F(PreferencesTest, CheckParentalControlsTellsTheMasterAndClosesTheDialogFir
       {"another heading", false, kFalse},
   };
   for (const auto& c : cases) {
-    SimWorld world({.master_account = c.master});
+    SimulatedClient world({.master_account = c.master});
     EXPECT_EQ(CheckParentalControls(), c.result) << c.name;
     RunFor(0.1);
     EXPECT_EQ(Closed(world.client()),
@@ -180,7 +180,7 @@ TEST_F(PreferencesTest, CheckParentalControlsTellsTheMasterAndClosesTheDialogFir
 }
 
 TEST_F(PreferencesTest, TheHeadingMustMatchInItsLetterCase) {
-  SimWorld world;
+  SimulatedClient world;
   // Another dialog stands above the client's, first of its class.
   const Hwnd other = world.desktop().NewWindow(Spec("_AOL_Modal", "Parental Controls"));
   world.desktop().NewWindow(Spec("_AOL_Static", "set parental controls\r\n", other));
@@ -199,7 +199,7 @@ TEST_F(PreferencesTest, WithoutTheWindowsTheWaitsEndAtTheBoundAndNothingFollows)
       {"signed off: the link opens nothing", {.signed_on = false}},
   };
   for (const auto& c : cases) {
-    SimWorld world(c.scenario);
+    SimulatedClient world(c.scenario);
     const double start = clock_.Now();
     TraceCapture trace;
     EXPECT_EQ(CheckParentalControls(), kFalse) << c.name;
@@ -207,7 +207,7 @@ TEST_F(PreferencesTest, WithoutTheWindowsTheWaitsEndAtTheBoundAndNothingFollows)
     EXPECT_TRUE(trace.Of("PostMessageA").empty()) << c.name << ": no click, nothing closed";
   }
 
-  SimWorld world({.client_running = false});
+  SimulatedClient world({.client_running = false});
   const double start = clock_.Now();
   TraceCapture trace;
   SetMailPreferences();

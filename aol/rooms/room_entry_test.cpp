@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(RoomEntryTest, EachLinkIsItsPrefixAndTheNameUnchanged) {
       {"the empty name", EnterRoom61, "", "aol://2719:61-2-"},
   };
   for (const Case& c : cases) {
-    SimWorld world(Service());
+    SimulatedClient world(Service());
     TraceCapture trace;
     c.enter(c.room);
     const Hwnd box = world.client().keyword_box();
@@ -118,7 +118,7 @@ TEST_F(RoomEntryTest, EnteringARoomThenWaitingForItEndsAsItOpens) {
       {"a new room", EnterRoom21, "Our Corner", "Our Corner", RoomEntryOutcome::kCreated},
   };
   for (const Case& c : cases) {
-    SimWorld world(Service());
+    SimulatedClient world(Service());
     const double start = clock_.Now();
     c.enter(c.typed);
     WaitForRoom(c.typed);
@@ -151,7 +151,7 @@ TEST_F(RoomEntryTest, WaitForRoomComparesWithoutSpacesOrLetterCase) {
   for (const Case& c : cases) {
     Scenario s = Service();
     s.rooms = {{c.caption, {"Ann"}}};
-    SimWorld world(s);
+    SimulatedClient world(s);
     TraceCapture trace;
     const double start = clock_.Now();
     WaitForRoom(c.wanted);
@@ -164,7 +164,7 @@ TEST_F(RoomEntryTest, AnEmptyOrBlankNameEndsAtOnceWithoutAChatRoom) {
   for (const std::string name : {"", "   "}) {
     Scenario s = Service();
     s.rooms.clear();
-    SimWorld world(s);
+    SimulatedClient world(s);
     const double start = clock_.Now();
     WaitForRoom(name);
     EXPECT_EQ(clock_.Now(), start) << "'" << name << "'";
@@ -184,7 +184,7 @@ TEST_F(RoomEntryTest, TheClientsDialogEndsTheWaitAndIsDismissedWithTwoPresses) {
       {"a name the service refuses", EnterRoom61, "BAD WORDS", RoomEntryOutcome::kRefused},
   };
   for (const Case& c : cases) {
-    SimWorld world(Service());
+    SimulatedClient world(Service());
     c.enter(c.room);
     Hwnd ok = 0;
     // The button's handle, taken as the dialog opens.
@@ -216,7 +216,7 @@ TEST_F(RoomEntryTest, EveryDialogWithAnOkButtonIsDismissedOnePassAfterAnother) {
       {"a second one that comes as the first goes", 1, true, 8},
   };
   for (const Case& c : cases) {
-    SimWorld world(Service());
+    SimulatedClient world(Service());
     SubstituteClient& client = world.client();
     for (int i = 0; i < c.open; ++i) client.ShowDialog("news " + std::to_string(i));
     bool followed = false;
@@ -238,7 +238,7 @@ TEST_F(RoomEntryTest, EveryDialogWithAnOkButtonIsDismissedOnePassAfterAnother) {
 }
 
 TEST_F(RoomEntryTest, ADialogWithoutAnOkButtonDoesNotEndTheWait) {
-  SimWorld world(Service());
+  SimulatedClient world(Service());
   // Another program's dialog of that caption, with a Cancel button only.
   const Hwnd other = world.desktop().NewWindow(Spec("#32770", 0, "America Online"));
   WindowSpec cancel = Spec("Button", other, "Cancel");
@@ -260,13 +260,13 @@ TEST_F(RoomEntryTest, ADialogWithoutAnOkButtonDoesNotEndTheWait) {
 TEST_F(RoomEntryTest, WaitForRoomsWaitsEndAtTheBoundAndNothingMoreIsSent) {
   struct Case {
     const char* name;
-    std::function<void(SimWorld&)> setup;
+    std::function<void(SimulatedClient&)> setup;
     bool presses;  // whether it pressed a button before the bound
   };
   const Case cases[] = {
-      {"the client is absent", [](SimWorld& world) { world.StopClient(); }, false},
+      {"the client is absent", [](SimulatedClient& world) { world.StopClient(); }, false},
       {"the client never answers the link",
-       [](SimWorld& world) {
+       [](SimulatedClient& world) {
          world.StopClient();
          Scenario s = Service();
          s.signed_on = false;  // keywords open nothing
@@ -275,13 +275,13 @@ TEST_F(RoomEntryTest, WaitForRoomsWaitsEndAtTheBoundAndNothingMoreIsSent) {
        },
        false},
       {"the client quits while it is waited for",
-       [](SimWorld& world) {
+       [](SimulatedClient& world) {
          EnterRoom2("Nowhere Yet");
          StartTimer(ProgramClock().Now() + 0.1, [&world] { world.StopClient(); });
        },
        false},
       {"a dialog whose OK button never closes it comes at 3 s: one budget for both loops",
-       [](SimWorld& world) {
+       [](SimulatedClient& world) {
          StartTimer(ProgramClock().Now() + 3, [&world] {
            const Hwnd stuck = world.desktop().NewWindow(Spec("#32770", 0, "America Online"));
            WindowSpec ok = Spec("Button", stuck, "OK");
@@ -293,7 +293,7 @@ TEST_F(RoomEntryTest, WaitForRoomsWaitsEndAtTheBoundAndNothingMoreIsSent) {
   };
   for (const Case& c : cases) {
     SetWaitLimit(5);
-    SimWorld world(Service());
+    SimulatedClient world(Service());
     c.setup(world);
     TraceCapture trace;
     const double start = clock_.Now();

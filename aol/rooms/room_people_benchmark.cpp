@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "aol/rooms/room_people.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -33,11 +31,7 @@ Scenario RoomOf(int entries) {
 
 void BM_ReadRoomPeople(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
-  EventPump pump;
-  ScopedPump scoped_pump(&pump);
-  VirtualClock clock;
-  ScopedClock scoped_clock(&clock);
-  SimWorld world(RoomOf(entries));
+  SimulatedClient world(RoomOf(entries), ClientTime::kVirtual);
   for (auto _ : state) {
     std::optional<std::vector<std::string>> names = ReadRoomPeople();
     if (!names || names->size() != static_cast<std::size_t>(entries)) {

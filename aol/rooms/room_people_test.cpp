@@ -19,8 +19,8 @@
 #include "platform/counting_source.h"
 #include "platform/event_pump.h"
 #include "platform/trace.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "testing/from_outside.h"
+#include "testing/simulated_client.h"
 
 namespace idle {
 namespace {
@@ -98,7 +98,7 @@ TEST_F(RoomPeopleTest, NamesUpTo16CharactersAreReadWholeAndLongerOnesCutTo16) {
        "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84"},
   };
   for (const Case& c : cases) {
-    SimWorld world(Den({c.person}));
+    SimulatedClient world(Den({c.person}));
     EXPECT_EQ(Names(), (std::vector<std::string>{c.read, "Tovi"})) << c.name;
   }
 }
@@ -106,7 +106,7 @@ TEST_F(RoomPeopleTest, NamesUpTo16CharactersAreReadWholeAndLongerOnesCutTo16) {
 TEST_F(RoomPeopleTest, EveryOpenRoomIsReadByItsWindowTopmostOrNot) {
   Scenario s = Den({"Ann"});
   s.rooms.push_back({"Attic", {"Bob", "Cy"}});  // below the Den
-  SimWorld world(s);
+  SimulatedClient world(s);
   const std::vector<Hwnd> rooms = FindChatRooms();
   ASSERT_EQ(rooms.size(), 2u);
   EXPECT_EQ(rooms[0], FindChatRoom());
@@ -133,7 +133,7 @@ TEST_F(RoomPeopleTest, IncludeSelfListsTheUsersOwnEntryOnlyWhenMinusOne) {
       {"2", 2, others},
       {"-2", -2, others},
   };
-  SimWorld world(Den({"Ann", "TOVI", "Bob"}));
+  SimulatedClient world(Den({"Ann", "TOVI", "Bob"}));
   for (const Case& c : cases) {
     MemoryListControl list;
     ListRoomPeople(list, c.include_self);
@@ -146,7 +146,7 @@ TEST_F(RoomPeopleTest, IncludeSelfListsTheUsersOwnEntryOnlyWhenMinusOne) {
 }
 
 TEST_F(RoomPeopleTest, ListingTwiceAppendsEveryNameTwice) {
-  SimWorld world(Den({"Ann", "Bob"}));
+  SimulatedClient world(Den({"Ann", "Bob"}));
   MemoryListControl list({"kept"});
   ListRoomPeople(list, kTrue);
   ListRoomPeople(list, kFalse);
@@ -164,7 +164,7 @@ class SmallList : public MemoryListControl {
 };
 
 TEST_F(RoomPeopleTest, AnItemTheControlRefusesIsSkippedAndTheNextOneOffered) {
-  SimWorld world(Den({"Ann", "Bob", "Cy"}));
+  SimulatedClient world(Den({"Ann", "Bob", "Cy"}));
   SmallList list;
   ListRoomPeople(list, kTrue);
   EXPECT_EQ(list.offered, 4);
@@ -196,7 +196,7 @@ TEST_F(RoomPeopleTest, TheComboBoxShowsItsFirstItemUnlessThereWasNoChatRoom) {
     Scenario s = Den({"Ann", "Bob"});
     if (!c.room) s.rooms.clear();
     s.client_process_opens = c.process_opens;
-    SimWorld world(s);
+    SimulatedClient world(s);
     MemoryListControl combo(c.before);
     combo.SetText("typed");
     ListRoomPeopleCombo(combo, kFalse);
@@ -208,7 +208,7 @@ TEST_F(RoomPeopleTest, TheComboBoxShowsItsFirstItemUnlessThereWasNoChatRoom) {
 TEST_F(RoomPeopleTest, WithoutAChatRoomNothingIsReadOrChanged) {
   Scenario s = Den({});
   s.rooms.clear();
-  SimWorld world(s);
+  SimulatedClient world(s);
   TraceCapture trace;
   EXPECT_EQ(ReadRoomPeople(), std::nullopt);
   EXPECT_FALSE(ReadRoomPeople([](std::int32_t, const std::string&) { return true; }));
@@ -226,7 +226,7 @@ TEST_F(RoomPeopleTest, WithoutAChatRoomNothingIsReadOrChanged) {
 TEST_F(RoomPeopleTest, AProcessThatCannotBeOpenedGivesNoNames) {
   Scenario s = Den({"Ann"});
   s.client_process_opens = false;
-  SimWorld world(s);
+  SimulatedClient world(s);
   TraceCapture trace;
   EXPECT_EQ(ReadRoomPeople(), std::vector<std::string>{}) << "a room, but no names";
   EXPECT_EQ(CountRoomPeople(), 2) << "the count reads no memory";
@@ -259,7 +259,7 @@ TEST_F(RoomPeopleTest, APersonLeavingMidReadGivesTheEmptyNameAndNoCrash) {
   for (const Case& c : cases) {
     Scenario s = Den({"Ann", "Bob", "Cy", "Dee"});
     s.room_changes = c.changes;
-    SimWorld world(s);
+    SimulatedClient world(s);
     EXPECT_EQ(Names(), c.read) << c.name;
     EXPECT_EQ(world.desktop().MemoryReadsOf(world.client_process_id()), 10u)
         << c.name << ": two reads for each of the 5 entries counted at the start";
@@ -268,7 +268,7 @@ TEST_F(RoomPeopleTest, APersonLeavingMidReadGivesTheEmptyNameAndNoCrash) {
 }
 
 TEST_F(RoomPeopleTest, EachEntryIsTwoReadsIntoOneHandleOpenedForReadingOnly) {
-  SimWorld world(Den({"Ann", "Bob"}));
+  SimulatedClient world(Den({"Ann", "Bob"}));
   const Hwnd list = FindWindowExA(FindChatRoom(), 0, "_AOL_Listbox", nullptr);
   TraceCapture trace;
   Names();
@@ -299,9 +299,9 @@ TEST_F(RoomPeopleTest, TheHandleIsClosedOnEveryWayOut) {
   struct Case {
     const char* name;
     std::function<void(SubstituteClient&)> setup;
-    std::function<void(SimDesktop&)> act;  // checks the handles open during the reading
+    std::function<void(SimulatedDesktop&)> act;  // checks the handles open during the reading
   };
-  const auto every_entry = [](SimDesktop& desktop) {
+  const auto every_entry = [](SimulatedDesktop& desktop) {
     ReadRoomPeople([&](std::int32_t, const std::string&) {
       EXPECT_EQ(desktop.OpenProcessHandles(), 1u) << "one, while reading";
       return true;
@@ -310,9 +310,11 @@ TEST_F(RoomPeopleTest, TheHandleIsClosedOnEveryWayOut) {
   const Case cases[] = {
       {"every entry read", nullptr, every_entry},
       {"the step ends the walk", nullptr,
-       [](SimDesktop&) { ReadRoomPeople([](std::int32_t, const std::string&) { return false; }); }},
+       [](SimulatedDesktop&) {
+         ReadRoomPeople([](std::int32_t, const std::string&) { return false; });
+       }},
       {"the step throws", nullptr,
-       [](SimDesktop&) {
+       [](SimulatedDesktop&) {
          EXPECT_THROW(ReadRoomPeople([](std::int32_t, const std::string&) -> bool {
                         throw std::runtime_error("the form refused the item");
                       }),
@@ -324,22 +326,22 @@ TEST_F(RoomPeopleTest, TheHandleIsClosedOnEveryWayOut) {
        },
        every_entry},
       {"ListRoomPeople", nullptr,
-       [](SimDesktop&) {
+       [](SimulatedDesktop&) {
          MemoryListControl list;
          ListRoomPeople(list, kTrue);
        }},
       {"ListRoomPeopleCombo", nullptr,
-       [](SimDesktop&) {
+       [](SimulatedDesktop&) {
          MemoryListControl combo;
          ListRoomPeopleCombo(combo, kFalse);
        }},
       {"ClickMemberCheckboxByName ends the walk at its match", nullptr,
-       [](SimDesktop&) { ClickMemberCheckboxByName("ann"); }},
+       [](SimulatedDesktop&) { ClickMemberCheckboxByName("ann"); }},
       {"ClickMemberCheckboxByName without a match", nullptr,
-       [](SimDesktop&) { ClickMemberCheckboxByName("nobody"); }},
+       [](SimulatedDesktop&) { ClickMemberCheckboxByName("nobody"); }},
   };
   for (const Case& c : cases) {
-    SimWorld world(Den({"Ann", "Bob"}));
+    SimulatedClient world(Den({"Ann", "Bob"}));
     if (c.setup) c.setup(world.client());
     TraceCapture trace;
     c.act(world.desktop());
@@ -350,7 +352,7 @@ TEST_F(RoomPeopleTest, TheHandleIsClosedOnEveryWayOut) {
 }
 
 TEST_F(RoomPeopleTest, TheReadingLetsNoEventsRun) {
-  SimWorld world(Den({"Ann", "Bob"}));
+  SimulatedClient world(Den({"Ann", "Bob"}));
   CountingSource source;
   AddEventSource(&source);
   bool timer_ran = false;
@@ -370,7 +372,7 @@ TEST_F(RoomPeopleTest, TheReadingLetsNoEventsRun) {
 }
 
 TEST_F(RoomPeopleTest, CountRoomPeopleReadsNoMemory) {
-  SimWorld world(Den({"Ann", "Bob", "Cy"}));
+  SimulatedClient world(Den({"Ann", "Bob", "Cy"}));
   TraceCapture trace;
   EXPECT_EQ(CountRoomPeople(), 4);
   EXPECT_TRUE(trace.Of("OpenProcess").empty());
@@ -393,7 +395,7 @@ TEST_F(RoomPeopleTest, FindMemberWindowWantsAllFiveChildren) {
       {"no static", {"_AOL_Checkbox", "_AOL_Glyph", "_AOL_Icon", "_AOL_Icon"}, false},
   };
   for (const Case& c : cases) {
-    SimWorld world(Den({"Ann"}));
+    SimulatedClient world(Den({"Ann"}));
     EXPECT_EQ(FindMemberWindow(), 0u) << c.name << ": the client's windows are none";
     const Hwnd window = world.desktop().NewWindow(Spec("AOL Child", FindMdiArea()));
     for (const std::string& cls : c.classes) world.desktop().NewWindow(Spec(cls, window));
@@ -402,7 +404,7 @@ TEST_F(RoomPeopleTest, FindMemberWindowWantsAllFiveChildren) {
 }
 
 TEST_F(RoomPeopleTest, FindMemberWindowTakesTheTopmost) {
-  SimWorld world(Den({"Ann", "Bob"}));
+  SimulatedClient world(Den({"Ann", "Bob"}));
   for (WPARAM i : {0, 1}) {
     SendMessageA(FindWindowExA(FindChatRoom(), 0, "_AOL_Listbox", nullptr), LB_SETCURSEL, i, 0);
     PostMessageA(FindWindowExA(FindChatRoom(), 0, "_AOL_Listbox", nullptr), WM_LBUTTONDBLCLK, 0, 0);
@@ -423,7 +425,7 @@ class HandBuiltRoom {
     bool click_closes = false;  // the first click closes the member window
   };
 
-  HandBuiltRoom(SimDesktop& desktop, Box box, double open_after = 0.1)
+  HandBuiltRoom(SimulatedDesktop& desktop, Box box, double open_after = 0.1)
       : desktop_(desktop), box_(box) {
     room_ = desktop_.NewWindow(Spec("AOL Child", FindMdiArea(), "Den"));
     desktop_.BringToTop(room_);
@@ -486,7 +488,7 @@ class HandBuiltRoom {
     }
   }
 
-  SimDesktop& desktop_;
+  SimulatedDesktop& desktop_;
   Box box_;
   Hwnd room_ = 0, list_ = 0, member_ = 0, box_window_ = 0;
   int clicks_ = 0;
@@ -509,7 +511,7 @@ TEST_F(RoomPeopleTest, TheCheckBoxIsClickedOnceAPassUntilAPassReadsItChecked) {
       {"a box that the third click checks", {.automatic = false, .checks_on = 3}, 4, BST_CHECKED},
   };
   for (const Case& c : cases) {
-    SimWorld world(Den({"Ann", "Bob"}));
+    SimulatedClient world(Den({"Ann", "Bob"}));
     HandBuiltRoom room(world.desktop(), c.box);
     TraceCapture trace;
     ClickMemberCheckbox(0);
@@ -534,7 +536,7 @@ TEST_F(RoomPeopleTest, TheCheckBoxIsClickedOnceAPassUntilAPassReadsItChecked) {
 }
 
 TEST_F(RoomPeopleTest, ClickMemberCheckboxSelectsAndDoubleClicksTheEntryItActsOn) {
-  SimWorld world(Den({"Ann", "Bob"}));
+  SimulatedClient world(Den({"Ann", "Bob"}));
   HandBuiltRoom room(world.desktop(), {});
   const Hwnd list = FindWindowExA(room.room(), 0, "_AOL_Listbox", nullptr);
   TraceCapture trace;
@@ -563,7 +565,7 @@ TEST_F(RoomPeopleTest, ClickMemberCheckboxActsOnlyOnAnEntryOfTheList) {
       {"0: the first entry", 0, "Ann"},
   };
   for (const Case& c : cases) {
-    SimWorld world(Den({"Ann", "Bob", "Cy"}));
+    SimulatedClient world(Den({"Ann", "Bob", "Cy"}));
     TraceCapture trace;
     const double start = clock_.Now();
     ClickMemberCheckbox(c.index);
@@ -588,7 +590,7 @@ TEST_F(RoomPeopleTest, ClickMemberCheckboxActsOnlyOnAnEntryOfTheList) {
 
 // The member window of the substitute client: its check box ignores the member in the room.
 TEST_F(RoomPeopleTest, ClickMemberCheckboxOnAnIgnoredMemberClicksOnceAndTheLinesShowAgain) {
-  SimWorld world(Den({"Ann", "Bob"}));
+  SimulatedClient world(Den({"Ann", "Bob"}));
   SubstituteClient& client = world.client();
   client.IgnoreMember("Den", "Bob", true);
   client.Say("Den", "Bob", "hidden");
@@ -621,7 +623,7 @@ TEST_F(RoomPeopleTest, ClickMemberCheckboxByNameTakesTheFirstMatchLetterCaseAsid
       {"an empty name", {"Ann"}, {}, "", ""},
   };
   for (const Case& c : cases) {
-    SimWorld world(Den(c.people));
+    SimulatedClient world(Den(c.people));
     for (const std::string& person : c.after_user) world.client().AddPerson("Den", person);
     ClickMemberCheckboxByName(c.given);
     Settle();
@@ -661,7 +663,7 @@ TEST_F(RoomPeopleTest, ClickMemberCheckboxsWaitsEndAtTheBoundAndNothingMoreIsSen
   };
   for (const Case& c : cases) {
     SetWaitLimit(5);
-    SimWorld world(Den({"Ann", "Bob"}));
+    SimulatedClient world(Den({"Ann", "Bob"}));
     HandBuiltRoom room(world.desktop(), c.box, c.open_after);
     TraceCapture trace;
     const double start = clock_.Now();
@@ -682,7 +684,7 @@ TEST_F(RoomPeopleTest, ClickMemberCheckboxsWaitsEndAtTheBoundAndNothingMoreIsSen
 
 TEST_F(RoomPeopleTest, ClickMemberCheckboxEndsAtTheBoundWhenTheClientGoesAway) {
   SetWaitLimit(5);
-  SimWorld world(Den({"Ann", "Bob"}));
+  SimulatedClient world(Den({"Ann", "Bob"}));
   StartTimer(0.1, [&] { world.StopClient(); });  // before the member window opens
   TraceCapture trace;
   ClickMemberCheckbox(0);

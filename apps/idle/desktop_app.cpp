@@ -1,9 +1,15 @@
 #include "apps/idle/desktop_app.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
 
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
@@ -17,6 +23,7 @@
 #include "platform/system.h"
 #include "substitute/scenario.h"
 #include "viewer/desktop_viewer.h"
+#include "viewer/screen_placement.h"
 
 namespace idle {
 
@@ -65,7 +72,7 @@ DesktopApp::DesktopApp(Clock& clock, const Scenario& scenario)
   viewer.show();
   viewer.PlaceBesideOnScreen(QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
                                    TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())),
-                             QSize(560, 720), 24);
+                             kViewerWanted, 24);
   // The panel is the program: its unload ends it, whatever handlers still wait under the exit.
   parts_->panel.set_on_unload([](bool) { EndProgram(); });
 }
@@ -82,7 +89,32 @@ int DesktopApp::Run() {
 QtPanel& DesktopApp::panel() { return parts_->panel; }
 SimWorld& DesktopApp::world() { return parts_->world; }
 
+std::string EnsureRuntimeDir(const std::filesystem::path& base) {
+  const char* given = std::getenv("XDG_RUNTIME_DIR");
+  if (given != nullptr && *given != '\0') return given;
+  if (!base.is_absolute()) return "";  // the variable names an absolute path
+  const uid_t user = getuid();
+  const std::string dir = (base / ("idle-runtime-" + std::to_string(user))).string();
+  if (mkdir(dir.c_str(), S_IRWXU) == 0) {
+    chmod(dir.c_str(), S_IRWXU);  // whatever the umask took away
+  } else if (errno != EEXIST) {
+    return "";
+  }
+  // Another user's folder, or one that others may enter, is none of the program's.
+  struct stat status;
+  if (lstat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != user ||
+      (status.st_mode & 07777) != S_IRWXU) {
+    return "";
+  }
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  return dir;
+}
+
 int RunDesktopApp(int argc, char** argv, const Scenario& scenario) {
+  // Before the toolkit starts, which warns on standard error where it finds no runtime folder.
+  std::error_code no_temp;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(no_temp);
+  if (!no_temp) EnsureRuntimeDir(temp);
   QApplication app(argc, argv);
   QApplication::setApplicationName("idle");
   QApplication::setApplicationVersion("1.00");

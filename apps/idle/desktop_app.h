@@ -4,7 +4,9 @@
 // unloads ("exit"): the event pump ends, every handler still suspended in a wait (a running
 // idle mode) returns by its usual path and posts nothing more, and Run returns.
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace idle {
 
@@ -35,6 +37,13 @@ class DesktopApp {
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };
+
+// Where XDG_RUNTIME_DIR is unset or empty, makes the user's own runtime folder in `base` as
+// the standard has it (a folder, not a link, owned by the user, mode 0700; one that is there
+// already is used only if it is so) and sets the variable to it, so that the toolkit finds
+// what it needs and starts without a warning. Gives the folder the variable names afterwards,
+// or "" where it stays unset.
+std::string EnsureRuntimeDir(const std::filesystem::path& base);
 
 // The program as main runs it: a QApplication and the app on the real clock, with the client of
 // `scenario`.

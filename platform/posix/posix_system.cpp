@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "platform/posix/loaded_sound.h"
 #include "platform/posix/profile.h"
-#include "platform/posix/sdl_sound.h"
 
 namespace idle::posix {
 namespace {
@@ -30,7 +30,7 @@ DWORD CopyNames(const std::vector<std::string>& names, char* returned, DWORD siz
 
 }  // namespace
 
-PosixSystem::PosixSystem() : sound_(std::make_unique<SdlSound>()) {}
+PosixSystem::PosixSystem() : sound_(std::make_unique<LoadedSound>()) {}
 
 PosixSystem::~PosixSystem() = default;
 

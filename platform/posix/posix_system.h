@@ -1,10 +1,11 @@
 #pragma once
 // The System backend on Linux: real files, INI profiles kept in real files, and sound through
-// SDL2_mixer. File attributes map as a Samba share maps them: read-only is a file without the
-// owner's write permission; hidden, system and archive live in the extended attribute
-// "user.DOSATTRIB" as "0x" and hexadecimal digits. A file without that attribute reads as
-// archive. Where the file system keeps no extended attributes, SetFileAttributesA does nothing
-// and fails. Paths are used as given: relative ones from the current directory.
+// SDL2_mixer, loaded at the first sound (loaded_sound.h). File attributes map as a Samba share maps
+// them: read-only is a file without the owner's write permission; hidden, system and archive live
+// in the extended attribute "user.DOSATTRIB" as "0x" and hexadecimal digits. A file without that
+// attribute reads as archive. Where the file system keeps no extended attributes,
+// SetFileAttributesA does nothing and fails. Paths are used as given: relative ones from the
+// current directory.
 
 #include <map>
 #include <memory>
@@ -16,7 +17,7 @@
 
 namespace idle::posix {
 
-class SdlSound;
+class SoundDevice;
 
 class PosixSystem final : public System {
  public:
@@ -55,7 +56,7 @@ class PosixSystem final : public System {
   };
   std::map<HANDLE, Search> searches_;
   HANDLE next_search_ = 1;
-  std::unique_ptr<SdlSound> sound_;
+  std::unique_ptr<SoundDevice> sound_;
 };
 
 // True when `name` matches `pattern`, where "*" stands for any run of characters and "?" for

@@ -83,6 +83,7 @@ std::optional<LRESULT> SimButton::Message(SimWindowTable& windows, SimWindow& wi
       return 0;
     case WM_LBUTTONDOWN:
       pressed_ = true;
+      windows.TakeFocus(hwnd);  // silently: a button tells of the focus only with BS_NOTIFY
       return 0;
     case WM_KEYDOWN:
       if (wparam == VK_SPACE) pressed_ = true;

@@ -50,7 +50,6 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->hwnd = next_hwnd_++;
   window->class_name = spec.class_name;
   window->text = spec.caption;
-  window->name = spec.caption;
   window->tooltip = spec.tooltip;
   window->parent = spec.parent;
   window->visible = spec.visible;
@@ -61,6 +60,7 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   if (spec.handler) window->handler = std::make_shared<WindowHandler>(spec.handler);
   window->control =
       MakeControl(spec.base_class.empty() ? spec.class_name : spec.base_class, spec.style);
+  if (window->control == nullptr || !window->control->KeepsOwnText()) window->name = spec.caption;
   const Hwnd hwnd = window->hwnd;
   if (parent != nullptr) {
     parent->children.push_back(hwnd);  // a new child goes below its siblings
@@ -76,6 +76,7 @@ BOOL SimWindowTable::DestroyWindow(Hwnd hwnd) {
   SimWindow* window = Find(hwnd);
   if (window == nullptr || window->destroying) return 0;
   window->destroying = true;
+  FocusLeaves(hwnd);
   // The window first, then its children, as Windows sends WM_DESTROY. A handler may destroy
   // other windows meanwhile, this one's children too: look everything up afresh.
   SendMessageA(hwnd, WM_DESTROY, 0, 0);
@@ -150,6 +151,36 @@ void SimWindowTable::NotifyParent(Hwnd hwnd, WPARAM code) {
                static_cast<LPARAM>(hwnd));
 }
 
+void SimWindowTable::TakeFocus(Hwnd hwnd) {
+  if (const SimWindow* window = Find(hwnd)) MoveFocus(window->process_id, hwnd);
+}
+
+void SimWindowTable::MoveFocus(DWORD process, Hwnd to) {
+  const Hwnd had = focus_[process];
+  if (had == to) return;
+  focus_[process] = to;
+  // Either handler may destroy windows or move the focus again: the one told it has the focus
+  // is the one that has it then.
+  if (Find(had) != nullptr) SendMessageA(had, WM_KILLFOCUS, to, 0);
+  if (to != 0 && Find(to) != nullptr && focus_[process] == to) {
+    SendMessageA(to, WM_SETFOCUS, Find(had) != nullptr ? had : 0, 0);
+  }
+}
+
+void SimWindowTable::FocusLeaves(Hwnd hwnd) {
+  const SimWindow* window = Find(hwnd);
+  const auto focus = focus_.find(window->process_id);
+  if (focus == focus_.end()) return;
+  bool inside = false;
+  for (const SimWindow* w = Find(focus->second); w != nullptr && !inside; w = Find(w->parent)) {
+    inside = w->hwnd == hwnd;
+  }
+  if (!inside) return;
+  const SimWindow* parent = Find(window->parent);
+  const bool to_parent = parent != nullptr && parent->process_id == window->process_id;
+  MoveFocus(window->process_id, to_parent ? parent->hwnd : 0);
+}
+
 // ---- texts ----
 
 void SimWindowTable::SetText(Hwnd hwnd, std::string_view text) {
@@ -161,9 +192,9 @@ void SimWindowTable::AppendText(Hwnd hwnd, std::string_view text) {
   SimWindow* window = Find(hwnd);
   if (window == nullptr) return;
   window->text += text;
-  // A plain window's name follows its text, as after WM_SETTEXT; a control that keeps its own
-  // text (an edit box) keeps the name it was made with.
-  if (window->control == nullptr) window->name += text;
+  // The name follows the text, as after WM_SETTEXT, but for a control that keeps its own text
+  // (an edit box), which has none.
+  if (window->control == nullptr || !window->control->KeepsOwnText()) window->name += text;
   Changed();
 }
 
@@ -173,7 +204,8 @@ std::string SimWindowTable::Text(Hwnd hwnd) const {
 }
 
 // Windows asks a window of another process for nothing here, so that a hung owner cannot hang
-// the caller: it reads the name it keeps, which a control that keeps its own text never changes.
+// the caller: it reads the name it keeps, which an edit box has none of (Windows documents that
+// GetWindowText reads nothing of another program's edit control).
 int SimWindowTable::GetWindowTextA(DWORD caller, Hwnd hwnd, char* buffer, int max_count) {
   if (buffer == nullptr || max_count <= 0) return 0;
   buffer[0] = '\0';

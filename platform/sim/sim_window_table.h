@@ -1,9 +1,10 @@
 #pragma once
 // The window table of the simulated desktop: every window's record (class, text and name,
 // parent, children in z-order topmost first, visibility, place, owning process, style,
-// procedure and standard control), messages sent at once, and the window calls that look
-// windows up, show, move and destroy them. Handles are 32-bit, never 0 for a live window,
-// never reused. Each change of a window calls `changed` once, after the change.
+// procedure and standard control), messages sent at once, the keyboard focus of each process,
+// and the window calls that look windows up, show, move and destroy them. Handles are 32-bit,
+// never 0 for a live window, never reused. Each change of a window calls `changed` once, after
+// the change.
 //
 // Handlers run inside SendMessageA and may nest, send, create and destroy windows, their own
 // included: a record may be gone after any message it sends.
@@ -31,7 +32,7 @@ struct SimWindow {
   // The window's name as the system keeps it: its caption at creation, changed where the
   // default handling of WM_SETTEXT keeps the text. FindWindowA compares it, and another
   // process's GetWindowTextA reads it without a message. A control that keeps its text itself
-  // (an edit box) leaves it as it was made.
+  // (an edit box) has none: empty from its creation on.
   std::string name;
   std::string tooltip;
   Hwnd parent = 0;
@@ -72,6 +73,13 @@ class SimWindowTable {
   void NotifyParent(Hwnd hwnd, WPARAM code);
   // Counts a change that a control made to its own state.
   void Changed() { changed_(); }
+  // Gives the keyboard focus of the window's process to the window, as a control takes it when
+  // pressed: the window that had it hears WM_KILLFOCUS, then this one WM_SETFOCUS. Each process
+  // has a focus of its own (one thread each, as Windows keeps it a thread); nothing for a
+  // window that has it already, or is gone. When the window with the focus, or one of its
+  // parents, is destroyed, the focus goes to the parent of the one destroyed (to no window for
+  // a top-level one), before any WM_DESTROY.
+  void TakeFocus(Hwnd hwnd);
 
   Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name,
                      const char* window_name) const;
@@ -95,10 +103,15 @@ class SimWindowTable {
   // Moves the window in its siblings' z-order as `insert_after` says (a sibling of it or an
   // HWND_ value), into the group of topmost windows or out of it.
   void PlaceInZOrder(SimWindow& window, Hwnd insert_after);
+  // Moves the focus of `process` to `to` (0: no window), telling both windows.
+  void MoveFocus(DWORD process, Hwnd to);
+  // As the live window `hwnd` is destroyed: the focus leaves it and its children.
+  void FocusLeaves(Hwnd hwnd);
 
   std::function<void()> changed_;
   std::unordered_map<Hwnd, std::unique_ptr<SimWindow>> windows_;
-  std::vector<Hwnd> top_level_;  // topmost first
+  std::vector<Hwnd> top_level_;            // topmost first
+  std::unordered_map<DWORD, Hwnd> focus_;  // by process
   Hwnd next_hwnd_ = 0x10;
 };
 

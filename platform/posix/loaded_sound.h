@@ -1,0 +1,42 @@
+#pragma once
+// Sound from the sound module, opened at the first call that needs it: the module holds SDL2_mixer
+// and what it pulls in (some sixty libraries), which a program that never plays a sound does
+// not load. Where the module cannot be opened, the program says so once on standard error and
+// plays nothing: the calls fail as they do without an audio device.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/posix/sound_device.h"
+
+// The C name of the module's function that makes its SoundDevice.
+#define IDLE_SOUND_MODULE_ENTRY idle_make_sound_device
+
+namespace idle::posix {
+
+class LoadedSound final : public SoundDevice {
+ public:
+  LoadedSound();
+  ~LoadedSound() override;
+  LoadedSound(const LoadedSound&) = delete;
+  LoadedSound& operator=(const LoadedSound&) = delete;
+
+  BOOL PlaySound(const char* path, UINT flags) override;
+  MCIERROR Command(std::string_view command, std::string* reply) override;
+  bool WaitUntilQuiet(double limit_seconds) override;
+  void CloseAudio() override;
+
+ private:
+  // The module's device, opened at the first call; null when it cannot be had.
+  SoundDevice* Device();
+
+  bool tried_ = false;
+  std::unique_ptr<SoundDevice> device_;
+};
+
+// Where the module is looked for, in order: beside the program's library folder of an
+// installed copy (../lib/idle/ from the program), then where the build made it.
+std::vector<std::string> SoundModulePaths();
+
+}  // namespace idle::posix
