@@ -1,6 +1,8 @@
 #include "substitute/scenario_file.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -306,17 +308,24 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
 std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* error) {
   std::string text;
   bool read = false;
+  int reason = 0;  // the system's, when it gave one
   try {  // a folder opens, and fails as it is read; a name that is not UTF-8 names no file
     // The name is UTF-8, which Windows takes only in a path of its own wide characters.
+    errno = 0;
     std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
                        std::ios::binary);
     if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     read = file && !file.bad();
+    reason = errno;
   } catch (const std::exception&) {
     read = false;
+    reason = errno;
   }
   if (!read) {
-    if (error) *error = EscapeControls(path) + ": cannot be read";
+    if (error) {
+      *error = EscapeControls(path) + ": cannot be read";
+      if (reason != 0) *error += std::string(": ") + std::strerror(reason);
+    }
     return std::nullopt;
   }
   std::optional<Scenario> scenario = ScenarioFromJson(text, error);

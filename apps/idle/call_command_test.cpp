@@ -228,6 +228,76 @@ TEST(CallCommand, AScenarioFileGivesTheClientItRunsOn) {
   }
 }
 
+// What did not come, or could not run, is one line and a status; the result stays the
+// operation's own.
+TEST(CallCommand, OutcomesThatAreNotDoneAreALineAndAStatus) {
+  posix::testing::TempFolder folder;
+  const std::string none = folder.Make("none.json", "{\"client_running\": false}");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"a wait that ran out, at the bound given",
+       {"--wait-limit", "0.5", "WaitForWindow", "0", "#32770", "Never"},
+       3,
+       "0\n",
+       "idle: WaitForWindow: ran out: waited 0.5 s for the window of class \"#32770\" \"Never\" "
+       "to open\n"},
+      {"the bound as --wait-limit=SECONDS, a room that never comes",
+       {"--wait-limit=2", "WaitForRoom", "Nowhere"},
+       3,
+       "",
+       "idle: WaitForRoom: ran out: waited 2 s for the window of class \"AOL Child\" \"Nowhere\" "
+       "to open (or the client's dialog)\n"},
+      {"a menu that never shows: the popup's class",
+       {"--wait-limit", "1", "PickToolbarMenu", "1", "Down"},
+       3,
+       "",
+       "idle: PickToolbarMenu: ran out: waited 1 s for a window of class \"#32768\" to show (the "
+       "toolbar icon's menu)\n"},
+      {"no client: the operation does not run",
+       {"--scenario=" + none, "GetUserScreenName"},
+       3,
+       "",
+       "idle: GetUserScreenName: no client: no window of class \"AOL Frame25\" is open\n"},
+      {"an operation that needs no client",
+       {"--scenario", none, "MirrorText", "ab"},
+       0,
+       "ba\n",
+       ""},
+      {"without a limit the wait waits for the window",
+       {"--wait-limit", "0", "WaitForWindow", "0", "AOL Frame25", ""},
+       0,
+       "0x00000010\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    const CallRun r = Call(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+// Options come before the operation, as --option VALUE or --option=VALUE; after it every word is
+// an argument, whatever it looks like.
+TEST(CallCommand, EveryWordAfterTheOperationIsAnArgument) {
+  const Case cases[] = {
+      {"--help after the operation", {"MirrorText", "--help"}, "pleh--\n"},
+      {"-- after the operation", {"JoinListItems", "--", "-h"}, "(--), (-h)\n"},
+      {"-- before it ends the options", {"--", "MirrorText", "--show"}, "wohs--\n"},
+      {"a chat line that looks like an option",
+       {"--show", "ChatSend", "--scenario=x"},
+       "0.000 chat room=\"Lobby\" who=\"Guest\" text=\"--scenario=x\"\n"},
+      {"--scenario=FILE",
+       {"--scenario=" IDLE_EXAMPLES_DIR "/scenario.json", "GetUserScreenName"},
+       "NightOwl\n"},
+  };
+  for (const Case& c : cases) ExpectPrints(c);
+}
+
 TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
   const CallRun r = Call({"--list"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -282,6 +352,12 @@ TEST(CallCommand, CommandLinesItCannotReadGetOneLineAndStatus2) {
        "hwnd \"0x100000000\" is out of range (a window handle of 32 bits"},
       {"key", {"PickToolbarMenu", "3", "Down", "Sideways"}, "keys must be key names"},
       {"option of its own", {"--loud", "ImsOn"}, "call does not know \"--loud\""},
+      {"a flag given a value", {"--show=yes", "ImsOn"}, "call --show takes no value"},
+      {"a bound that is not seconds", {"--wait-limit", "-1", "ImsOn"}, "--wait-limit takes plain"},
+      {"a bound out of range",
+       {"--wait-limit=2000000000", "ImsOn"},
+       "--wait-limit \"2000000000\" is out of range (at most 1000000000 seconds)"},
+      {"the session's own steps are no operations", {"tree"}, "no operation \"tree\""},
       {"list takes nothing more", {"--list", "ImsOn"}, "call --list takes nothing more"},
   };
   for (const auto& c : cases) {
