@@ -5,7 +5,8 @@
 // to the backend for each call here. Lengths that text calls give (GetWindowTextLengthA,
 // WM_GETTEXTLENGTH, LB_GETTEXTLEN) are, as Windows allows, a bound: the length in the code page
 // times kMaxUtf8BytesPerAnsiByte, so that a buffer of that length plus one always holds the
-// UTF-8 text; the calls that copy a text give the bytes they copied.
+// UTF-8 text; the calls that copy a text give the bytes they copied. Each call makes one trace
+// record while the trace is active, and the call observers are told of it (traced_desktop.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -52,7 +52,7 @@ struct WindowSpec {
   std::string class_name = {};  // its class, as FindWindowA sees it
   std::string caption = {};     // its caption or text
   // A short text saying what the window does, as a tool tip beside an icon shows it (a Win32
-  // host makes a tool tip of it). It is no part of the caption: lookups do not see it.
+  // host writes it across the icon). It is no part of the caption: lookups do not see it.
   std::string tooltip = {};
   Hwnd parent = 0;  // 0: a top-level window
   // Its procedure; none: the default behaviour only.

@@ -662,9 +662,7 @@ std::vector<Entry> Entries() {
       Case{"cursor.release_capture", [](WindowMaker&) { return Num(ReleaseCapture()); }},
 
       // ---- menus ----
-      // Windows made without a menu bar. The cases of a menu bar (GetMenu, GetSubMenu,
-      // GetMenuItemCount, GetMenuItemID and GetMenuStringA on its items) join here once both
-      // makers can make a window with one.
+      // Windows made without a menu bar; the cases of a menu bar are in menu_cases.cpp.
       Row{"menu.window_without_menu", {Top("no menu")}, {MenuOf(0)}},
       Case{"menu.calls_on_menu_0",
            [](WindowMaker&) {
@@ -679,7 +677,11 @@ std::vector<Entry> Entries() {
 }  // namespace
 
 const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = MakeTable(Entries());
+  static const std::vector<Case> cases = [] {
+    std::vector<Case> all = MakeTable(Entries());
+    all.insert(all.end(), MenuCases().begin(), MenuCases().end());
+    return all;
+  }();
   return cases;
 }
 
