@@ -281,6 +281,69 @@ TEST(CallCommand, OutcomesThatAreNotDoneAreALineAndAStatus) {
   }
 }
 
+// A save or read that fails is the outcome failed, with the system's reason: the operation's
+// own result stays, and the file that was there stays as it was.
+TEST(CallCommand, FilesThatCannotBeReadOrWrittenAreFailedWithTheSystemsReason) {
+  posix::testing::TempFolder folder;
+  const std::string missing = folder / "no/such/folder/file.txt";
+  const std::string kept = folder.Make("kept.txt", "old\r\n");
+  ASSERT_EQ(Call({"MakeFileReadOnly", kept}).status, 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"a list into a folder that is not there",
+       {"SaveList", missing, "a"},
+       "",
+       "SaveList: failed: cannot write \"" + missing + "\": No such file or directory"},
+      {"two lists onto a folder",
+       {"SaveListPair", folder.path(), "a", "--", "b"},
+       "",
+       "SaveListPair: failed: cannot write \"" + folder.path() + "\": Is a directory"},
+      {"a text over a read-only file",
+       {"SaveTextControl", "new", kept},
+       "",
+       "SaveTextControl: failed: cannot write \"" + kept + "\": Permission denied"},
+      {"a setting into a folder that is not there",
+       {"WriteIni", "Idle", "Key", "v", missing},
+       "",
+       "WriteIni: failed: cannot write \"" + missing + "\": No such file or directory"},
+      {"a list that is not there: no items",
+       {"LoadList", missing},
+       "",
+       "LoadList: failed: cannot read \"" + missing + "\": No such file or directory"},
+      {"a text box from a folder: its empty text",
+       {"LoadTextControl", folder.path()},
+       "\n",
+       "LoadTextControl: failed: cannot read \"" + folder.path() + "\": Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const CallRun r = Call(c.args);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, "idle: " + c.err + "\n") << c.name;
+  }
+  EXPECT_EQ(posix::testing::ReadBytes(kept), "old\r\n");
+  {
+    posix::testing::FileSizeLimit full_disk(4);
+    const CallRun r = Call({"SaveList", folder / "big.txt", "more than four bytes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": File too large\n"), std::string::npos) << r.err;
+  }
+  // In a session, the same outcome for that step alone.
+  std::istringstream in("SaveList " + missing + " a\nLoadList " + kept + "\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommandLine(
+                {"session"}, [] { return false; }, in, out, err),
+            1);
+  EXPECT_EQ(out.str(), "old\n");
+  EXPECT_EQ(err.str(), "idle: line 1: SaveList: failed: cannot write \"" + missing +
+                           "\": No such file or directory\n");
+}
+
 // Options come before the operation, as --option VALUE or --option=VALUE; after it every word is
 // an argument, whatever it looks like.
 TEST(CallCommand, EveryWordAfterTheOperationIsAnArgument) {

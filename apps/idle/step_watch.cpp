@@ -31,14 +31,38 @@ std::string SecondsText(double seconds) {
   return shown;
 }
 
-StepWatch::StepWatch()
+StepWatch::StepWatch(bool files)
     : waits_([this](const WaitEnd& end) {
         // The first wait that ran out ended the operation's waiting: those after it fail at once.
         if (end.ready || end.ending || ran_out_) return;
         ran_out_ = "waited " + SecondsText(end.limit) + " s for " + AwaitedText(end.what);
-      }) {}
+      }) {
+  if (files) watching_files_.emplace(&files_);
+}
+
+void StepWatch::FileCalls::OnSystemCall(const SystemCall& call) {
+  if (!call.failed || failure) return;
+  const char* what = nullptr;
+  switch (call.function) {
+    case PlatformCall::kReadWholeFileA:
+      what = "cannot read ";
+      break;
+    case PlatformCall::kReplaceWholeFileA:
+    case PlatformCall::kWritePrivateProfileStringA:
+      what = "cannot write ";
+      break;
+    case PlatformCall::kSetFileAttributesA:
+      what = "cannot set the attributes of ";
+      break;
+    default:
+      return;  // a search that found nothing, a missing file's attributes: answers, not failures
+  }
+  const std::string reason = SystemReason();  // before anything else can change it
+  failure = what + Quoted(call.path) + ": " + reason;
+}
 
 StepOutcome StepWatch::Seen() const {
+  if (files_.failure) return {Outcome::kFailed, *files_.failure};
   if (ran_out_) return {Outcome::kRanOut, *ran_out_};
   return {};
 }

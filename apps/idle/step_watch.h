@@ -9,14 +9,16 @@
 
 #include "aol/core/wait.h"
 #include "apps/idle/outcome.h"
+#include "platform/call_watch.h"
 
 namespace idle {
 
-// Watches the steps run during its lifetime (the watchers installed before hear nothing
-// meanwhile).
+// Watches the steps run during its lifetime (the wait watchers installed before hear nothing
+// meanwhile). With `files`, it watches the file calls too, at the platform call (call_watch.h):
+// a whole file read or saved, a profile written or a file's attributes set that failed.
 class StepWatch {
  public:
-  StepWatch();
+  explicit StepWatch(bool files = true);
   StepWatch(const StepWatch&) = delete;
   StepWatch& operator=(const StepWatch&) = delete;
 
@@ -25,9 +27,21 @@ class StepWatch {
   StepOutcome Seen() const;
 
  private:
+  class FileCalls : public CallObserver {
+   public:
+    void OnSystemCall(const SystemCall& call) override;
+    std::optional<std::string> failure;  // the first, with the system's reason
+  };
+
   std::optional<std::string> ran_out_;  // what the wait that ran out waited for, and how long
   ScopedWaitWatcher waits_;
+  FileCalls files_;
+  std::optional<ScopedCallObserver> watching_files_;
 };
+
+// Why the system's last call failed, in its own words (errno here, GetLastError on Windows),
+// read straight after the call.
+std::string SystemReason();
 
 // Seconds as a person reads them: "30", "0.5", "2.25".
 std::string SecondsText(double seconds);
