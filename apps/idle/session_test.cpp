@@ -414,6 +414,33 @@ TEST_F(SessionTest, StepsComeFromAFileOrStandardInput) {
   }
 }
 
+// examples/session.txt, as its comments say: a room joined and a line said there, its people,
+// the mailbox cleaned of the mail sent twice.
+TEST(SessionExample, JoinsARoomSaysALineReadsThePeopleAndCleansTheMailbox) {
+  const Ran r = Session(
+      "", {"--scenario", IDLE_EXAMPLES_DIR "/scenario.json", IDLE_EXAMPLES_DIR "/session.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(r.out);
+  const std::vector<std::string> expected = {"PageTurner",
+                                             "Inkwell",
+                                             "NightOwl",  // the people of Book Club
+                                             "3",
+                                             "idle",
+                                             "Crossword on Sunday?",
+                                             "Your modem question"};  // the mailbox cleaned
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), expected);
+  EXPECT_NE(r.out.find(" chat room=\"Book Club\" who=\"NightOwl\" text=\"Evening, all! Anyone "
+                       "for \\\"The Hobbit\\\"?\"\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(" removed-mail room=\"New Mail\" text=\"05/04/99\\tTechGuy42\\tYour modem "
+                       "question\"\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // The built program as another program drives it: a line in, an object out, before the next
 // line is written; the session ends when its input does.
 class CoProcess {
