@@ -153,9 +153,10 @@ int RehearseCommand(const std::vector<std::string>& words, std::ostream& out, st
         scenario_file = value;
         continue;
       }
-      const auto until = ParseRehearsalSeconds(value);
+      std::string error;
+      const auto until = ReadSeconds("--until", value, &error);  // past the range, says so
       if (!until) {
-        err << "idle: --until takes " << kRehearsalSecondsForm << ", not " << Quoted(value) << "\n";
+        err << "idle: " << error << "\n";
         return 2;
       }
       options.until = *until;
