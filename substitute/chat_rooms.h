@@ -64,6 +64,7 @@ class ChatRooms {
   };
 
   Room* FindRoom(const std::string& name);
+  void AddPersonTo(Room& room, const std::string& name);
   LRESULT InputHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   LRESULT PeopleHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void PostLine(Hwnd room_window);
@@ -73,6 +74,9 @@ class ChatRooms {
   ClientCore& core_;
   const ClientFrame& frame_;
   std::map<Hwnd, Room> rooms_;  // by window
+  // The windows of the rooms of each name, the first opened first (handles grow and are never
+  // used again), so that a room is found by its name in the time of a look-up, however many.
+  std::map<std::string, std::set<Hwnd>> by_name_;
   EntryAction entry_opened_;
 };
 

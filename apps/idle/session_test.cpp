@@ -185,7 +185,7 @@ TEST_F(SessionTest, AStepThatCannotBeReadIsNamedByItsLineAndSkipped) {
       {"Frobnicate", "no operation \"Frobnicate\"; the nearest is"},
       {"GetLine abc", "GetLine takes 2 arguments (GetLine text n), not 1"},
       {"GetLine abc two", "n must be a whole number, not \"two\""},
-      {"GetLine abc 2147483648", "n \"2147483648\" is out of range"},
+      {"GetLine abc 2147483648", "n must be from -2147483648 to 2147483647, not \"2147483648\""},
       {"ChatSend 'hi", "a single quote that is not closed"},
       {"[\"ChatSend\", 5]", "a JSON line must hold strings only"},
       {"[\"ChatSend\"", "a line that begins with [ must be a JSON array"},

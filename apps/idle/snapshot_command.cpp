@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "aol/core/window_tree.h"
 #include "apps/idle/client_backend.h"
@@ -13,10 +15,39 @@
 #include "apps/idle/snapshot.h"
 #include "apps/idle/step_watch.h"
 #include "apps/operations/quoted.h"
+#include "platform/codepage.h"
+#include "platform/system.h"
+#include "platform/system_error.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
+
+// Writes the file as the library's saves write theirs (System::ReplaceWholeFileA), so that it
+// holds its former contents or the new ones whole, never a part, whenever the program stops. A
+// pipe or a device (`-o /dev/stdout`, `-o >(gzip > s.gz)`) has no former contents to keep and
+// is written as it is. The bytes are the JSON's own UTF-8, unconverted.
+bool WriteOutputFile(const std::string& path, const std::string& json, std::string* reason) {
+  std::error_code ignored;
+  const std::filesystem::file_type type = std::filesystem::status(path, ignored).type();
+  if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
+      type == std::filesystem::file_type::socket) {
+    errno = 0;
+    std::ofstream stream(path, std::ios::binary);
+    if ((stream << json).flush()) return true;
+    *reason = errno != 0 ? std::strerror(errno) : "the stream took no more";
+    return false;
+  }
+#ifdef _WIN32
+  const std::string name = Utf8ToAnsi(path);  // the system's calls take its code page
+#else
+  const std::string& name = path;  // a file name is the bytes that were given
+#endif
+  System* system = InstalledSystem();
+  if (system != nullptr && system->ReplaceWholeFileA(name.c_str(), json)) return true;
+  *reason = system != nullptr ? SystemErrorText() : "no file system";
+  return false;
+}
 
 // How many of the windows left out the line names before it counts the rest.
 constexpr std::size_t kNamedLeftOut = 4;
@@ -46,10 +77,8 @@ StepOutcome SnapshotStep(const std::optional<std::string>& path, std::string* js
   if (text.empty() || text.back() != '\n') text += '\n';
   const std::vector<std::string> left_out = SnapshotLeftOut();
   if (path) {
-    errno = 0;
-    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-    if (!(file << text).flush()) {
-      const char* reason = errno != 0 ? std::strerror(errno) : "the file took no more";
+    std::string reason;
+    if (!WriteOutputFile(*path, text, &reason)) {
       return {Outcome::kFailed, "cannot write " + Quoted(*path) + ": " + reason};
     }
   } else {

@@ -4,6 +4,7 @@
 
 #include "apps/operations/quoted.h"
 #include "platform/api.h"
+#include "platform/system_error.h"
 
 namespace idle {
 namespace {
@@ -57,7 +58,7 @@ void StepWatch::FileCalls::OnSystemCall(const SystemCall& call) {
     default:
       return;  // a search that found nothing, a missing file's attributes: answers, not failures
   }
-  const std::string reason = SystemReason();  // before anything else can change it
+  const std::string reason = SystemErrorText();  // before anything else can change it
   failure = what + Quoted(call.path) + ": " + reason;
 }
 

@@ -39,10 +39,6 @@ class StepWatch {
   std::optional<ScopedCallObserver> watching_files_;
 };
 
-// Why the system's last call failed, in its own words (errno here, GetLastError on Windows),
-// read straight after the call.
-std::string SystemReason();
-
 // Seconds as a person reads them: "30", "0.5", "2.25".
 std::string SecondsText(double seconds);
 

@@ -39,12 +39,10 @@ bool IsList(ParameterKind kind) {
   return kind == ParameterKind::kItems || kind == ParameterKind::kKeys;
 }
 
-// A whole word of decimal digits (with a minus sign), or 0x and hexadecimal ones when `hex`,
-// as a value within [low, high]; nullopt for any other word, with *out_of_range set when it is
-// a number of that form past the range.
-std::optional<long long> ReadInteger(std::string_view word, bool hex, long long low, long long high,
-                                     bool* out_of_range = nullptr) {
-  if (out_of_range != nullptr) *out_of_range = false;
+// A whole word of decimal digits (with a sign when `sign`), or 0x and hexadecimal ones when
+// `hex`, as an unsigned or signed 64-bit value within [low, high].
+std::optional<long long> ReadInteger(std::string_view word, bool hex, long long low,
+                                     long long high) {
   int base = 10;
   if (hex && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
     word.remove_prefix(2);
@@ -53,46 +51,39 @@ std::optional<long long> ReadInteger(std::string_view word, bool hex, long long 
   if (word.empty() || word[0] == '+' || (base == 16 && word[0] == '-')) return std::nullopt;
   long long value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-  if (end != word.data() + word.size()) return std::nullopt;
-  const bool past = error == std::errc::result_out_of_range ||
-                    (error == std::errc() && (value < low || value > high));
-  if (out_of_range != nullptr) *out_of_range = past;
-  if (error != std::errc() || past) return std::nullopt;
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
   return value;
 }
 
-// What a number of the kind may be, for a word of its form past it.
+// A word of digits only (a "-" before them, or "0x" before hexadecimal ones where `hex`): a
+// whole number, whether or not it is within the range of its place.
+bool IsWholeNumber(std::string_view word, bool hex) {
+  const bool hexadecimal =
+      hex && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  if (hexadecimal) {
+    word.remove_prefix(2);
+  } else if (!word.empty() && word[0] == '-') {
+    word.remove_prefix(1);
+  }
+  return !word.empty() && std::all_of(word.begin(), word.end(), [&](char c) {
+    return (c >= '0' && c <= '9') ||
+           (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+  });
+}
+
+// The range of the kinds whose words are whole numbers, for a word that is one out of it.
 std::string_view KindRange(ParameterKind kind) {
   switch (kind) {
     case ParameterKind::kNumber:
-      return "a whole number from -2147483648 to 2147483647";
+      return "from -2147483648 to 2147483647";
     case ParameterKind::kWindow:
-      return "a window handle of 32 bits, 0 to 0xFFFFFFFF";
+      return "from 0 to 4294967295 (0xFFFFFFFF)";
     case ParameterKind::kKeys:
-      return "a key code from 0 to 0xFF";
+      return "key codes from 0 to 255 (0xFF)";
     default:
       return "";
   }
-}
-
-// Whether `word` is a number of the form the kind takes, but past its range.
-bool OutOfRange(ParameterKind kind, std::string_view word) {
-  bool past = false;
-  switch (kind) {
-    case ParameterKind::kNumber:
-      ReadInteger(word, false, std::numeric_limits<std::int32_t>::min(),
-                  std::numeric_limits<std::int32_t>::max(), &past);
-      break;
-    case ParameterKind::kWindow:
-      ReadInteger(word, true, 0, std::numeric_limits<std::uint32_t>::max(), &past);
-      break;
-    case ParameterKind::kKeys:
-      ReadInteger(word, true, 0, 0xFF, &past);
-      break;
-    default:
-      break;
-  }
-  return past;
 }
 
 std::string_view KindWants(ParameterKind kind) {
@@ -203,13 +194,12 @@ std::optional<std::vector<Argument>> ReadArguments(const Operation& operation,
   for (std::size_t p = 0; p < parameters.size(); ++p) {
     const Parameter& parameter = parameters[p];
     const auto wrong = [&](const std::string& word) {
-      if (OutOfRange(parameter.kind, word)) {
-        *error = std::string(operation.name) + ": " + std::string(parameter.name) + " " +
-                 Quoted(word) + " is out of range (" + std::string(KindRange(parameter.kind)) + ")";
-        return;
-      }
+      const std::string_view range = KindRange(parameter.kind);
+      const bool out_of_range =
+          !range.empty() && IsWholeNumber(word, parameter.kind != ParameterKind::kNumber);
       *error = std::string(operation.name) + ": " + std::string(parameter.name) + " must be " +
-               std::string(KindWants(parameter.kind)) + ", not " + Quoted(word);
+               std::string(out_of_range ? range : KindWants(parameter.kind)) + ", not " +
+               Quoted(word);
     };
     if (!IsList(parameter.kind)) {
       const auto value = ReadWord(parameter.kind, words[next]);

@@ -378,4 +378,9 @@ SoakCase CheckOneCall(const Scenario& scenario, double warm_up, const Operation&
   return CheckCalls(scenario, warm_up, {Call{&operation, arguments}}, {}, settings);
 }
 
+SoakCase CheckGivenCalls(const Scenario& scenario, double warm_up, const std::vector<Call>& calls,
+                         const SoakSettings& settings) {
+  return CheckCalls(scenario, warm_up, calls, {}, settings);
+}
+
 }  // namespace idle::soak

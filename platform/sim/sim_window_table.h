@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,10 @@ struct SimWindow {
   std::string name;
   std::string tooltip;
   Hwnd parent = 0;
-  std::vector<Hwnd> children;  // topmost first
+  // Topmost first. A list, and each window's place in its siblings' list, so that a window is
+  // moved, removed and looked up after in the same time however many siblings it has.
+  std::list<Hwnd> children;
+  std::list<Hwnd>::iterator entry;
   bool visible = true;
   bool topmost = false;
   bool destroying = false;
@@ -59,7 +63,7 @@ class SimWindowTable {
   // The live window of that handle, or null (0 and gone handles included).
   SimWindow* Find(Hwnd hwnd);
   const SimWindow* Find(Hwnd hwnd) const;
-  const std::vector<Hwnd>& TopLevel() const { return top_level_; }
+  const std::list<Hwnd>& TopLevel() const { return top_level_; }
 
   // A new window owned by `process_id`, as Host::NewWindow makes it.
   Hwnd NewWindow(DWORD process_id, const WindowSpec& spec);
@@ -97,9 +101,9 @@ class SimWindowTable {
   BOOL SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags);
 
  private:
-  std::vector<Hwnd>* Siblings(const SimWindow& window);
+  std::list<Hwnd>* Siblings(const SimWindow& window);
   // The first of `siblings` that is not topmost, `except` aside.
-  std::vector<Hwnd>::iterator FirstPlain(std::vector<Hwnd>& siblings, Hwnd except);
+  std::list<Hwnd>::iterator FirstPlain(std::list<Hwnd>& siblings, Hwnd except);
   // Moves the window in its siblings' z-order as `insert_after` says (a sibling of it or an
   // HWND_ value), into the group of topmost windows or out of it.
   void PlaceInZOrder(SimWindow& window, Hwnd insert_after);
@@ -110,7 +114,7 @@ class SimWindowTable {
 
   std::function<void()> changed_;
   std::unordered_map<Hwnd, std::unique_ptr<SimWindow>> windows_;
-  std::vector<Hwnd> top_level_;            // topmost first
+  std::list<Hwnd> top_level_;             // topmost first
   std::unordered_map<DWORD, Hwnd> focus_;  // by process
   Hwnd next_hwnd_ = 0x10;
 };
