@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "aol/core/chat.h"
+#include "aol/core/client_tree.h"
 #include "aol/core/window_ops.h"
 #include "aol/core/window_tree.h"
 #include "aol/mail/mailbox.h"
 #include "aol/mail/saved_mail.h"
 #include "aol/rooms/room_people.h"
+#include "apps/operations/quoted.h"
 #include "platform/codepage.h"
 
 namespace idle {
@@ -76,6 +78,35 @@ Scenario SnapshotScenario() {
 
   scenario.signed_on = scenario.welcome_window || !scenario.rooms.empty() || mail.mailbox_open;
   return scenario;
+}
+
+std::vector<std::string> SnapshotLeftOut() {
+  std::vector<std::string> left_out;
+  const auto name = [&](Hwnd window) {
+    char class_name[256] = "";
+    const int n = GetClassNameA(window, class_name, sizeof class_name);
+    left_out.push_back(Quoted(std::string_view(class_name, n > 0 ? n : 0)) + " " +
+                       Quoted(GetWindowCaption(window)));
+  };
+  const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
+  DWORD client = 0;
+  GetWindowThreadProcessId(frame, &client);
+  if (frame == 0) return left_out;
+  for (const Hwnd top : WindowsOf(0, nullptr, nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(top, &process);
+    if (top != frame && process == client) name(top);
+  }
+  const std::vector<Hwnd> rooms = FindChatRooms();
+  const Hwnd mailbox = FindMailbox();
+  const Hwnd saved = FindSavedMail();
+  for (const Hwnd child : WindowsOf(FindMdiArea(), nullptr, nullptr)) {
+    const bool known = std::find(rooms.begin(), rooms.end(), child) != rooms.end() ||
+                       child == mailbox || child == saved ||
+                       GetWindowCaption(child).rfind("Welcome, ", 0) == 0;
+    if (!known) name(child);
+  }
+  return left_out;
 }
 
 }  // namespace idle

@@ -10,6 +10,9 @@
 // screen name without the signed-on window. Signed on counts as the signed-on window, a chat
 // room or the mailbox being open, as only a signed-on client shows them.
 
+#include <string>
+#include <vector>
+
 #include "substitute/scenarios.h"
 
 namespace idle {
@@ -17,5 +20,11 @@ namespace idle {
 // Reads the client of the installed desktop. Texts go into the scenario in the code page, as
 // the client keeps them.
 Scenario SnapshotScenario();
+
+// The client's windows that a scenario has no word for, and so a snapshot leaves out, as
+// `CLASS "CAPTION"` in UTF-8, in z-order: its top-level windows but the frame (its dialogs,
+// menus), and the windows of its MDI area but the chat rooms, the signed-on window, the mailbox
+// and the saved mail (an instant message, a mail being written, a member's window, ...).
+std::vector<std::string> SnapshotLeftOut();
 
 }  // namespace idle
