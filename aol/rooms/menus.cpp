@@ -12,8 +12,8 @@ constexpr int kSearchBuffer = 100;
 
 Hwnd FindToolbar() {
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  const Hwnd bar = FindWindowExA(frame, 0, "AOL Toolbar", nullptr);
-  return FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr);
+  const Hwnd bar = FindChild(frame, 0, "AOL Toolbar", nullptr);
+  return FindChild(bar, 0, "_AOL_Toolbar", nullptr);
 }
 
 }  // namespace
