@@ -16,7 +16,7 @@ void PutLittleEndian(std::uint32_t value, std::uint8_t* bytes) {
 }  // namespace
 
 Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& people,
-                     bool with_user) {
+                     bool with_user, std::size_t user_at) {
   if (frame_.mdi_client() == 0) return 0;
   const Hwnd window = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
   core_.host().BringToTop(window);
@@ -37,9 +37,14 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
   core_.Make("_AOL_Static", "People Here", window);
   core_.Make("_AOL_Static", "", window);
   core_.WhenDestroyed(window, [this, window] { Forget(window); });
-  for (const std::string& person : people) AddPerson(name, person);
+  // Into this window: another room of the same name may be open already.
+  std::vector<std::string> names = people;
   const ClientSettings& settings = core_.settings();
-  if (with_user && settings.signed_on) AddPerson(name, settings.screen_name);
+  if (with_user && settings.signed_on) {
+    names.insert(names.begin() + static_cast<std::ptrdiff_t>(std::min(user_at, names.size())),
+                 settings.screen_name);
+  }
+  for (const std::string& person : names) AddPersonTo(room, person);
   return core_.Caption(window, name) ? window : 0;
 }
 
@@ -132,8 +137,10 @@ Hwnd ChatRooms::Find(const std::string& name) const {
 // Each entry's item data leads to its name as the real client's records do: the record holds
 // at +24 the address of a block that holds the name at +6.
 void ChatRooms::AddPerson(const std::string& room_name, const std::string& name) {
-  Room* room = FindRoom(room_name);
-  if (room == nullptr) return;
+  if (Room* room = FindRoom(room_name)) AddPersonTo(*room, name);
+}
+
+void ChatRooms::AddPersonTo(Room& room, const std::string& name) {
   Host& host = core_.host();
   const std::uint32_t record = host.AllocateMemory(32);
   const std::uint32_t block = host.AllocateMemory(6 + std::max<std::size_t>(16, name.size() + 1));
@@ -142,11 +149,11 @@ void ChatRooms::AddPerson(const std::string& room_name, const std::string& name)
   host.WriteMemory(record + 24, address, sizeof address);
   host.WriteMemory(block + 6, name.c_str(), name.size() + 1);
   const LRESULT index =
-      host.SendMessageA(room->people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-  host.SendMessageA(room->people, LB_SETITEMDATA, static_cast<WPARAM>(index),
+      host.SendMessageA(room.people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  host.SendMessageA(room.people, LB_SETITEMDATA, static_cast<WPARAM>(index),
                     static_cast<LPARAM>(record));
-  room->names.push_back(name);
-  room->memory.emplace_back(record, block);
+  room.names.push_back(name);
+  room.memory.emplace_back(record, block);
 }
 
 void ChatRooms::RemovePerson(const std::string& room_name, const std::string& name) {
@@ -165,13 +172,33 @@ void ChatRooms::RemovePerson(const std::string& room_name, const std::string& na
 
 void ChatRooms::Say(const std::string& room_name, const std::string& sender,
                     const std::string& text) {
-  const Hwnd window = Find(room_name);
-  if (window == 0) return;
+  SayIn(Find(room_name), sender, text);
+}
+
+void ChatRooms::SayIn(Hwnd window, const std::string& sender, const std::string& text) {
+  auto it = rooms_.find(window);
+  if (it == rooms_.end()) return;
   if (Ignored(window, sender)) {  // the room received it, but does not show it
-    core_.records().Add(ChatLineRecord{room_name, sender, text, core_.Now()});
+    core_.records().Add(ChatLineRecord{it->second.name, sender, text, core_.Now()});
     return;
   }
   ReceiveLine(window, sender, text);
+}
+
+void ChatRooms::SetInput(Hwnd room_window, const std::string& text) {
+  auto it = rooms_.find(room_window);
+  if (it != rooms_.end()) core_.host().SetText(it->second.input, text);
+}
+
+void ChatRooms::LoseRecord(Hwnd room_window, std::size_t index) {
+  auto it = rooms_.find(room_window);
+  if (it == rooms_.end() || index >= it->second.memory.size()) return;
+  Room& room = it->second;
+  auto& [record, block] = room.memory[index];
+  core_.host().FreeMemory(record);
+  core_.host().FreeMemory(block);
+  record = block = 0;  // nothing left to free
+  core_.host().SendMessageA(room.people, LB_SETITEMDATA, index, 0);
 }
 
 std::string ChatRooms::View(const std::string& room_name) const {
@@ -186,6 +213,7 @@ void ChatRooms::PostLine(Hwnd room_window) {
   if (text.empty()) return;  // Enter in an empty box sends nothing
   core_.host().SetText(it->second.input, "");
   ReceiveLine(room_window, core_.settings().screen_name, text);
+  core_.Count(Happening::kLine);
 }
 
 void ChatRooms::ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text) {
