@@ -45,15 +45,23 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
       err << "idle: no client is running (no window of class \"AOL Frame25\"); nothing written\n";
       return 1;
     }
-    std::string json = ScenarioToJson(SnapshotScenario());
+    const Snapshot snapshot = TakeSnapshot();
+    std::string json = ScenarioToJson(snapshot.scenario);
     if (json.empty() || json.back() != '\n') json += '\n';
-    if (!output_path) return WriteOutput(out, err, json);
-    std::ofstream file(*output_path, std::ios::binary | std::ios::trunc);
-    if (!(file << json).flush()) {
-      err << "idle: cannot write " << Quoted(*output_path) << "\n";
-      return 1;
+    if (!output_path) {
+      if (const int status = WriteOutput(out, err, json); status != 0) return status;
+    } else {
+      std::ofstream file(*output_path, std::ios::binary | std::ios::trunc);
+      if (!(file << json).flush()) {
+        err << "idle: cannot write " << Quoted(*output_path) << "\n";
+        return 1;
+      }
     }
-    return 0;
+    // What the scenario could not say: the outcome partial, one line each.
+    for (const std::string& line : snapshot.unwritten) {
+      err << "idle: snapshot: partial: " << line << "\n";
+    }
+    return snapshot.unwritten.empty() ? 0 : 4;
   });
 }
 
