@@ -22,6 +22,7 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
   core_.host().BringToTop(window);
   Room& room = rooms_[window];
   room.name = name;
+  by_name_[name].insert(window);
   room.view = core_.Make("RICHCNTL", "", window);
   room.input =
       core_.Make("RICHCNTL", "", window, [this, window](Hwnd h, UINT m, WPARAM w, LPARAM l) {
@@ -119,6 +120,11 @@ void ChatRooms::Forget(Hwnd room_window) {
     core_.host().FreeMemory(record);
     core_.host().FreeMemory(block);
   }
+  auto named = by_name_.find(room->second.name);
+  if (named != by_name_.end()) {
+    named->second.erase(room_window);
+    if (named->second.empty()) by_name_.erase(named);
+  }
   rooms_.erase(room);
 }
 
@@ -128,10 +134,8 @@ ChatRooms::Room* ChatRooms::FindRoom(const std::string& name) {
 }
 
 Hwnd ChatRooms::Find(const std::string& name) const {
-  for (const auto& [window, room] : rooms_) {
-    if (room.name == name) return window;
-  }
-  return 0;
+  auto it = by_name_.find(name);
+  return it == by_name_.end() || it->second.empty() ? 0 : *it->second.begin();
 }
 
 // Each entry's item data leads to its name as the real client's records do: the record holds

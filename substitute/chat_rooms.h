@@ -85,6 +85,9 @@ class ChatRooms {
   ClientCore& core_;
   const ClientFrame& frame_;
   std::map<Hwnd, Room> rooms_;  // by window
+  // The windows of the rooms of each name, the first opened first (handles grow and are never
+  // used again), so that a room is found by its name in the time of a look-up, however many.
+  std::map<std::string, std::set<Hwnd>> by_name_;
   EntryAction entry_opened_;
 };
 

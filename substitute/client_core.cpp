@@ -203,6 +203,14 @@ void ClientCore::OpenAfter(double delay, std::function<void()> open) {
   }
 }
 
+void ClientCore::BringUpOrOpen(const Hwnd& slot, std::function<void()> open) {
+  if (slot != 0) {
+    host_.BringToTop(slot);
+    return;
+  }
+  OpenAfter(0, std::move(open));
+}
+
 void ClientCore::SetFaults(OwnFaults faults) {
   faults_ = std::move(faults);
   if (faults_.quit_after >= 0) After(faults_.quit_after, [this] { Close(); });

@@ -128,6 +128,12 @@ class ClientCore {
   // goes through here: `open` runs `delay` seconds from now and the faults' window delay later,
   // as After; at once when both are 0.
   void OpenAfter(double delay, std::function<void()> open);
+  // A menu command of a family's one window (OpenOnce): when `slot` holds it, it is brought up
+  // at once, since nothing opens and a slow client is late only with what it opens; otherwise
+  // `open` runs as OpenAfter(0, open) runs it, and should open through OpenOnce, for a command
+  // given again meanwhile. So a window that closes while the command waits for its delay,
+  // slow client or quick, is not opened anew by it.
+  void BringUpOrOpen(const Hwnd& slot, std::function<void()> open);
 
   // From now on the client misbehaves so; quit_after counts from now.
   void SetFaults(OwnFaults faults);

@@ -116,6 +116,30 @@ TEST_F(ClientTest, ScenarioOrdersRoomsTopmostFirst) {
   EXPECT_EQ(Nth(Area(), "AOL Child", 2), 0u);
 }
 
+// Rooms of one name each list their own people; the calls by name act on the one opened first.
+TEST_F(ClientTest, RoomsOfOneNameEachListTheirOwnPeople) {
+  SimWorld world({.rooms = {{"Den", {"Ann"}}, {"Attic", {"Cy"}}, {"Den", {"Bob"}}}});
+  const auto people = [](Hwnd room) {
+    const Hwnd list = FindWindowExA(room, 0, "_AOL_Listbox", nullptr);
+    std::vector<std::string> names;
+    for (WPARAM i = 0; i < static_cast<WPARAM>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
+      char name[32] = {};
+      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+      names.emplace_back(name);
+    }
+    return names;
+  };
+  const Hwnd top = Nth(Area(), "AOL Child", 1);
+  const Hwnd bottom = Nth(Area(), "AOL Child", 3);
+  EXPECT_EQ(people(top), (std::vector<std::string>{"Ann", "Guest"}));
+  EXPECT_EQ(people(Nth(Area(), "AOL Child", 2)), (std::vector<std::string>{"Cy", "Guest"}));
+  EXPECT_EQ(people(bottom), (std::vector<std::string>{"Bob", "Guest"}));
+  // The bottom room opened first.
+  world.client().AddPerson("Den", "Dee");
+  EXPECT_EQ(people(top), (std::vector<std::string>{"Ann", "Guest"}));
+  EXPECT_EQ(people(bottom), (std::vector<std::string>{"Bob", "Guest", "Dee"}));
+}
+
 TEST_F(ClientTest, EnterInTheInputPostsTheLine) {
   SimWorld world({.screen_name = "Zed", .rooms = {{"Lobby", {"Ann"}}}});
   SubstituteClient& client = world.client();

@@ -1,15 +1,21 @@
 #include "apps/idle/desktop_app.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QRect>
 #include <QSize>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
@@ -26,6 +32,69 @@
 #include "viewer/screen_placement.h"
 
 namespace idle {
+namespace {
+
+// The pipe's end that the signal handler writes to, -1 while no EndSignals lives.
+volatile std::sig_atomic_t end_signal_pipe = -1;
+
+// Async-signal-safe only: one byte into the pipe. The next such signal finds the default action,
+// so that a program whose end is stuck still stops at a second one.
+void OnEndSignal(int signal) {
+  const int saved_errno = errno;
+  const char byte = static_cast<char>(signal);
+  if (end_signal_pipe >= 0) {
+    const ssize_t written = write(end_signal_pipe, &byte, 1);
+    (void)written;  // a full pipe holds a byte already
+  }
+  std::signal(signal, SIG_DFL);
+  errno = saved_errno;
+}
+
+// While it lives, SIGTERM and SIGINT run `end` from the program's events instead of killing the
+// program: the handler writes a byte into a pipe whose reading end Qt watches with the others.
+class EndSignals {
+ public:
+  explicit EndSignals(std::function<void()> end) : end_(std::move(end)) {
+    if (pipe2(ends_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      ends_[0] = ends_[1] = -1;
+      return;  // without the pipe the signals keep their default action
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(ends_[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+      char bytes[16];
+      while (read(ends_[0], bytes, sizeof bytes) > 0) {
+      }
+      end_();
+    });
+    end_signal_pipe = ends_[1];
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &previous_term_);
+    sigaction(SIGINT, &action, &previous_int_);
+  }
+  ~EndSignals() {
+    if (ends_[0] < 0) return;
+    sigaction(SIGTERM, &previous_term_, nullptr);
+    sigaction(SIGINT, &previous_int_, nullptr);
+    end_signal_pipe = -1;
+    notifier_.reset();
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  EndSignals(const EndSignals&) = delete;
+  EndSignals& operator=(const EndSignals&) = delete;
+
+ private:
+  std::function<void()> end_;
+  int ends_[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction previous_term_ = {};
+  struct sigaction previous_int_ = {};
+};
+
+}  // namespace
 
 // In the order they are made; they go in the reverse order, the pump last, so that every
 // source and timer leaves the pump it joined.
@@ -52,6 +121,8 @@ struct DesktopApp::Parts {
   QtPanel panel;
   PanelWindow panel_window;
   DesktopViewer viewer;
+  // SIGTERM and SIGINT end the program as closing the panel's window does.
+  EndSignals end_signals{[this] { panel.UnloadPanel(); }};
 };
 
 DesktopApp::DesktopApp(Clock& clock) : parts_(std::make_unique<Parts>(clock)) {

@@ -2,7 +2,8 @@
 // The program with a display: the panel and, beside it, a window that shows the substitute
 // client's windows live, all on the simulated desktop. The program ends when the panel
 // unloads ("exit"): the event pump ends, every handler still suspended in a wait (a running
-// idle mode) returns by its usual path and posts nothing more, and Run returns.
+// idle mode) returns by its usual path and posts nothing more, and Run returns. Closing the
+// panel's window, SIGTERM and SIGINT end it the same way, without the farewell of "exit".
 
 #include <filesystem>
 #include <memory>

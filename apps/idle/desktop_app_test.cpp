@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -157,6 +158,44 @@ TEST(RuntimeDirTest, TakesNoFolderThatOthersMayReachAndKeepsTheSessions) {
   EXPECT_EQ(EnsureRuntimeDir(base.path()), "/run/user/4242");
   EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), "/run/user/4242");
   EXPECT_TRUE(std::filesystem::is_empty(base.path())) << "nothing made";
+}
+
+// Closing the panel's window, SIGTERM and SIGINT end the program by the same paths as exit,
+// without its farewell: idle mode's handler returns and posts nothing more.
+TEST(DesktopApp, ClosingThePanelOrASignalEndsTheProgramAsExitDoes) {
+  App();
+  const struct {
+    const char* name;
+    std::function<void(QtPanel&)> end;
+  } cases[] = {
+      {"closing the window", [](QtPanel& panel) { panel.window()->close(); }},
+      {"SIGTERM", [](QtPanel&) { std::raise(SIGTERM); }},
+      {"SIGINT", [](QtPanel&) { std::raise(SIGINT); }},
+  };
+  for (const auto& c : cases) {
+    VirtualClock clock;
+    std::vector<double> times;
+    int handlers_after_run = -1;
+    {
+      DesktopApp app(clock);
+      QtPanel& panel = app.panel();
+      StartTimer(0.5, [&] { QTest::mouseClick(panel.label("Label3"), Qt::LeftButton); });
+      StartTimer(70.2, [&] { c.end(panel); });
+      EXPECT_EQ(app.Run(), 0) << c.name;
+      EXPECT_TRUE(panel.unloaded()) << c.name;
+      EXPECT_TRUE(ProgramEnding()) << c.name;
+      handlers_after_run = panel.handlers_running();
+      for (const ChatLineRecord& line : app.world().client().LinesOf("Lobby")) {
+        if (line.sender == "Guest") times.push_back(line.time);
+      }
+    }
+    EXPECT_EQ(handlers_after_run, 0) << c.name << ": the idle mode's handler returned";
+    EXPECT_EQ(times.size(), 6u) << c.name << ": idle mode's lines, and no farewell";
+    for (double time : times) EXPECT_LT(time, 70.2) << c.name;
+    struct sigaction now = {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << c.name << ": the signals' handling as it was";
+  }
 }
 
 }  // namespace

@@ -72,6 +72,10 @@ int RunPanelProgram(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The standard streams get buffers of their own: those kept in step with C's stdio report a
+  // failed read of standard input (a folder, say) as its end, and the stream's state never
+  // shows it.
+  std::ios_base::sync_with_stdio(false);
 #ifdef _WIN32
   // argv is in the ANSI code page; the program speaks UTF-8. The commands print to the console
   // they were started from; a Windows desktop is always there to show the panel on.
@@ -86,10 +90,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto has_display = [] { return true; };
 #endif
-  // The standard streams get buffers of their own: those kept in step with C's stdio report a
-  // failed read of standard input (a folder, say) as its end, and the stream's state never
-  // shows it.
-  std::ios_base::sync_with_stdio(false);
   if (const auto status = idle::RunCommandLine(args, has_display, std::cin, std::cout, std::cerr)) {
     return *status;
   }

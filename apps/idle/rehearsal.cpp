@@ -186,6 +186,16 @@ int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     options.scenario = std::move(*scenario);
   }
+  // The panel's box takes any text; the client gets "?" for what its code page cannot hold.
+  std::size_t outside = 0;
+  for (const RehearsalStep& step : *steps) {
+    if (step.kind == RehearsalStep::Kind::kType) outside += CharsOutsideCodePage(step.argument);
+  }
+  if (outside > 0) {
+    err << "idle: the client's code page (" << ProgramCodePage().Number() << ") cannot hold "
+        << outside << (outside == 1 ? " character" : " characters")
+        << " of the text typed: the client gets \"?\" for each\n";
+  }
   const int status = RunRehearsal(*steps, options, out);
   if (!out.flush()) {
     err << "idle: cannot write the rehearsal's lines\n";

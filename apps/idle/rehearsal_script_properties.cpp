@@ -63,7 +63,7 @@ std::string CheckRehearsalScriptProperties(std::string_view script) {
   if (!steps) {
     if (error.empty()) return "a script that cannot be read gets no error";
     // "step N ", two quoted texts at most and the reason.
-    if (error.size() > 2 * (4 * kQuotedChars + 5) + 120) return "the error line is long";
+    if (error.size() > 2 * kMaxQuotedBytes + 120) return "the error line is long";
     if (!SafeOnATerminal(error)) return "the error line holds raw bytes: " + Quoted(error);
     return "";
   }

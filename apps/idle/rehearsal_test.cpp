@@ -176,6 +176,37 @@ TEST(Rehearsal, TakesTimesUpToTheLatest) {
                           "1000000000.0 end"}));
 }
 
+// The box takes any text; what the client's code page cannot hold reaches the client as "?", and
+// the rehearsal says so, once.
+TEST(Rehearsal, TextOutsideTheCodePageIsToldOnce) {
+  const struct {
+    const char* name;
+    std::string script;
+    std::string err;
+    std::string reason;  // what the client got
+  } cases[] = {
+      {"within the code page", "0 type Zo\u00EB \u20AC; 0.5 click idle on; 3 end", "",
+       "Zo\u00EB \u20AC"},
+      {"outside it, in two steps",
+       "0 type \u6F22\u5B57 ok; 0.2 type \u0101 and \U0001F600; 0.5 click idle on; 3 end",
+       "idle: the client's code page (1252) cannot hold 4 characters of the text typed: the "
+       "client gets \"?\" for each\n",
+       "? and ?"},
+      {"one", "0 type \u0101; 0.5 click idle on; 3 end",
+       "idle: the client's code page (1252) cannot hold 1 character of the text typed: the "
+       "client gets \"?\" for each\n",
+       "?"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Rehearse({c.script});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_NE(r.out.find("2.0 chat " + kBullet + " Reason:</font></font> " + c.reason + "\n"),
+              std::string::npos)
+        << c.name << ": " << r.out;
+  }
+}
+
 TEST(Rehearsal, AFailedWriteIsReported) {
   std::ostringstream out, err;
   out.setstate(std::ios::badbit);

@@ -1,17 +1,53 @@
 #include "apps/idle/snapshot_command.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "aol/core/window_tree.h"
 #include "apps/idle/client_backend.h"
 #include "apps/idle/command_output.h"
 #include "apps/idle/snapshot.h"
 #include "apps/operations/quoted.h"
+#include "platform/codepage.h"
+#include "platform/system.h"
+#include "platform/system_error.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {
+namespace {
+
+// Writes the file as the library's saves write theirs (System::ReplaceWholeFileA), so that it
+// holds its former contents or the new ones whole, never a part, whenever the program stops. A
+// pipe or a device (`-o /dev/stdout`, `-o >(gzip > s.gz)`) has no former contents to keep and
+// is written as it is. The bytes are the JSON's own UTF-8, unconverted.
+bool WriteOutputFile(const std::string& path, const std::string& json, std::string* reason) {
+  std::error_code ignored;
+  const std::filesystem::file_type type = std::filesystem::status(path, ignored).type();
+  if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
+      type == std::filesystem::file_type::socket) {
+    errno = 0;
+    std::ofstream stream(path, std::ios::binary);
+    if ((stream << json).flush()) return true;
+    *reason = errno != 0 ? std::strerror(errno) : "the stream took no more";
+    return false;
+  }
+#ifdef _WIN32
+  const std::string name = Utf8ToAnsi(path);  // the system's calls take its code page
+#else
+  const std::string& name = path;  // a file name is the bytes that were given
+#endif
+  System* system = InstalledSystem();
+  if (system != nullptr && system->ReplaceWholeFileA(name.c_str(), json)) return true;
+  *reason = system != nullptr ? SystemErrorText() : "no file system";
+  return false;
+}
+
+}  // namespace
 
 int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> scenario_path;
@@ -50,12 +86,9 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
     if (json.empty() || json.back() != '\n') json += '\n';
     if (!output_path) {
       if (const int status = WriteOutput(out, err, json); status != 0) return status;
-    } else {
-      std::ofstream file(*output_path, std::ios::binary | std::ios::trunc);
-      if (!(file << json).flush()) {
-        err << "idle: cannot write " << Quoted(*output_path) << "\n";
-        return 1;
-      }
+    } else if (std::string reason; !WriteOutputFile(*output_path, json, &reason)) {
+      err << "idle: cannot write " << Quoted(*output_path) << ": " << reason << "\n";
+      return 1;
     }
     // What the scenario could not say: the outcome partial, one line each.
     for (const std::string& line : snapshot.unwritten) {
