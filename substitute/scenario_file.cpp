@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/quoted.h"
 #include "substitute/json_reader.h"
 #include "substitute/mail_errors.h"
@@ -357,62 +358,60 @@ bool ReadWindow(JsonReader& r, const Json& value, const std::string& path, Windo
   if (depth > kWindowDepth) {
     return r.Fail(path, "windows nest at most " + std::to_string(kWindowDepth) + " deep");
   }
-  const bool read =
-      r.Object(value, path,
-               {"class", "caption", "text", "items", "check", "base", "style", "id", "hidden",
-                "children", "parent"},
-               [&](const std::string& key, const Json& v, const std::string& p) {
-                 if (key == "class") return r.Text(v, p, window.class_name);
-                 if (key == "caption") return r.Text(v, p, window.caption);
-                 if (key == "text") {
-                   std::string text;
-                   if (!r.Text(v, p, text)) return false;
-                   window.text = std::move(text);
-                   return true;
-                 }
-                 if (key == "items") return r.Texts(v, p, window.items);
-                 if (key == "check") {
-                   std::string word;
-                   if (!r.Text(v, p, word)) return false;
-                   for (const auto& [name, check] : kChecks) {
-                     if (word == name) {
-                       window.check = check;
-                       return true;
-                     }
-                   }
-                   return r.Fail(p, "unchecked, checked or indeterminate, not \"" + word + "\"");
-                 }
-                 if (key == "base") {
-                   if (!r.Text(v, p, window.base)) return false;
-                   for (const char* base : kBases) {
-                     if (window.base == base) return true;
-                   }
-                   return r.Fail(p, "ListBox, Button or Edit, not \"" + window.base + "\"");
-                 }
-                 if (key == "style") {
-                   std::uint64_t style = 0;
-                   if (!r.Whole(v, p, std::numeric_limits<std::uint32_t>::max(), style))
-                     return false;
-                   window.style = static_cast<std::uint32_t>(style);
-                   return true;
-                 }
-                 if (key == "id") {
-                   std::uint64_t id = 0;
-                   if (!r.Whole(v, p, 0xFFFF, id)) return false;
-                   window.id = static_cast<int>(id);
-                   return true;
-                 }
-                 if (key == "hidden") return r.Bool(v, p, window.hidden);
-                 if (key == "parent") {
-                   if (depth > 1)
-                     return r.Fail(p, "a child stands in its window: no parent of its own");
-                   return r.Text(v, p, window.parent);
-                 }
-                 return r.List(v, p, window.children,
-                               [&](const Json& e, const std::string& ep, WindowSetup& child) {
-                                 return ReadWindow(r, e, ep, child, depth + 1);
-                               });
-               });
+  const bool read = r.Object(
+      value, path,
+      {"class", "caption", "text", "items", "check", "base", "style", "id", "hidden", "children",
+       "parent"},
+      [&](const std::string& key, const Json& v, const std::string& p) {
+        if (key == "class") return r.Text(v, p, window.class_name);
+        if (key == "caption") return r.Text(v, p, window.caption);
+        if (key == "text") {
+          std::string text;
+          if (!r.Text(v, p, text)) return false;
+          window.text = std::move(text);
+          return true;
+        }
+        if (key == "items") return r.Texts(v, p, window.items);
+        if (key == "check") {
+          std::string word;
+          if (!r.Text(v, p, word)) return false;
+          for (const auto& [name, check] : kChecks) {
+            if (word == name) {
+              window.check = check;
+              return true;
+            }
+          }
+          return r.Fail(p, "unchecked, checked or indeterminate, not " + Quoted(AnsiToUtf8(word)));
+        }
+        if (key == "base") {
+          if (!r.Text(v, p, window.base)) return false;
+          for (const char* base : kBases) {
+            if (window.base == base) return true;
+          }
+          return r.Fail(p, "ListBox, Button or Edit, not " + Quoted(AnsiToUtf8(window.base)));
+        }
+        if (key == "style") {
+          std::uint64_t style = 0;
+          if (!r.Whole(v, p, std::numeric_limits<std::uint32_t>::max(), style)) return false;
+          window.style = static_cast<std::uint32_t>(style);
+          return true;
+        }
+        if (key == "id") {
+          std::uint64_t id = 0;
+          if (!r.Whole(v, p, 0xFFFF, id)) return false;
+          window.id = static_cast<int>(id);
+          return true;
+        }
+        if (key == "hidden") return r.Bool(v, p, window.hidden);
+        if (key == "parent") {
+          if (depth > 1) return r.Fail(p, "a child stands in its window: no parent of its own");
+          return r.Text(v, p, window.parent);
+        }
+        return r.List(v, p, window.children,
+                      [&](const Json& e, const std::string& ep, WindowSetup& child) {
+                        return ReadWindow(r, e, ep, child, depth + 1);
+                      });
+      });
   if (read && window.class_name.empty()) return r.Fail(path, "a window needs its class");
   return read;
 }
@@ -650,13 +649,13 @@ bool CheckNames(JsonReader& r, const Scenario& s) {
     const std::string path = "z_order[" + std::to_string(i) + "]";
     const std::string& name = s.z_order[i];
     if (!GivesWindow(s, name)) {
-      return r.Fail(path, "\"" + name +
-                              "\" names no window of the start (such as \"rooms[0]\", "
+      return r.Fail(path, Quoted(AnsiToUtf8(name)) +
+                              " names no window of the start (such as \"rooms[0]\", "
                               "\"mailbox\" or \"frame\")");
     }
     if (std::find(s.z_order.begin(), s.z_order.begin() + static_cast<std::ptrdiff_t>(i), name) !=
         s.z_order.begin() + static_cast<std::ptrdiff_t>(i)) {
-      return r.Fail(path, "\"" + name + "\" given twice");
+      return r.Fail(path, Quoted(AnsiToUtf8(name)) + " given twice");
     }
   }
   for (std::size_t i = 0; i < s.windows.size(); ++i) {
@@ -665,8 +664,8 @@ bool CheckNames(JsonReader& r, const Scenario& s) {
     if (parent.rfind("windows[", 0) == 0 || !GivesWindow(s, parent)) {
       return r.Fail("windows[" + std::to_string(i) + "].parent",
                     "\"\", \"top\", \"frame\" or a window of the start other than one of "
-                    "\"windows\" (whose children stand in it), not \"" +
-                        parent + "\"");
+                    "\"windows\" (whose children stand in it), not " +
+                        Quoted(AnsiToUtf8(parent)));
     }
   }
   return true;
