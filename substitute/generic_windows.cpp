@@ -9,6 +9,9 @@
 namespace idle {
 namespace {
 
+// Big enough that a click at (0, 0) lands, as on the client's own controls.
+constexpr WindowRect kPlace = {0, 0, 120, 24};
+
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names) {
     if (ascii::EqualsNoCase(name, n)) return true;
@@ -55,6 +58,7 @@ Hwnd GenericWindows::Open(const WindowSetup& setup, Hwnd parent, Hwnd area) {
   }
   spec.id = setup.id;
   spec.visible = !setup.hidden;
+  spec.place = kPlace;
   const Hwnd window = core_.Make(std::move(spec));
   if (window == 0) return 0;
   Host& host = core_.host();

@@ -3,7 +3,7 @@
 // one of the client's windows, a window of another version of the client, whatever has no
 // family here. Each is a window of the client's with its class, caption and children; it
 // behaves as the standard control it is based on (a list box, a button, an edit box) or as a
-// plain window, and does nothing of its own.
+// plain window, and does nothing of its own. It is big enough that a click at (0, 0) lands.
 
 #include <cstdint>
 #include <optional>
