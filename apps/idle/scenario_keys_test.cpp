@@ -343,5 +343,28 @@ TEST(ScenarioKeys, AnEventWithinASpanHappensAtTheSameDrawnTimeOnEveryRun) {
   EXPECT_GT(seconds.size(), 1u) << "the seed draws the time";
 }
 
+TEST(ScenarioKeys, TheExampleFilesGiveAConversationAndADialog) {
+  std::string error;
+  const std::optional<Scenario> im =
+      LoadScenarioFile(IDLE_EXAMPLES_DIR "/instant_message.json", &error);
+  ASSERT_TRUE(im) << error;
+  {
+    ClientSession session(*im);
+    EXPECT_EQ(GetImSender(), "SunnyDay");
+    EXPECT_EQ(GetImLastMessage(), "Saturday, by the lake");
+    Pause(61);  // the next message comes within the minute
+    EXPECT_EQ(GetImSender(), "TechGuy42");
+    ChatSend("hi all");
+    EXPECT_EQ(GetImSender(), "Moonbeam");
+  }
+  const std::optional<Scenario> dialog = LoadScenarioFile(IDLE_EXAMPLES_DIR "/dialog.json", &error);
+  ASSERT_TRUE(dialog) << error;
+  ClientSession session(*dialog);
+  EXPECT_EQ(GetControlText(NthChild(Dialog(), "Static", 2)),
+            "You have been idle for a while. Stay signed on?");
+  EXPECT_TRUE(IsOnline("SunnyDay")) << "the user's dialog is never taken for the answer";
+  EXPECT_EQ(CountDialogs(), 1);
+}
+
 }  // namespace
 }  // namespace idle
