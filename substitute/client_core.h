@@ -25,14 +25,14 @@ namespace idle {
 // message windows and its mailbox have (those that act keep their places; fewer leave out the
 // last ones), how many pages its mailbox has, and whether the saved mail's caption counts the
 // mail, "Incoming/Saved Mail (4)".
-struct ClientLayout {
+struct VersionLayout {
   static constexpr int kMostIcons = 64;
   int toolbar_icons = 12;
   int im_icons = 10;
   int mailbox_icons = 8;
   int mailbox_pages = 3;
   bool saved_mail_count = false;
-  bool operator==(const ClientLayout&) const = default;
+  bool operator==(const VersionLayout&) const = default;
 };
 
 struct ClientSettings {
@@ -40,7 +40,7 @@ struct ClientSettings {
   bool signed_on = true;       // signed off: keywords open nothing, no message arrives
   bool welcome_window = true;  // the "Welcome, NAME!" window is open (when signed on)
   bool ims_on = true;          // the user's instant messages
-  ClientLayout layout = {};
+  VersionLayout layout = {};
 };
 
 // How the client misbehaves, from when it is told (the windows open by then stay as they are).

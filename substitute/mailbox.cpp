@@ -28,7 +28,7 @@ Hwnd Mailbox::Open() {
   core_.host().BringToTop(window_);
   core_.WhenDestroyed(window_, [this] { window_ = 0; });
   const Hwnd tabs = core_.Make("_AOL_TabControl", "", window_);
-  const ClientLayout& layout = core_.settings().layout;
+  const VersionLayout& layout = core_.settings().layout;
   for (int n = 0; n < kPages && n < layout.mailbox_pages; ++n) {
     pages_[n]->Show(core_.Make("_AOL_TabPage", pages_[n]->name(), tabs));
   }

@@ -331,7 +331,7 @@ bool ReadDialog(JsonReader& r, const Json& value, const std::string& path, Dialo
                   });
 }
 
-bool ReadLayout(JsonReader& r, const Json& value, const std::string& path, ClientLayout& layout) {
+bool ReadLayout(JsonReader& r, const Json& value, const std::string& path, VersionLayout& layout) {
   return r.Object(
       value, path,
       {"toolbar_icons", "im_icons", "mailbox_icons", "mailbox_pages", "saved_mail_count"},
@@ -339,7 +339,7 @@ bool ReadLayout(JsonReader& r, const Json& value, const std::string& path, Clien
         if (key == "saved_mail_count") return r.Bool(v, p, layout.saved_mail_count);
         const bool pages = key == "mailbox_pages";
         std::uint64_t count = 0;
-        if (!r.Whole(v, p, pages ? Mailbox::kPages : ClientLayout::kMostIcons, count)) {
+        if (!r.Whole(v, p, pages ? Mailbox::kPages : VersionLayout::kMostIcons, count)) {
           return false;
         }
         if (pages && count == 0) return r.Fail(p, "a mailbox has 1 to 3 pages, not 0");

@@ -291,8 +291,8 @@ Json Value(const ScenarioEvent& event) {
   return object;
 }
 
-Json LayoutValue(const ClientLayout& layout) {
-  const ClientLayout defaults;
+Json LayoutValue(const VersionLayout& layout) {
+  const VersionLayout defaults;
   Json object = Json::object();
   Put(object, "toolbar_icons", layout.toolbar_icons, defaults.toolbar_icons);
   Put(object, "im_icons", layout.im_icons, defaults.im_icons);

@@ -161,7 +161,7 @@ struct Scenario {
   std::string parental_controls_heading = "";
   std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
   std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
-  ClientLayout layout = {};                 // the client's own
+  VersionLayout layout = {};                 // the client's own
   std::vector<WindowSetup> windows = {};    // of no family, open at the start
   // The windows of the start (StartWindowNames) in z-order, topmost first, each group of
   // siblings on its own (the MDI area's, the top-level ones); those not named stay below the
