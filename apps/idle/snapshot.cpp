@@ -699,11 +699,12 @@ Snapshot TakeSnapshot() {
     return snapshot;
   }
   std::vector<Entry> entries = reader.Entries();
-  // Each round writes the first window that came back otherwise as a window of no family, and
-  // tries again; the windows' count bounds the rounds.
-  for (std::size_t round = 0; round <= entries.size(); ++round) {
+  // Each round writes the first window that came back otherwise in fewer of its family's words
+  // (its own children only, then none), and tries again: each window changes twice at most.
+  Shown replayed;
+  for (;;) {
     scenario = reader.Build(entries);
-    const Shown replayed = Replay(scenario);
+    replayed = Replay(scenario);
     const std::optional<std::size_t> first = FirstOtherwise(entries, replayed);
     if (!first || entries[*first].kind == Kind::kFrame || entries[*first].kind == Kind::kGeneric) {
       break;
@@ -721,7 +722,7 @@ Snapshot TakeSnapshot() {
       entry.own_children = static_cast<std::size_t>(-1);
     }
   }
-  const Shown replayed = Replay(scenario);
+  // What still comes back otherwise (the tree of a vector moved keeps its place).
   for (std::size_t i = 0; i < entries.size() || i < replayed.windows.size(); ++i) {
     if (i >= entries.size()) {
       snapshot.unwritten.push_back("a window more comes back: " + Describe(*replayed.windows[i]));
