@@ -220,13 +220,30 @@ void ChatRooms::PostLine(Hwnd room_window) {
   core_.Count(Happening::kLine);
 }
 
+void ChatRooms::CutView(Room& room) {
+  // The oldest lines go at once, down to the limit, so that a line costs the same however
+  // many came before it.
+  const std::string text = core_.host().Text(room.view);
+  std::size_t from = text.size() > view_limit_ ? text.size() - view_limit_ : 0;
+  from = text.rfind("\r\n", from);  // the line that holds the cut point stays whole
+  if (from == std::string::npos) {  // one line longer than the limit: try again a limit later
+    room.view_size = view_limit_;
+    return;
+  }
+  core_.host().SetText(room.view, text.substr(from + 2));
+  room.view_size = text.size() - from - 2;
+}
+
 void ChatRooms::ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text) {
   auto it = rooms_.find(room_window);
   if (it == rooms_.end()) return;
   Room& room = it->second;
   // Lines are added at the end of the view, each after a line end but the first.
-  core_.host().AppendText(room.view, (room.view_has_lines ? "\r\n" : "") + sender + ":\t" + text);
+  const std::string line = (room.view_has_lines ? "\r\n" : "") + sender + ":\t" + text;
+  core_.host().AppendText(room.view, line);
   room.view_has_lines = true;
+  room.view_size += line.size();
+  if (view_limit_ > 0 && room.view_size > 2 * view_limit_) CutView(room);
   core_.records().Add(ChatLineRecord{room.name, sender, text, core_.Now()});
 }
 

@@ -162,6 +162,11 @@ LRESULT ClientCore::Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return host_.DefaultHandler(hwnd, msg, wparam, lparam);
 }
 
+void ClientCore::DestroyUnrecorded(Hwnd hwnd) {
+  own_windows_.erase(hwnd);
+  host_.DestroyWindow(hwnd);
+}
+
 void ClientCore::WhenDestroyed(Hwnd hwnd, std::function<void()> forget) {
   if (hwnd != 0) forgetters_.emplace(hwnd, std::move(forget));
 }

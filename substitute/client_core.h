@@ -120,6 +120,9 @@ class ClientCore {
   // The end of every handler of the client: the window's default behaviour, and on
   // WM_DESTROY the client forgets the window.
   LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  // Destroys a window of the client's own without the record of its closing, for a family
+  // that records the closing in a form of its own (a dialog dismissed, with its text and how).
+  void DestroyUnrecorded(Hwnd hwnd);
   // Runs `forget` when the window is destroyed, so that a family drops what it keeps of it.
   void WhenDestroyed(Hwnd hwnd, std::function<void()> forget);
   // Runs `action` once, `delay` seconds from now, unless the client closes before.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -745,8 +747,10 @@ std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* e
   std::string text;
   bool read = false;
   bool too_large = false;
+  int reason = 0;  // the system's, when it gave one
   try {  // a folder opens, and fails as it is read; a name that is not UTF-8 names no file
     // The name is UTF-8, which Windows takes only in a path of its own wide characters.
+    errno = 0;
     const std::filesystem::path name(std::u8string(path.begin(), path.end()));
     std::ifstream file(name, std::ios::binary);
     std::error_code no_size;
@@ -763,11 +767,16 @@ std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* e
       too_large = text.size() > kMaxScenarioFileBytes;
     }
     read = !file.bad() && (too_large || file.eof());
+    reason = errno;
   } catch (const std::exception&) {
     read = false;
+    reason = errno;
   }
   if (!read) {
-    if (error) *error = ShownFileName(path) + ": cannot be read";
+    if (error) {
+      *error = ShownFileName(path) + ": cannot be read";
+      if (reason != 0) *error += std::string(": ") + std::strerror(reason);
+    }
     return std::nullopt;
   }
   if (too_large) {

@@ -355,9 +355,14 @@ TEST(ScenarioFileTest, LoadingNamesTheFileInFrontOfTheLine) {
   EXPECT_FALSE(LoadScenarioFile(path, &error).has_value());
   EXPECT_EQ(error, path + ":2: ims_on: true or false, not a number");
   std::remove(path.c_str());
-  for (const std::string& unreadable : {path, ::testing::TempDir()}) {
-    EXPECT_FALSE(LoadScenarioFile(unreadable, &error).has_value()) << unreadable;
-    EXPECT_EQ(error, unreadable + ": cannot be read");
+  // What cannot be read says why, in the system's words.
+  const struct {
+    std::string path;
+    const char* reason;
+  } unreadable[] = {{path, "No such file or directory"}, {::testing::TempDir(), "Is a directory"}};
+  for (const auto& u : unreadable) {
+    EXPECT_FALSE(LoadScenarioFile(u.path, &error).has_value()) << u.path;
+    EXPECT_EQ(error, u.path + ": cannot be read: " + u.reason);
   }
 }
 

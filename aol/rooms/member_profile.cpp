@@ -15,7 +15,7 @@ std::string GetMemberProfile(const std::string& screen_name) {
   PickToolbarMenu(10, {VK_UP, VK_UP, VK_RETURN});
 
   Hwnd ask = 0, edit = 0, button = 0;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", "Get a Member's Profile"}, [&] {
         ask = FindWindowExA(area, 0, "AOL Child", "Get a Member's Profile");
         edit = FindWindowExA(ask, 0, "_AOL_Edit", nullptr);
         button = FindWindowExA(ask, 0, "_AOL_Icon", nullptr);
@@ -29,7 +29,7 @@ std::string GetMemberProfile(const std::string& screen_name) {
 
   Hwnd profile = 0, dialog = 0;
   std::string text;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", "Member Profile", "to open (or the client's dialog)"}, [&] {
         profile = FindWindowExA(area, 0, "AOL Child", "Member Profile");
         const Hwnd view = FindWindowExA(profile, 0, "_AOL_View", nullptr);
         text = GetControlText(view);

@@ -55,7 +55,7 @@ void PickToolbarMenu(int icon, const std::vector<WPARAM>& keys) {
   PostMessageA(button, WM_LBUTTONUP, 0, 0);
 
   Hwnd popup = 0;
-  const bool shown = WaitWithoutEvents([&] {
+  const bool shown = WaitWithoutEvents({"#32768", "", "to show (the toolbar icon's menu)"}, [&] {
     popup = FindWindowA("#32768", nullptr);
     return IsWindowVisible(popup) == 1;
   });

@@ -13,10 +13,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "apps/idle/shell_link.h"
+#include "apps/idle/shell_server.h"
+#include "apps/idle/shown_client.h"
 #include "panel/panel_window.h"
 #include "panel/qt/qt_event_source.h"
 #include "panel/qt/qt_icon.h"
@@ -99,12 +104,12 @@ class EndSignals {
 // In the order they are made; they go in the reverse order, the pump last, so that every
 // source and timer leaves the pump it joined.
 struct DesktopApp::Parts {
-  explicit Parts(Clock& clock)
+  Parts(Clock& clock, const Scenario& scenario)
       : scoped_pump(&pump),
         scoped_clock(&clock),
         scoped_system(&system),
         scoped_screen(&screen),
-        world(Scenario::Lobby()),
+        world(scenario),
         panel_window(world.desktop(), panel.form(), panel),
         viewer(world.desktop()) {}
 
@@ -116,23 +121,44 @@ struct DesktopApp::Parts {
   QtEventSource qt_events;
   QtScreen screen;
   ScopedScreen scoped_screen;
-  // The client as a person would find it: signed on, in a room with a few people.
+  // The client as a person would find it (the Lobby: signed on, in a room with a few people),
+  // or as the options describe it.
   SimWorld world;
   QtPanel panel;
   PanelWindow panel_window;
   DesktopViewer viewer;
   // SIGTERM and SIGINT end the program as closing the panel's window does.
   EndSignals end_signals{[this] { panel.UnloadPanel(); }};
+  // The shell's commands on this client, where a socket is given.
+  std::unique_ptr<ShellServer> shell_server;
 };
 
-DesktopApp::DesktopApp(Clock& clock) : parts_(std::make_unique<Parts>(clock)) {
-  parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
+DesktopApp::DesktopApp(Clock& clock) : DesktopApp(clock, Scenario::Lobby()) {}
+
+DesktopApp::DesktopApp(Clock& clock, const std::optional<std::string>& shell_socket)
+    : DesktopApp(clock, Scenario::Lobby(), shell_socket) {}
+
+DesktopApp::DesktopApp(Clock& clock, const Scenario& scenario,
+                       const std::optional<std::string>& shell_socket)
+    : parts_(std::make_unique<Parts>(clock, scenario)) {
+  if (shell_socket) {
+    parts_->shell_server =
+        std::make_unique<ShellServer>(*shell_socket, ShownClientSteps(parts_->world));
+    if (!parts_->shell_server->listening()) {
+      std::cerr << "idle: the shell's commands make clients of their own: "
+                << parts_->shell_server->error() << "\n";
+    }
+  }
+  // A line in the Lobby to start with, where there is one.
+  if (parts_->world.client_running() && parts_->world.client().Room("Lobby") != 0) {
+    parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
+  }
   DesktopViewer& viewer = parts_->viewer;
   const Form2& form = parts_->panel.form();
   viewer.HideWindow(parts_->panel_window.hwnd());
   viewer.setWindowTitle("idle: the client");
   // The client's records as they come, windows that are open for a moment only among them.
-  parts_->world.client().AddObserver(viewer.RecordObserver());
+  if (parts_->world.client_running()) parts_->world.client().AddObserver(viewer.RecordObserver());
   viewer.show();
   viewer.PlaceBesideOnScreen(QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
                                    TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())),
@@ -174,7 +200,10 @@ std::string EnsureRuntimeDir(const std::filesystem::path& base) {
   return dir;
 }
 
-int RunDesktopApp(int argc, char** argv) {
+int RunDesktopApp(int argc, char** argv, const Scenario& scenario) {
+  // Where the shell's commands look for this program, from the environment as they see it: before
+  // the runtime folder below is set for the toolkit alone.
+  const std::string shell_socket = ShellSocketPath();
   // Before the toolkit starts, which warns on standard error where it finds no runtime folder.
   std::error_code no_temp;
   const std::filesystem::path temp = std::filesystem::temp_directory_path(no_temp);
@@ -186,7 +215,7 @@ int RunDesktopApp(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the panel alone ends the program
 
   RealClock clock;
-  return DesktopApp(clock).Run();
+  return DesktopApp(clock, scenario, shell_socket).Run();
 }
 
 }  // namespace idle

@@ -26,6 +26,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/posix/loaded_sound.h"
 #endif
 
 namespace {
@@ -48,12 +50,8 @@ bool HasDisplay() {
 #elif !defined(_WIN32)
 // The panel program beside this one: idle-panel in the folder of the running program.
 std::string PanelProgram() {
-  std::string self(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
-  if (n <= 0) return "idle-panel";
-  self.resize(static_cast<std::size_t>(n));
-  const std::size_t slash = self.rfind('/');
-  return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "idle-panel";
+  const std::string folder = idle::posix::ProgramFolder();
+  return folder.empty() ? "idle-panel" : folder + "/idle-panel";
 }
 
 // Becomes the panel program with the same arguments; returns only when it cannot be started.
@@ -96,7 +94,9 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   return idle::RunWin32App();
 #elif defined(IDLE_PANEL_PROGRAM)
-  return idle::RunDesktopApp(argc, argv);
+  // RunCommandLine has read the options: they hold.
+  std::string error;
+  return idle::RunDesktopApp(argc, argv, idle::PanelScenario(args, &error).value());
 #else
   std::cout.flush();
   return RunPanelProgram(argv);

@@ -417,19 +417,27 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
     std::string err;  // how the line begins
   };
   const Case cases[] = {
-      {"no client", {"--scenario", no_client}, 1, "idle: no client is running"},
+      {"no client",
+       {"--scenario", no_client},
+       3,
+       "idle: snapshot: no client: no window of class \"AOL Frame25\" is open; nothing written"},
       {"a folder that is not there",
        {"-o", "/nonexistent/folder/s.json"},
        1,
-       "idle: cannot write \"/nonexistent/folder/s.json\": No such file or directory\n"},
-      {"onto a folder", {"-o", "/"}, 1, "idle: cannot write \"/\": Is a directory\n"},
+       "idle: snapshot: failed: cannot write \"/nonexistent/folder/s.json\": No such file or "
+       "directory\n"},
+      {"onto a folder",
+       {"-o", "/"},
+       1,
+       "idle: snapshot: failed: cannot write \"/\": Is a directory\n"},
       {"a read-only file",
        {"-o", read_only},
        1,
-       "idle: cannot write \"" + read_only + "\": Permission denied\n"},
+       "idle: snapshot: failed: cannot write \"" + read_only + "\": Permission denied\n"},
       {"a bad scenario file", {"--scenario", bad}, 2, "idle: " + bad + ":1: rooms"},
-      {"an unknown word", {"--pretty"}, 2, "idle: snapshot takes --scenario FILE and -o FILE"},
-      {"no file after -o", {"-o"}, 2, "idle: snapshot: -o needs a FILE"},
+      {"an unknown word", {"--pretty"}, 2, "idle: snapshot does not know \"--pretty\""},
+      {"a word that is no option", {"pretty"}, 2, "idle: snapshot takes --scenario FILE, --own-client and -o"},
+      {"no file after -o", {"-o"}, 2, "idle: snapshot -o needs a value (FILE)"},
   };
   for (const Case& c : cases) {
     const CommandRun r = Snapshot(c.args);
@@ -451,7 +459,7 @@ TEST(SnapshotCommand, AFullDiskKeepsTheFormerFile) {
     run = Snapshot({"-o", path});
   }
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "idle: cannot write \"" + path + "\": File too large\n");
+  EXPECT_EQ(run.err, "idle: snapshot: failed: cannot write \"" + path + "\": File too large\n");
   EXPECT_EQ(posix::testing::ReadBytes(path), "{\"base\": \"Lobby\"}\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),

@@ -166,7 +166,7 @@ class Run {
     if (world_->client_running()) {
       world_->client().AddObserver([this](const ClientEvent& event) {
         std::string line = RecordLine(event);
-        received_.push_back(line.substr(line.find('\t') + 1));  // the time aside
+        received_.push_back(line.substr(line.find(' ') + 1));  // the time aside
       });
     }
   }

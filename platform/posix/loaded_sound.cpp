@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kModuleFile = "libidle_sdl_sound.so";
 
+}  // namespace
+
 std::string ProgramFolder() {
   std::string self(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
@@ -22,6 +24,8 @@ std::string ProgramFolder() {
   const std::size_t slash = self.rfind('/');
   return slash == std::string::npos ? "" : self.substr(0, slash);
 }
+
+namespace {
 
 using Entry = SoundDevice* (*)();
 

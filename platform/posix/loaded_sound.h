@@ -35,6 +35,10 @@ class LoadedSound final : public SoundDevice {
   std::unique_ptr<SoundDevice> device_;
 };
 
+// The folder of the running program (/proc/self/exe), without its last slash; "" when it
+// cannot be read.
+std::string ProgramFolder();
+
 // Where the module is looked for, in order: beside the program's library folder of an
 // installed copy (../lib/idle/ from the program), then where the build made it.
 std::vector<std::string> SoundModulePaths();
