@@ -76,8 +76,8 @@ class SessionTest : public ::testing::Test {
   const std::string no_client_ = folder_.Make("none.json", R"({"client_running": false})");
   // SunnyDay leaves the Lobby while the client's memory is read: what it holds then is not what
   // the list showed, which no scenario file can say.
-  const std::string leaving_ = folder_.Make(
-      "leaving.json", R"({"base": "Lobby", "room_changes": [{"room": "Lobby",
+  const std::string leaving_ =
+      folder_.Make("leaving.json", R"({"base": "Lobby", "room_changes": [{"room": "Lobby",
                           "person": "SunnyDay", "after_reads": 2}]})");
 };
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "aol/rooms/menus.h"
 #include "aol/rooms/room_entry.h"
 #include "apps/idle/client_session.h"
+#include "apps/idle/command_line.h"
 #include "apps/idle/snapshot_command.h"
 #include "platform/posix/test_support.h"
 #include "substitute/scenario_file.h"
@@ -303,6 +306,75 @@ TEST(SnapshotRoundTrip, ReadBackShowsTheSameTreeAndSnapshotsTheSameFile) {
   }
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct CommandRan {
+  std::optional<int> status;
+  std::string out, err;
+};
+
+CommandRan Command(std::vector<std::string> args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const auto status = RunCommandLine(
+      args, [] { return false; }, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// `idle tree`'s lines without handles and process ids.
+std::string WithoutHandles(const std::string& tree) {
+  return std::regex_replace(std::regex_replace(tree, std::regex("0x[0-9A-F]{8} "), ""),
+                            std::regex(" pid [0-9]+"), "");
+}
+
+// From the shell: a session makes the state and takes its snapshot and its tree; `idle tree` of
+// the file shows that tree, and `idle snapshot` of the file writes the file again.
+TEST(SnapshotRoundTrip, ASessionsSnapshotReadBackByTheCommandsShowsTheSessionsTree) {
+  const std::string folder = testing::TempDir();
+  const struct {
+    const char* name;
+    const char* scenario;
+    const char* steps;
+  } cases[] = {
+      {"a mail opened", R"({"base": "Lobby", "mail": {"mailbox_open": true}})",
+       "OpenMailPage1 1\nwait 1\n"},
+      {"an instant message received and answered",
+       R"({"base": "Lobby", "events": [{"at": 1, "im": {"sender": "SunnyDay", "text": "hi"}}]})",
+       "wait 2\nImRespond 'hello there'\nwait 1\n"},
+      {"a dialog open", R"({"base": "Lobby", "room_directory": [{"name": "Attic", "full": true}]})",
+       "EnterRoom61 Attic\nwait 1\n"},
+      {"the signed-on window closed", R"({"base": "Lobby", "welcome_window": false})",
+       "ChatSend 'still here'\n"},
+      {"rooms of one name",
+       R"({"base": "Lobby", "rooms": [{"name": "Den", "people": ["Ann"]},
+                                     {"name": "Den", "people": ["Bob"]}]})",
+       "ChatSend hi\n"},
+      {"look-alikes and windows of no word",
+       R"({"base": "Lobby", "windows": [{"class": "AOL Child", "caption": "Lobby", "children": [
+            {"class": "RICHCNTL"}, {"class": "_AOL_Listbox", "items": ["Nobody"]},
+            {"class": "_AOL_Icon"}, {"class": "_AOL_Static", "caption": "People Here"}]}]})",
+       "RunMenuByText P&references\nwait 1\nWriteMail Nobody Hi '?'\nwait 2\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string state = folder + "snapshot_state_" + std::to_string(n) + ".json";
+    const std::string file = folder + "snapshot_file_" + std::to_string(n++) + ".json";
+    std::ofstream(state, std::ios::binary) << c.scenario;
+    const CommandRan session = Command({"session", "--scenario", state},
+                                       std::string(c.steps) + "snapshot " + file + "\ntree\n");
+    EXPECT_EQ(session.status, 0) << c.name << ": " << session.err;
+    const CommandRan tree = Command({"tree", "--scenario", file});
+    EXPECT_EQ(tree.status, 0) << c.name << ": " << tree.err;
+    EXPECT_EQ(WithoutHandles(tree.out), WithoutHandles(session.out)) << c.name;
+    const CommandRan again = Command({"snapshot", "--scenario", file});
+    EXPECT_EQ(again.status, 0) << c.name << ": " << again.err;
+    EXPECT_EQ(again.out, FileText(file)) << c.name;
+  }
+}
+
 // Without the signed-on window the user's own entry was once written as a person, the name
 // fell back to Guest and each round added one more; rooms of one name came back as one with
 // everybody; a process that does not open lost the people.
@@ -368,11 +440,6 @@ TEST(SnapshotCommand, WhatTheFileCannotSayIsALineEachAndTheOutcomePartial) {
   EXPECT_EQ(written->rooms[0].people, Scenario::Lobby().rooms[0].people) << "as the list shows";
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 struct CommandRun {
   int status;
   std::string out, err;
@@ -436,7 +503,10 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
        "idle: snapshot: failed: cannot write \"" + read_only + "\": Permission denied\n"},
       {"a bad scenario file", {"--scenario", bad}, 2, "idle: " + bad + ":1: rooms"},
       {"an unknown word", {"--pretty"}, 2, "idle: snapshot does not know \"--pretty\""},
-      {"a word that is no option", {"pretty"}, 2, "idle: snapshot takes --scenario FILE, --own-client and -o"},
+      {"a word that is no option",
+       {"pretty"},
+       2,
+       "idle: snapshot takes --scenario FILE, --own-client and -o"},
       {"no file after -o", {"-o"}, 2, "idle: snapshot -o needs a value (FILE)"},
   };
   for (const Case& c : cases) {
