@@ -141,8 +141,8 @@ struct Scenario {
   std::vector<RoomSetup> rooms = {};  // open rooms, topmost first, above the signed-on window
   std::vector<Member> members = {};   // the members the client knows, online or not
   bool ims_on = true;
-  // Windows open at the start (signed on only), each list topmost first: received instant
-  // messages, whose senders become members online and taking messages unless known, and the
+  // Windows open at the start, each list topmost first: received instant messages (signed on
+  // only), whose senders become members online and taking messages unless known, and the
   // client's dialogs.
   std::vector<ImWindowSetup> ims = {};
   std::vector<DialogSetup> dialogs = {};
@@ -161,7 +161,7 @@ struct Scenario {
   std::string parental_controls_heading = "";
   std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
   std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
-  VersionLayout layout = {};                 // the client's own
+  VersionLayout layout = {};                // the client's own
   std::vector<WindowSetup> windows = {};    // of no family, open at the start
   // The windows of the start (StartWindowNames) in z-order, topmost first, each group of
   // siblings on its own (the MDI area's, the top-level ones); those not named stay below the
@@ -178,9 +178,10 @@ struct Scenario {
   bool operator==(const Scenario&) const = default;
 };
 
-// Starts the client of `scenario` on `host`, its rooms open and its members, rooms, mail,
-// profiles and settings known, and its own faults (delays, windows that never open, refused
-// removals, quitting) in force. Whether the scenario has a client running at all, the people who
+// Starts the client of `scenario` on `host`, its rooms and the other windows of the start open
+// in their z-order, its members, rooms, mail, profiles and settings known, its events to come,
+// and its own faults (delays, windows that never open, refused removals, quitting, check boxes
+// that let clicks go by) in force. Whether the scenario has a client running at all, the people who
 // come and go as its memory is read, a process that cannot be opened, and the faults of the
 // system (hangs, lost posted messages) are the desktop's, and so the caller's, to look at.
 std::unique_ptr<SubstituteClient> StartScenario(Host& host, const Scenario& scenario);
