@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -1170,6 +1172,60 @@ TEST_F(CallBesideTheClientTest, ASessionCarriesTheClientsStateFromStepToStep) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].room, "Garden") << "the room the session entered";
   EXPECT_EQ(lines[0].text, "in the garden");
+}
+
+// The lines of `idle tree` without their handles and process ids, which differ between a
+// client on the real desktop and one on the simulated desktop.
+std::string WithoutHandles(const std::string& tree) {
+  return std::regex_replace(std::regex_replace(tree, std::regex("0x[0-9A-F]{8} "), ""),
+                            std::regex(" pid [0-9]+"), "");
+}
+
+// idle.exe snapshot of substitute.exe, a client on the real desktop with many windows open,
+// writes a file whose substitute client on the simulated desktop (the one the Linux build
+// starts of it) shows the same tree.
+TEST(SnapshotBesideTheClientTest, TheFileReadBackShowsTheClientsTree) {
+  idle::SetWaitLimit(10);
+  const std::string state = ::testing::TempDir() + "idle_snapshot_state.json";
+  const std::string written = ::testing::TempDir() + "idle_snapshot_written.json";
+  {
+    std::ofstream out(state, std::ios::binary);
+    out << R"({"base": "Lobby",
+      "keyword_text": "aol://2719:2-2-Den",
+      "rooms": [{"name": "Café", "people": ["Ann", "Bob"], "lines": [
+        {"sender": "Ann", "text": "hi"}], "input": "half a li"}],
+      "ims": [{"sender": "SunnyDay", "messages": [{"text": "Still there?"}], "reply": "yes"}],
+      "dialogs": [{"text": "Stay signed on?", "buttons": ["&Yes", "&No"]}],
+      "mail": {"mailbox_open": true, "write_mail": [{"to": "Ann", "subject": "Hi"}],
+               "error_reports": [{"refused": [{"name": "Zed", "reason": "Gone"}]}]},
+      "windows": [{"class": "AOL Child", "caption": "Look-alike", "children": [
+        {"class": "_AOL_Listbox", "items": ["one", "two"]}, {"class": "_AOL_Icon"}]}]})";
+  }
+  idle::SubstituteProcess substitute;
+  ASSERT_TRUE(substitute.Start(state, "Zo\u00EB", SubstituteExe()))
+      << "substitute.exe shows no frame";
+  const Output seen = RunRedirected(L"tree", "");
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.status, 0u) << seen.err;
+  const std::wstring path(written.begin(), written.end());
+  const Output snapshot = RunRedirected(L"snapshot -o \"" + path + L"\"", "");
+  ASSERT_TRUE(snapshot.ran);
+  EXPECT_EQ(snapshot.status, 0u) << snapshot.err;
+  const Output back = RunRedirected(L"tree --scenario \"" + path + L"\"", "");
+  ASSERT_TRUE(back.ran);
+  EXPECT_EQ(back.status, 0u) << back.err;
+  EXPECT_NE(seen.out.find("Look-alike"), std::string::npos) << seen.out;
+  EXPECT_EQ(WithoutHandles(back.out), WithoutHandles(seen.out));
+  // The client's own windows in their families' words, as a file of one's own would give them.
+  std::ifstream file(written, std::ios::binary);
+  const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"keyword_text\"", "\"rooms\"", "\"input\"", "\"dialogs\"",
+                          "\"mailbox_open\"", "\"write_mail\"", "\"error_reports\""}) {
+    EXPECT_NE(json.find(key), std::string::npos) << key << "\n" << json;
+  }
+  file.close();
+  std::remove(state.c_str());
+  std::remove(written.c_str());
 }
 
 }  // namespace

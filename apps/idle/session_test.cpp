@@ -74,6 +74,11 @@ class SessionTest : public ::testing::Test {
   const std::string slow_ =
       folder_.Make("slow.json", R"({"base": "Lobby", "faults": {"window_delay": 5}})");
   const std::string no_client_ = folder_.Make("none.json", R"({"client_running": false})");
+  // SunnyDay leaves the Lobby while the client's memory is read: what it holds then is not what
+  // the list showed, which no scenario file can say.
+  const std::string leaving_ =
+      folder_.Make("leaving.json", R"({"base": "Lobby", "room_changes": [{"room": "Lobby",
+                          "person": "SunnyDay", "after_reads": 2}]})");
 };
 
 TEST(ShellWords, CutsALineAsAPosixShellCutsItsWords) {
@@ -323,12 +328,17 @@ TEST_F(SessionTest, EachOutcomeHasItsStatusAndASessionTheGravestOfItsSteps) {
        "MirrorText (hi]\ntree --all\n",
        0,
        {}},
-      {"partial",
+      {"a window of no word is written: done",
        {},
        "RunMenuByText \"get a member\"\nsnapshot\n",
+       0,
+       {}},
+      {"partial",
+       {"--scenario", leaving_},
+       "snapshot\n",
        4,
-       {"idle: line 2: snapshot: partial: no word for 1 window, left out: \"AOL Child\" \"Get a "
-        "Member's Profile\""}},
+       {"idle: line 1: snapshot: partial: rooms[0] \"Lobby\": entry 1 reads \"Moonbeam\" out of "
+        "the client's memory where its list shows \"TechGuy42\"; rooms[0] \"Lobby\": entry 2"}},
       {"failed",
        {},
        "snapshot " + missing + "\n",
@@ -338,10 +348,10 @@ TEST_F(SessionTest, EachOutcomeHasItsStatusAndASessionTheGravestOfItsSteps) {
       {"error", {}, "Frob\n", 2, {"idle: line 1: no operation"}},
       {"record where the client keeps one is done", {}, "record\n", 0, {}},
       {"ran out over partial",
-       {"--wait-limit", "1"},
-       "RunMenuByText \"get a member\"\nsnapshot\nWaitForRoom Nowhere\n",
+       {"--wait-limit", "1", "--scenario", leaving_},
+       "snapshot\nWaitForRoom Nowhere\n",
        3,
-       {"idle: line 2: snapshot: partial", "idle: line 3: WaitForRoom: ran out"}},
+       {"idle: line 1: snapshot: partial", "idle: line 2: WaitForRoom: ran out"}},
       {"failed over ran out and no client",
        {"--wait-limit=1"},
        "WaitForRoom Nowhere\nsnapshot " + missing + "\n",

@@ -52,33 +52,25 @@ bool WriteOutputFile(const std::string& path, const std::string& json, std::stri
   return false;
 }
 
-// How many of the windows left out the line names before it counts the rest.
-constexpr std::size_t kNamedLeftOut = 4;
-
-StepOutcome LeftOutOutcome(const std::vector<std::string>& left_out) {
-  std::string message = "no word for " + std::to_string(left_out.size()) +
-                        (left_out.size() == 1 ? " window" : " windows") + ", left out: ";
-  for (std::size_t i = 0; i < left_out.size() && i < kNamedLeftOut; ++i) {
-    if (i > 0) message += ", ";
-    message += left_out[i];
-  }
-  if (left_out.size() > kNamedLeftOut) {
-    message += " and " + std::to_string(left_out.size() - kNamedLeftOut) + " more";
-  }
+// What the file could not say, on one line: each thing, parted by "; ".
+StepOutcome PartialOutcome(const std::vector<std::string>& unwritten) {
+  std::string message;
+  for (const std::string& line : unwritten) message += (message.empty() ? "" : "; ") + line;
   return {Outcome::kPartial, message};
 }
 
 }  // namespace
 
-StepOutcome SnapshotStep(const std::optional<std::string>& path, std::string* json) {
+StepOutcome SnapshotStep(const std::optional<std::string>& path, std::string* json,
+                         std::vector<std::string>* unwritten) {
   if (ClientProcessId() == 0) {
     StepOutcome none = NoClientOutcome();
     none.message += "; nothing written";
     return none;
   }
-  std::string text = ScenarioToJson(SnapshotScenario());
+  Snapshot snapshot = TakeSnapshot();
+  std::string text = ScenarioToJson(snapshot.scenario);
   if (text.empty() || text.back() != '\n') text += '\n';
-  const std::vector<std::string> left_out = SnapshotLeftOut();
   if (path) {
     std::string reason;
     if (!WriteOutputFile(*path, text, &reason)) {
@@ -87,8 +79,10 @@ StepOutcome SnapshotStep(const std::optional<std::string>& path, std::string* js
   } else {
     *json = std::move(text);
   }
-  if (!left_out.empty()) return LeftOutOutcome(left_out);
-  return {};
+  if (snapshot.unwritten.empty()) return {};
+  const StepOutcome partial = PartialOutcome(snapshot.unwritten);
+  if (unwritten != nullptr) *unwritten = std::move(snapshot.unwritten);
+  return partial;
 }
 
 std::string_view SnapshotUsage() {
@@ -96,8 +90,8 @@ std::string_view SnapshotUsage() {
          "  What the library reads of the client's state, as a scenario file, on standard\n"
          "  output or into FILE (-o, --output). --scenario FILE: the substitute client of a\n"
          "  scenario file (default: the Lobby; on Windows, the client that runs; on Linux, while\n"
-         "  the panel program runs, the client it shows, unless --own-client). Windows that\n"
-         "  a scenario has no word for are left out and named: the outcome partial.\n";
+         "  the panel program runs, the client it shows, unless --own-client). Every window is\n"
+         "  written; what a scenario file cannot say is named, a line each: the outcome partial.\n";
 }
 
 int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -113,8 +107,8 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
     return WriteOutput(out, err, std::string(SnapshotUsage()) + "\n" + std::string(OutcomeUsage()));
   }
   if (!options->operands.empty()) {
-    err << "idle: snapshot takes --scenario FILE, --own-client and -o FILE, not " << Quoted(options->operands[0])
-        << "\n";
+    err << "idle: snapshot takes --scenario FILE, --own-client and -o FILE, not "
+        << Quoted(options->operands[0]) << "\n";
     return 2;
   }
   std::optional<std::string> output_path = options->Value("-o");
@@ -149,8 +143,11 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
 #endif
   return RunAgainstClient(scenario, [&] {
     std::string json;
-    const StepOutcome outcome = SnapshotStep(output_path, &json);
-    if (outcome.outcome != Outcome::kDone) {
+    std::vector<std::string> unwritten;
+    const StepOutcome outcome = SnapshotStep(output_path, &json, &unwritten);
+    if (outcome.outcome == Outcome::kPartial) {
+      for (const std::string& line : unwritten) err << "idle: snapshot: partial: " << line << "\n";
+    } else if (outcome.outcome != Outcome::kDone) {
       err << "idle: snapshot: " << OutcomeName(outcome.outcome) << ": " << outcome.message << "\n";
     }
     if (!output_path && !json.empty() && WriteOutput(out, err, json) != 0) return 1;
