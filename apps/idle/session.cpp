@@ -84,10 +84,16 @@ Session::Session(CallClient& client, bool json, std::ostream& out, std::ostream&
 
 bool Session::output_ok() const { return static_cast<bool>(out_); }
 
-std::optional<Outcome> Session::RunLine(std::size_t number, std::string_view line) {
+bool LineHoldsStep(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos || line[first] == '#') return std::nullopt;
+  return first != std::string_view::npos && line[first] != '#';
+}
+
+std::optional<Outcome> Session::RunLine(std::size_t number, std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!LineHoldsStep(line)) return std::nullopt;
+  const std::size_t first = line.find_first_not_of(" \t");
   std::string error;
   const auto words =
       line[first] == '[' ? JsonWords(line.substr(first), &error) : SplitShellWords(line, &error);

@@ -20,6 +20,7 @@
 
 #include "apps/idle/call_command.h"
 #include "apps/idle/desktop_app.h"
+#include "apps/idle/session_command.h"
 #include "apps/idle/shell_server.h"
 #include "apps/idle/shell_words.h"
 #include "panel/qt/qt_event_source.h"
@@ -187,6 +188,117 @@ TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
   EXPECT_TRUE(seen) << "the line is in the shown client's room";
 }
 
+// A session against the shown client is one client from step to step: what the first step did
+// the later ones see, and the session prints them as it prints its own client's steps.
+TEST(ShownClientTest, ASessionReachesTheRunningPanelProgramsClient) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string steps;
+    std::string sent;  // what the room then holds
+    std::function<void(const std::string& out)> check;
+  } kCases[] = {
+      {"plain: the tree shows the line the first step sent",
+       {},
+       "ChatSend \"from the session\"\n# the room now\ntree\n",
+       "from the session",
+       [](const std::string& out) {
+         EXPECT_NE(out.find("from the session"), std::string::npos) << out;
+         EXPECT_NE(out.find("\"AOL Frame25\""), std::string::npos) << out;
+       }},
+      {"json: one object a step, numbered by its line, the record holding the first step",
+       {"--json"},
+       "ChatSend 'to the record'\n\nrecord\nGetUserScreenName\n",
+       "to the record",
+       [](const std::string& out) {
+         std::vector<nlohmann::json> objects;
+         std::istringstream lines(out);
+         for (std::string line; std::getline(lines, line);)
+           objects.push_back(nlohmann::json::parse(line));
+         ASSERT_EQ(objects.size(), 3u) << out;
+         EXPECT_EQ(objects[0]["line"], 1);
+         EXPECT_EQ(objects[0]["operation"], "ChatSend");
+         EXPECT_EQ(objects[1]["line"], 3);
+         EXPECT_EQ(objects[1]["operation"], "record");
+         EXPECT_NE(objects[1]["result"].dump().find("to the record"), std::string::npos) << out;
+         EXPECT_EQ(objects[2]["line"], 4);
+         EXPECT_EQ(objects[2]["result"], "Guest");
+         for (const auto& object : objects) EXPECT_EQ(object["outcome"], "done") << object;
+       }},
+  };
+  App();
+  for (const auto& c : kCases) {
+    const posix::testing::TempFolder base;
+    const std::string socket = base / "idle/socket";
+    const SocketVariable variable(socket);
+    RealClock clock;
+    DesktopApp app(clock, socket);
+    std::atomic<bool> done = false;
+    std::istringstream in(c.steps);
+    std::ostringstream out, err;
+    int status = -1;
+    std::thread shell([&] {
+      status = SessionCommand(c.args, in, out, err);
+      done = true;
+      WakeEventPump();
+    });
+    PumpUntilSet(done);
+    shell.join();
+    EXPECT_EQ(status, 0) << c.name << ": " << err.str();
+    EXPECT_EQ(err.str(), "") << c.name;
+    c.check(out.str());
+    // The panel's own client did it: its room holds the line.
+    std::string room;
+    for (const ChatLineRecord& line : app.world().client().LinesOf("Lobby")) room += line.text;
+    EXPECT_NE(room.find(c.sent), std::string::npos) << c.name << ": " << room;
+  }
+}
+
+// When the panel program ends during a session, the session says so and ends with status 1;
+// the steps after it are not run anywhere.
+TEST(ShownClientTest, ASessionWhoseProgramEndsSaysSo) {
+  App();
+  const posix::testing::TempFolder base;
+  const std::string socket = base / "idle/socket";
+  const SocketVariable variable(socket);
+  std::ostringstream out, err;
+  int status = -1;
+  std::vector<std::string> run;
+  {
+    RealClock clock;
+    ScopedClock scoped_clock(&clock);
+    EventPump pump;
+    ScopedPump scoped_pump(&pump);
+    QtEventSource qt_events;
+    std::optional<ShellServer> server;
+    server.emplace(socket, [&](std::size_t, std::string_view line,
+                               const std::function<void(const std::string&)>&) {
+      run.push_back(std::string(line));
+      EndProgram();  // the program ends after this step: no other is served
+      return LinkedStep{
+          .status = 0, .out = "one\n", .err = "", .outcome = "done", .wait_limit = {}};
+    });
+    ASSERT_TRUE(server->listening()) << server->error();
+    std::atomic<bool> done = false;
+    std::istringstream in("GetUserScreenName\nGetUserScreenName\nGetUserScreenName\n");
+    std::thread shell([&] {
+      status = SessionCommand({}, in, out, err);
+      done = true;
+    });
+    while (!ProgramEnding()) {
+      DoEvents();
+      WaitUntil(ProgramClock().Now() + 0.05);
+    }
+    // The server goes with the program; the shell hears the link's end.
+    server.reset();
+    shell.join();
+  }
+  EXPECT_EQ(run.size(), 1u);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.str(), "one\n");
+  EXPECT_EQ(err.str(), "idle: line 2: the panel program ended before the step did\n");
+}
+
 // Two shells at once: each step runs whole before the next begins, whoever sent it, and each
 // shell gets its own steps' objects, numbered by its own lines.
 TEST(ShellServerTest, TwoShellsAtOnceGetWholeStepsOneAtATime) {
@@ -208,7 +320,11 @@ TEST(ShellServerTest, TwoShellsAtOnceGetWholeStepsOneAtATime) {
     DoEvents();
     put_object(nlohmann::json{{"line", number}, {"part", 2}}.dump());
     log.push_back("end " + std::string(line));
-    return LinkedStep{.status = 0, .out = std::string(line) + "\n", .err = ""};
+    return LinkedStep{.status = 0,
+                      .out = std::string(line) + "\n",
+                      .err = "",
+                      .outcome = "done",
+                      .wait_limit = {}};
   });
   ASSERT_TRUE(server.listening()) << server.error();
   constexpr int kSteps = 5;
@@ -298,11 +414,11 @@ TEST(ShellServerTest, AStrangersConnectionIsRefused) {
   ScopedClock scoped_clock(&clock);
   QtEventSource qt_events;
   int steps_run = 0;
-  ShellServer server(
-      socket, [&](std::size_t, std::string_view, const std::function<void(const std::string&)>&) {
-        ++steps_run;
-        return LinkedStep{.status = 0, .out = "ran\n", .err = ""};
-      });
+  ShellServer server(socket, [&](std::size_t, std::string_view,
+                                 const std::function<void(const std::string&)>&) {
+    ++steps_run;
+    return LinkedStep{.status = 0, .out = "ran\n", .err = "", .outcome = "done", .wait_limit = {}};
+  });
   ASSERT_TRUE(server.listening()) << server.error();
   chmod(base.path().c_str(), 0711);
   chmod(folder.c_str(), 0711);
