@@ -166,11 +166,12 @@ TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
   RealClock clock;
   DesktopApp app(clock, socket);
   std::atomic<bool> done = false;
-  std::ostringstream send_out, send_err, name_out, name_err, tree_out;
-  int send_status = -1, name_status = -1;
+  std::ostringstream send_out, send_err, name_out, name_err, show_out, show_err;
+  int send_status = -1, name_status = -1, show_status = -1;
   std::thread shell([&] {
     send_status = CallCommand({"ChatSend", "from the shell"}, send_out, send_err);
     name_status = CallCommand({"GetUserScreenName"}, name_out, name_err);
+    show_status = CallCommand({"--show", "ChatSend", "shown"}, show_out, show_err);
     done = true;
     WakeEventPump();
   });
@@ -180,6 +181,10 @@ TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
   EXPECT_EQ(send_out.str(), "");
   EXPECT_EQ(name_status, 0) << name_err.str();
   EXPECT_EQ(name_out.str(), "Guest\n");
+  // The record of that call alone: its own line, not the first call's.
+  EXPECT_EQ(show_status, 0) << show_err.str();
+  EXPECT_NE(show_out.str().find("text=\"shown\""), std::string::npos) << show_out.str();
+  EXPECT_EQ(show_out.str().find("from the shell"), std::string::npos) << show_out.str();
   bool seen = false;
   for (const ChatLineRecord& line : app.world().client().LinesOf("Lobby")) {
     if (line.sender == "Guest" && line.text.find("from the shell") != std::string::npos)
