@@ -5,6 +5,7 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
@@ -37,8 +38,16 @@ Outcome RunLinkedSession(ShellLink& link, std::istream& steps, bool json, double
     const std::optional<LinkedStep> step = link.RunStep(
         StepRequest{
             .step = line, .line = *number, .json = json, .record = false, .wait_limit = wait_limit},
-        [&](const std::string& object) { out << object << '\n'
-                                             << std::flush; }, &error);
+        [&](const std::string& object) {
+          if (json) {
+            out << object << '\n';
+          } else {
+            const nlohmann::json parsed = nlohmann::json::parse(object, nullptr, false);
+            if (parsed.is_object()) out << parsed.value("out", "");
+          }
+          out << std::flush;
+        },
+        &error);
     if (!step) {
       err << "idle: line " << *number << ": " << error << "\n";
       return Graver(gravest, Outcome::kFailed);

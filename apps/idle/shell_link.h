@@ -8,7 +8,8 @@
 // program sends the step's JSON objects, one a line, and then the step's end, an object of its
 // own: {"end": true, "status": N, "out": TEXT, "err": TEXT, "outcome": NAME, "wait_limit": S}
 // with the exit status and outcome of the step, what the command prints on standard output and
-// on standard error, and the bound on the waits after it. A link closed before a step's end
+// on standard error, and the bound on the waits after it. A session's line in plain form sends
+// its output as it comes instead, as objects {"out": TEXT}. A link closed before a step's end
 // means the panel program has ended.
 
 #include <sys/types.h>

@@ -156,6 +156,43 @@ TEST(ShellLinkTest, WordsGoOverAsAShellCutsThemBack) {
   EXPECT_EQ(SplitShellWords(ShellWords(words), &error), words) << ShellWords(words);
 }
 
+// A request goes over as one line and comes back as it was sent; a line of words is a command's
+// step; an object that is not a request is refused, not taken for words.
+TEST(ShellLinkTest, AStepRequestGoesOverWhole) {
+  const StepRequest requests[] = {
+      {.step = "'ChatSend' 'hi'", .line = {}, .json = false, .record = false, .wait_limit = {}},
+      {.step = "tree --all # \"x\"\n",
+       .line = 7,
+       .json = true,
+       .record = false,
+       .wait_limit = 0.25},
+      {.step = "'GetUserScreenName'", .line = {}, .json = false, .record = true, .wait_limit = 0},
+  };
+  for (const StepRequest& request : requests) {
+    const std::string line = StepRequestLine(request);
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    std::string error;
+    const auto back = ReadStepRequest(line, &error);
+    ASSERT_TRUE(back) << line << ": " << error;
+    EXPECT_EQ(back->step, request.step) << line;
+    EXPECT_EQ(back->line, request.line) << line;
+    EXPECT_EQ(back->json, request.json) << line;
+    EXPECT_EQ(back->record, request.record) << line;
+    EXPECT_EQ(back->wait_limit, request.wait_limit) << line;
+  }
+  std::string error;
+  const auto words = ReadStepRequest("'tree' '--all'", &error);
+  ASSERT_TRUE(words);
+  EXPECT_EQ(words->step, "'tree' '--all'");
+  EXPECT_FALSE(words->line);
+  for (const char* bad :
+       {"{", "{}", R"({"step": 3})", R"({"step": "x", "line": -1})",
+        R"({"step": "x", "json": "yes"})", R"({"step": "x", "wait_limit": -2})"}) {
+    EXPECT_FALSE(ReadStepRequest(bad, &error)) << bad;
+    EXPECT_NE(error.find("\"step\""), std::string::npos) << bad << ": " << error;
+  }
+}
+
 // What a step of the shell does on the shown client shows there: the room's view holds the
 // line, and the shell prints the result as a call of its own would.
 TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
@@ -200,8 +237,9 @@ TEST(ShownClientTest, ASessionReachesTheRunningPanelProgramsClient) {
     const char* name;
     std::vector<std::string> args;
     std::string steps;
-    std::string sent;  // what the room then holds
+    std::string sent;  // what the room of the shown client then holds, or not (own)
     std::function<void(const std::string& out)> check;
+    bool shown = true;
   } kCases[] = {
       {"plain: the tree shows the line the first step sent",
        {},
@@ -230,6 +268,12 @@ TEST(ShownClientTest, ASessionReachesTheRunningPanelProgramsClient) {
          EXPECT_EQ(objects[2]["result"], "Guest");
          for (const auto& object : objects) EXPECT_EQ(object["outcome"], "done") << object;
        }},
+      {"--own-client: a client of the command's own, which the room on the screen never sees",
+       {"--own-client"},
+       "ChatSend 'not shown'\ntree\n",
+       "not shown",
+       [](const std::string& out) { EXPECT_NE(out.find("not shown"), std::string::npos) << out; },
+       false},
   };
   App();
   for (const auto& c : kCases) {
@@ -255,7 +299,7 @@ TEST(ShownClientTest, ASessionReachesTheRunningPanelProgramsClient) {
     // The panel's own client did it: its room holds the line.
     std::string room;
     for (const ChatLineRecord& line : app.world().client().LinesOf("Lobby")) room += line.text;
-    EXPECT_NE(room.find(c.sent), std::string::npos) << c.name << ": " << room;
+    EXPECT_EQ(room.find(c.sent) != std::string::npos, c.shown) << c.name << ": " << room;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -94,9 +95,15 @@ class FlushingBuffer : public std::streambuf {
 
 LinkedStep RunRequest(CallClient& client, const StepRequest& request,
                       const std::function<void(const std::string&)>& put_object) {
-  // JSON objects go out one a line as they come; plain output goes out with the step's end.
+  // JSON objects go out one a line as they come; a session's plain output as it comes too, as
+  // {"out": TEXT}; a command's plain output with the step's end.
   std::string plain;
   FlushingBuffer buffer([&](std::string text) {
+    if (!request.json && request.line) {
+      put_object(nlohmann::json{{"out", text}}.dump(-1, ' ', false,
+                                                    nlohmann::json::error_handler_t::replace));
+      return;
+    }
     if (!request.json) {
       plain += text;
       return;
