@@ -23,6 +23,7 @@
 #include "apps/idle/session_command.h"
 #include "apps/idle/shell_server.h"
 #include "apps/idle/shell_words.h"
+#include "apps/idle/snapshot_command.h"
 #include "panel/qt/qt_event_source.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -228,6 +229,38 @@ TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
       seen = true;
   }
   EXPECT_TRUE(seen) << "the line is in the shown client's room";
+}
+
+// idle snapshot on the shown client writes what it read where the command was given, a partial
+// snapshot too (a window open that a scenario has no word for), with its status.
+TEST(ShownClientTest, ASnapshotOfTheShownClientIsWrittenHereEvenWhenPartial) {
+  App();
+  const posix::testing::TempFolder base;
+  const std::string socket = base / "idle/socket";
+  const SocketVariable variable(socket);
+  RealClock clock;
+  DesktopApp app(clock, socket);
+  std::atomic<bool> done = false;
+  std::ostringstream whole_out, whole_err, im_out, im_err, part_out, part_err;
+  int whole_status = -1, im_status = -1, part_status = -1;
+  const std::string file = base / "partial.json";
+  std::thread shell([&] {
+    whole_status = RunSnapshot({}, whole_out, whole_err);
+    im_status = CallCommand({"RunMenuByText", "get a member"}, im_out, im_err);
+    part_status = RunSnapshot({"-o", file}, part_out, part_err);
+    done = true;
+    WakeEventPump();
+  });
+  PumpUntilSet(done);
+  shell.join();
+  EXPECT_EQ(whole_status, 0) << whole_err.str();
+  EXPECT_TRUE(nlohmann::json::parse(whole_out.str(), nullptr, false).is_object())
+      << whole_out.str();
+  EXPECT_EQ(im_status, 0) << im_err.str();
+  EXPECT_EQ(part_status, 4) << part_err.str();
+  EXPECT_NE(part_err.str().find("idle: snapshot: partial: "), std::string::npos) << part_err.str();
+  EXPECT_EQ(part_out.str(), "");
+  EXPECT_TRUE(nlohmann::json::parse(posix::testing::ReadBytes(file), nullptr, false).is_object());
 }
 
 // A session against the shown client is one client from step to step: what the first step did
