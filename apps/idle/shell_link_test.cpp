@@ -24,11 +24,13 @@
 #include "apps/idle/shell_server.h"
 #include "apps/idle/shell_words.h"
 #include "apps/idle/snapshot_command.h"
+#include "apps/idle/tree_command.h"
 #include "panel/qt/qt_event_source.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/posix/test_support.h"
 #include "substitute/scenario.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
@@ -229,6 +231,53 @@ TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
       seen = true;
   }
   EXPECT_TRUE(seen) << "the line is in the shown client's room";
+}
+
+// Where the panel program shows no client, the commands say so as they do on a client of their
+// own: the same line, the same status.
+TEST(ShownClientTest, WithoutAClientTheCommandsSayAsTheyDoOnTheirOwn) {
+  App();
+  std::string error;
+  const std::optional<Scenario> none = ScenarioFromJson(R"({"client_running": false})", &error);
+  ASSERT_TRUE(none) << error;
+  using Words = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::function<int(const Words& options, std::ostream&, std::ostream&)> run;
+  } kCases[] = {{"tree", [](const Words& options, std::ostream& out,
+                            std::ostream& err) { return RunTree(options, out, err); }},
+                {"snapshot", [](const Words& options, std::ostream& out,
+                                std::ostream& err) { return RunSnapshot(options, out, err); }},
+                {"call", [](Words options, std::ostream& out, std::ostream& err) {
+                   options.push_back("GetUserScreenName");
+                   return CallCommand(options, out, err);
+                 }}};
+  const posix::testing::TempFolder base;
+  const std::string socket = base / "idle/socket";
+  const SocketVariable variable(socket);
+  const posix::testing::TempFolder files;
+  const std::string scenario_file = files / "none.json";
+  posix::testing::WriteBytes(scenario_file, R"({"client_running": false})");
+  RealClock clock;
+  DesktopApp app(clock, *none, socket);
+  for (const auto& c : kCases) {
+    std::atomic<bool> done = false;
+    std::ostringstream shown_out, shown_err;
+    int shown_status = -1;
+    std::thread shell([&] {
+      shown_status = c.run({}, shown_out, shown_err);
+      done = true;
+      WakeEventPump();
+    });
+    PumpUntilSet(done);
+    shell.join();
+    EXPECT_EQ(shown_status, 3) << c.name << ": " << shown_err.str();
+    // The same step on a client of the command's own, of the same scenario.
+    std::ostringstream own_out, own_err;
+    EXPECT_EQ(c.run({"--scenario", scenario_file}, own_out, own_err), shown_status) << c.name;
+    EXPECT_EQ(shown_out.str(), own_out.str()) << c.name;
+    EXPECT_EQ(shown_err.str(), own_err.str()) << c.name;
+  }
 }
 
 // idle snapshot on the shown client writes what it read where the command was given, a partial
