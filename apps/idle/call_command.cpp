@@ -89,9 +89,11 @@ std::string_view CallUsage() {
 }
 
 int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  static constexpr OptionSpec kSpecs[] = {
-      {"--scenario", "FILE"}, {"--own-client", ""}, {"--show", ""}, {"--list", ""},
-      {"--wait-limit", "SECONDS"}};
+  static constexpr OptionSpec kSpecs[] = {{"--scenario", "FILE"},
+                                          {"--own-client", ""},
+                                          {"--show", ""},
+                                          {"--list", ""},
+                                          {"--wait-limit", "SECONDS"}};
   std::string error;
   const auto options = ReadCommandOptions("call", args, kSpecs, &error);
   if (!options) {
@@ -138,15 +140,8 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   // While the panel program runs, its client is the one meant, unless a scenario or a client of
   // the command's own is asked for.
   if (!options->Has("--scenario") && !options->Has("--own-client")) {
-    if (show && ShownClientAnswers()) {
-      err << "idle: call --show reads the record of a client of its own (--own-client or "
-             "--scenario FILE); the panel program's window lists what its client receives\n";
-      return 2;
-    }
-    if (!show) {
-      if (const std::optional<LinkedStep> step = StepOnShownClient(rest)) {
-        return WriteLinkedStep(*step, out, err);
-      }
+    if (const std::optional<LinkedStep> step = StepOnShownClient(rest, wait_limit, show)) {
+      return WriteLinkedStep(*step, out, err);
     }
   }
 #endif

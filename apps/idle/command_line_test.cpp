@@ -193,7 +193,8 @@ TEST(CommandLine, EachCommandHasAHelpOfItsOwn) {
       {"call",
        "usage: idle call [--scenario FILE | --own-client] [--show] [--wait-limit SECONDS] OP "
        "ARG..."},
-      {"session", "usage: idle session [--scenario FILE] [--json] [--wait-limit SECONDS] [STEPS]"},
+      {"session",
+       "usage: idle session [--scenario FILE | --own-client] [--json] [--wait-limit SECONDS]"},
       {"tree", "usage: idle tree [--scenario FILE | --own-client] [--all]"},
       {"snapshot", "usage: idle snapshot [--scenario FILE | --own-client] [-o FILE]"},
   };

@@ -41,6 +41,14 @@ std::string_view OutcomeName(Outcome outcome) {
   return "error";
 }
 
+std::optional<Outcome> OutcomeNamed(std::string_view name) {
+  for (const Outcome outcome : {Outcome::kDone, Outcome::kFailed, Outcome::kError, Outcome::kRanOut,
+                                Outcome::kNoClient, Outcome::kPartial}) {
+    if (OutcomeName(outcome) == name) return outcome;
+  }
+  return std::nullopt;
+}
+
 int ExitStatus(Outcome outcome) {
   switch (outcome) {
     case Outcome::kDone:

@@ -13,6 +13,7 @@
 // A session ends with the gravest outcome of its steps, in the order error, failed, ran out or
 // no client, partial, done.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ enum class Outcome { kDone, kFailed, kError, kRanOut, kNoClient, kPartial };
 
 // "done", "failed", "error", "ran out", "no client", "partial".
 std::string_view OutcomeName(Outcome outcome);
+
+// The outcome that OutcomeName names `name`; nullopt for any other word.
+std::optional<Outcome> OutcomeNamed(std::string_view name);
 
 int ExitStatus(Outcome outcome);
 

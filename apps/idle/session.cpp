@@ -84,10 +84,16 @@ Session::Session(CallClient& client, bool json, std::ostream& out, std::ostream&
 
 bool Session::output_ok() const { return static_cast<bool>(out_); }
 
-std::optional<Outcome> Session::RunLine(std::size_t number, std::string_view line) {
+bool LineHoldsStep(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos || line[first] == '#') return std::nullopt;
+  return first != std::string_view::npos && line[first] != '#';
+}
+
+std::optional<Outcome> Session::RunLine(std::size_t number, std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!LineHoldsStep(line)) return std::nullopt;
+  const std::size_t first = line.find_first_not_of(" \t");
   std::string error;
   const auto words =
       line[first] == '[' ? JsonWords(line.substr(first), &error) : SplitShellWords(line, &error);
@@ -236,7 +242,8 @@ void Session::Report(Step& step, const StepOutcome& outcome) {
 }
 
 std::string_view SessionUsage() {
-  return "usage: idle session [--scenario FILE] [--json] [--wait-limit SECONDS] [STEPS]\n"
+  return "usage: idle session [--scenario FILE | --own-client] [--json] [--wait-limit SECONDS]\n"
+         "                    [STEPS]\n"
          "  Runs the steps of the file STEPS (standard input when it is absent or -), one a\n"
          "  line, against one client: its clock and state carry from step to step. A step is\n"
          "  an operation of `idle call --list` with its arguments, written as a POSIX shell\n"
@@ -254,7 +261,9 @@ std::string_view SessionUsage() {
          "  gives as it goes come before, as {\"line\": N, \"caption\": TEXT}.\n"
          "  --wait-limit SECONDS: the bound from the start (default 30; 0: without limit).\n"
          "  --scenario FILE: the substitute client of a scenario file (default: the Lobby;\n"
-         "  on Windows, the client that runs).\n";
+         "  on Windows, the client that runs; on Linux, while the panel program runs, the\n"
+         "  client it shows, over one connection for the whole session, unless --own-client\n"
+         "  asks for one of the command's own).\n";
 }
 
 }  // namespace idle

@@ -61,6 +61,9 @@ class Session {
   std::ostream& err_;
 };
 
+// Whether `line` holds a step: not blank, not a # comment.
+bool LineHoldsStep(std::string_view line);
+
 // The usage's part on `idle session`.
 std::string_view SessionUsage();
 

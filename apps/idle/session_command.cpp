@@ -5,6 +5,7 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
@@ -13,16 +14,63 @@
 #include "apps/idle/command_output.h"
 #include "apps/idle/outcome.h"
 #include "apps/idle/session.h"
+#ifndef _WIN32
+#include "apps/idle/shell_link.h"
+#endif
 #include "apps/operations/quoted.h"
 #include "platform/event_pump.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {
+namespace {
+
+#ifndef _WIN32
+// The steps of `steps` on the client the panel program shows, over one link: each line that
+// holds a step goes over whole, with its number, and what comes back is written as it comes.
+// Gives the gravest outcome; a panel program that ends mid-session ends the session.
+Outcome RunLinkedSession(ShellLink& link, std::istream& steps, bool json, double wait_limit,
+                         std::ostream& out, std::ostream& err, std::size_t* number) {
+  Outcome gravest = Outcome::kDone;
+  for (std::string line; std::getline(steps, line);) {
+    ++*number;
+    if (!LineHoldsStep(line)) continue;
+    std::string error;
+    const std::optional<LinkedStep> step = link.RunStep(
+        StepRequest{
+            .step = line, .line = *number, .json = json, .record = false, .wait_limit = wait_limit},
+        [&](const std::string& object) {
+          if (json) {
+            out << object << '\n';
+          } else {
+            const nlohmann::json parsed = nlohmann::json::parse(object, nullptr, false);
+            if (parsed.is_object()) out << parsed.value("out", "");
+          }
+          out << std::flush;
+        },
+        &error);
+    if (!step) {
+      err << "idle: line " << *number << ": " << error << "\n";
+      return Graver(gravest, Outcome::kFailed);
+    }
+    if (step->wait_limit) wait_limit = *step->wait_limit;  // as a `limit` step left it
+    out << step->out << std::flush;
+    err << step->err << std::flush;
+    gravest = Graver(gravest, OutcomeNamed(step->outcome).value_or(Outcome::kFailed));
+    if (!out) {
+      err << "idle: cannot write to standard output\n";
+      return Graver(gravest, Outcome::kFailed);
+    }
+  }
+  return gravest;
+}
+#endif
+
+}  // namespace
 
 int SessionCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err) {
   static constexpr OptionSpec kSpecs[] = {
-      {"--scenario", "FILE"}, {"--json", ""}, {"--wait-limit", "SECONDS"}};
+      {"--scenario", "FILE"}, {"--own-client", ""}, {"--json", ""}, {"--wait-limit", "SECONDS"}};
   std::string error;
   const auto options = ReadCommandOptions("session", args, kSpecs, &error);
   if (!options) {
@@ -70,16 +118,36 @@ int SessionCommand(const std::vector<std::string>& args, std::istream& in, std::
     steps = &file;
   }
 
-  const std::unique_ptr<CallClient> client = OpenCallClient(scenario);
-  if (wait_limit) SetWaitLimit(*wait_limit);
-  Session session(*client, options->Has("--json"), out, err);
-  Outcome gravest = Outcome::kDone;
+  const bool json = options->Has("--json");
   std::size_t number = 0;
-  for (std::string line; std::getline(*steps, line);) {
-    if (const auto outcome = session.RunLine(++number, line)) gravest = Graver(gravest, *outcome);
-    if (!session.output_ok()) {
-      err << "idle: cannot write to standard output\n";
-      return ExitStatus(Graver(gravest, Outcome::kFailed));
+  Outcome gravest = Outcome::kDone;
+  bool linked = false;
+#ifndef _WIN32
+  // While the panel program runs, its client is the one meant, unless a scenario or a client of
+  // the command's own is asked for.
+  if (!scenario && !options->Has("--own-client")) {
+    std::optional<ShellLink> link = ShellLink::Connect(ShellSocketPath(), &error);
+    if (!error.empty()) {
+      err << "idle: " << error << "\n";
+      return ExitStatus(Outcome::kFailed);
+    }
+    if (link) {
+      linked = true;
+      gravest = RunLinkedSession(*link, *steps, json, wait_limit.value_or(WaitLimit()), out, err,
+                                 &number);
+    }
+  }
+#endif
+  if (!linked) {
+    const std::unique_ptr<CallClient> client = OpenCallClient(scenario);
+    if (wait_limit) SetWaitLimit(*wait_limit);
+    Session session(*client, json, out, err);
+    for (std::string line; std::getline(*steps, line);) {
+      if (const auto outcome = session.RunLine(++number, line)) gravest = Graver(gravest, *outcome);
+      if (!session.output_ok()) {
+        err << "idle: cannot write to standard output\n";
+        return ExitStatus(Graver(gravest, Outcome::kFailed));
+      }
     }
   }
   if (steps->bad()) {

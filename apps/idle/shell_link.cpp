@@ -102,6 +102,44 @@ std::string ShellWords(const std::vector<std::string>& words) {
   return line;
 }
 
+std::string StepRequestLine(const StepRequest& request) {
+  nlohmann::json object;
+  object["step"] = request.step;
+  if (request.line) object["line"] = *request.line;
+  if (request.json) object["json"] = true;
+  if (request.record) object["record"] = true;
+  if (request.wait_limit) object["wait_limit"] = *request.wait_limit;
+  return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<StepRequest> ReadStepRequest(std::string_view line, std::string* error) {
+  StepRequest request;
+  if (line.empty() || line[0] != '{') {
+    request.step = line;
+    return request;
+  }
+  const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+  const auto is = [&](const char* key, auto test) {
+    return !object.contains(key) || (object[key].*test)();
+  };
+  if (!object.is_object() || !object.contains("step") || !object["step"].is_string() ||
+      !is("line", &nlohmann::json::is_number_unsigned) ||
+      !is("json", &nlohmann::json::is_boolean) || !is("record", &nlohmann::json::is_boolean) ||
+      !is("wait_limit", &nlohmann::json::is_number) ||
+      (object.contains("wait_limit") && object["wait_limit"].get<double>() < 0)) {
+    *error =
+        "a step asked for as a JSON object needs \"step\": TEXT, and may have \"line\": N, "
+        "\"json\" and \"record\": true or false, \"wait_limit\": SECONDS";
+    return std::nullopt;
+  }
+  request.step = object["step"].get<std::string>();
+  if (object.contains("line")) request.line = object["line"].get<std::size_t>();
+  request.json = object.value("json", false);
+  request.record = object.value("record", false);
+  if (object.contains("wait_limit")) request.wait_limit = object["wait_limit"].get<double>();
+  return request;
+}
+
 std::optional<ShellLink> ShellLink::Connect(const std::string& socket_path, std::string* error) {
   error->clear();
   sockaddr_un address = {};
@@ -198,6 +236,9 @@ std::optional<LinkedStep> ShellLink::RunStep(
       step.status = parsed.value("status", 1);
       step.out = parsed.value("out", "");
       step.err = parsed.value("err", "");
+      step.outcome = parsed.value("outcome", "");
+      if (parsed.contains("wait_limit") && parsed["wait_limit"].is_number())
+        step.wait_limit = parsed["wait_limit"].get<double>();
       return step;
     }
     on_object(*object);
@@ -208,27 +249,37 @@ std::optional<LinkedStep> ShellLink::RunStep(
 
 namespace idle {
 
-std::optional<LinkedStep> StepOnShownClient(const std::vector<std::string>& words) {
+std::optional<LinkedStep> StepOnShownClient(const std::vector<std::string>& words,
+                                            std::optional<double> wait_limit, bool record) {
   std::string error;
   std::optional<ShellLink> link = ShellLink::Connect(ShellSocketPath(), &error);
   if (!link) {
     if (error.empty()) return std::nullopt;
-    return LinkedStep{.status = 1, .out = "", .err = "idle: " + error + "\n"};
+    return LinkedStep{.status = 1,
+                      .out = "",
+                      .err = "idle: " + error + "\n",
+                      .outcome = "failed",
+                      .wait_limit = {}};
   }
   std::optional<LinkedStep> step = link->RunStep(
-      ShellWords(words), [](const std::string&) {}, &error);
-  if (!step) return LinkedStep{.status = 1, .out = "", .err = "idle: " + error + "\n"};
+      StepRequest{.step = ShellWords(words),
+                  .line = {},
+                  .json = false,
+                  .record = record,
+                  .wait_limit = wait_limit},
+      [](const std::string&) {}, &error);
+  if (!step)
+    return LinkedStep{.status = 1,
+                      .out = "",
+                      .err = "idle: " + error + "\n",
+                      .outcome = "failed",
+                      .wait_limit = {}};
   return step;
 }
 
 }  // namespace idle
 
 namespace idle {
-
-bool ShownClientAnswers() {
-  std::string error;
-  return ShellLink::Connect(ShellSocketPath(), &error).has_value();
-}
 
 int WriteLinkedStep(const LinkedStep& step, std::ostream& out, std::ostream& err) {
   err << step.err;

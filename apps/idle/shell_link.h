@@ -3,11 +3,14 @@
 // local stream socket of the user's own. This side is plain POSIX, for the `idle` program,
 // which links no toolkit; the panel program serves it (shell_server.h).
 //
-// The wire: the shell sends one step a line, its words written as a POSIX shell writes them
-// (ShellWords). For each step the panel program sends the step's JSON objects, one a line, and
-// then the step's end, an object of its own: {"end": true, "status": N, "out": TEXT, "err": TEXT}
-// with the exit status of the step and what the command prints on standard output and on
-// standard error. A link closed before a step's end means the panel program has ended.
+// The wire: the shell sends one step a line, either its words written as a POSIX shell writes
+// them (ShellWords), or a JSON object that asks for more (StepRequest). For each step the panel
+// program sends the step's JSON objects, one a line, and then the step's end, an object of its
+// own: {"end": true, "status": N, "out": TEXT, "err": TEXT, "outcome": NAME, "wait_limit": S}
+// with the exit status and outcome of the step, what the command prints on standard output and
+// on standard error, and the bound on the waits after it. A session's line in plain form sends
+// its output as it comes instead, as objects {"out": TEXT}. A link closed before a step's end
+// means the panel program has ended.
 
 #include <sys/types.h>
 
@@ -41,11 +44,30 @@ std::optional<uid_t> PeerUser(int fd);
 // quote within as '\''.
 std::string ShellWords(const std::vector<std::string>& words);
 
+// A step as the shell asks for it.
+struct StepRequest {
+  // A line of a session's steps (with `line`), or a command's words as ShellWords writes them.
+  std::string step;
+  std::optional<std::size_t> line;   // the session's line number
+  bool json = false;                 // the session's JSON objects rather than its plain output
+  bool record = false;               // the client's record of the step after it (call --show)
+  std::optional<double> wait_limit;  // the bound on the step's waits; else the panel's own
+};
+
+// `request` as one line of the wire (without its line end).
+std::string StepRequestLine(const StepRequest& request);
+
+// The request of a line of the wire: a JSON object as StepRequestLine writes it, or any other
+// line as a command's words. nullopt, with one line in *error, for an object that is not one.
+std::optional<StepRequest> ReadStepRequest(std::string_view line, std::string* error);
+
 // What a step against the panel program's client gave.
 struct LinkedStep {
   int status = 0;
-  std::string out;  // for standard output
-  std::string err;  // for standard error
+  std::string out;                   // for standard output
+  std::string err;                   // for standard error
+  std::string outcome;               // its OutcomeName; "" when the panel program did not say
+  std::optional<double> wait_limit;  // the bound on the waits after it, when it was said
 };
 
 class ShellLink {
@@ -66,6 +88,11 @@ class ShellLink {
   std::optional<LinkedStep> RunStep(std::string_view line,
                                     const std::function<void(const std::string&)>& on_object,
                                     std::string* error);
+  std::optional<LinkedStep> RunStep(const StepRequest& request,
+                                    const std::function<void(const std::string&)>& on_object,
+                                    std::string* error) {
+    return RunStep(StepRequestLine(request), on_object, error);
+  }
 
  private:
   explicit ShellLink(int fd) : fd_(fd) {}
@@ -81,13 +108,13 @@ class ShellLink {
 namespace idle {
 
 // The step of `words` on the client the panel program shows, when a panel program answers at
-// ShellSocketPath(): its status and output. nullopt when none answers, so that the command makes
+// ShellSocketPath(): its status and output, as the command prints them, with the client's record
+// of the step after it when `record` asks. nullopt when none answers, so that the command makes
 // a client of its own. A folder that fails its checks, or a panel program that ends before the
 // step does, gives status 1 with one line for standard error.
-std::optional<LinkedStep> StepOnShownClient(const std::vector<std::string>& words);
-
-// Whether a panel program answers at ShellSocketPath() now.
-bool ShownClientAnswers();
+std::optional<LinkedStep> StepOnShownClient(const std::vector<std::string>& words,
+                                            std::optional<double> wait_limit = std::nullopt,
+                                            bool record = false);
 
 // Writes what a step on the shown client gave, `out` on `out` and `err` on `err`; gives its
 // status, or 1 when `out` cannot be written.

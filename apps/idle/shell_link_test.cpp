@@ -20,13 +20,17 @@
 
 #include "apps/idle/call_command.h"
 #include "apps/idle/desktop_app.h"
+#include "apps/idle/session_command.h"
 #include "apps/idle/shell_server.h"
 #include "apps/idle/shell_words.h"
+#include "apps/idle/snapshot_command.h"
+#include "apps/idle/tree_command.h"
 #include "panel/qt/qt_event_source.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/posix/test_support.h"
 #include "substitute/scenario.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
@@ -155,6 +159,43 @@ TEST(ShellLinkTest, WordsGoOverAsAShellCutsThemBack) {
   EXPECT_EQ(SplitShellWords(ShellWords(words), &error), words) << ShellWords(words);
 }
 
+// A request goes over as one line and comes back as it was sent; a line of words is a command's
+// step; an object that is not a request is refused, not taken for words.
+TEST(ShellLinkTest, AStepRequestGoesOverWhole) {
+  const StepRequest requests[] = {
+      {.step = "'ChatSend' 'hi'", .line = {}, .json = false, .record = false, .wait_limit = {}},
+      {.step = "tree --all # \"x\"\n",
+       .line = 7,
+       .json = true,
+       .record = false,
+       .wait_limit = 0.25},
+      {.step = "'GetUserScreenName'", .line = {}, .json = false, .record = true, .wait_limit = 0},
+  };
+  for (const StepRequest& request : requests) {
+    const std::string line = StepRequestLine(request);
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    std::string error;
+    const auto back = ReadStepRequest(line, &error);
+    ASSERT_TRUE(back) << line << ": " << error;
+    EXPECT_EQ(back->step, request.step) << line;
+    EXPECT_EQ(back->line, request.line) << line;
+    EXPECT_EQ(back->json, request.json) << line;
+    EXPECT_EQ(back->record, request.record) << line;
+    EXPECT_EQ(back->wait_limit, request.wait_limit) << line;
+  }
+  std::string error;
+  const auto words = ReadStepRequest("'tree' '--all'", &error);
+  ASSERT_TRUE(words);
+  EXPECT_EQ(words->step, "'tree' '--all'");
+  EXPECT_FALSE(words->line);
+  for (const char* bad :
+       {"{", "{}", R"({"step": 3})", R"({"step": "x", "line": -1})",
+        R"({"step": "x", "json": "yes"})", R"({"step": "x", "wait_limit": -2})"}) {
+    EXPECT_FALSE(ReadStepRequest(bad, &error)) << bad;
+    EXPECT_NE(error.find("\"step\""), std::string::npos) << bad << ": " << error;
+  }
+}
+
 // What a step of the shell does on the shown client shows there: the room's view holds the
 // line, and the shell prints the result as a call of its own would.
 TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
@@ -165,11 +206,12 @@ TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
   RealClock clock;
   DesktopApp app(clock, socket);
   std::atomic<bool> done = false;
-  std::ostringstream send_out, send_err, name_out, name_err, tree_out;
-  int send_status = -1, name_status = -1;
+  std::ostringstream send_out, send_err, name_out, name_err, show_out, show_err;
+  int send_status = -1, name_status = -1, show_status = -1;
   std::thread shell([&] {
     send_status = CallCommand({"ChatSend", "from the shell"}, send_out, send_err);
     name_status = CallCommand({"GetUserScreenName"}, name_out, name_err);
+    show_status = CallCommand({"--show", "ChatSend", "shown"}, show_out, show_err);
     done = true;
     WakeEventPump();
   });
@@ -179,12 +221,213 @@ TEST(ShownClientTest, ACallReachesTheRunningPanelProgramsClient) {
   EXPECT_EQ(send_out.str(), "");
   EXPECT_EQ(name_status, 0) << name_err.str();
   EXPECT_EQ(name_out.str(), "Guest\n");
+  // The record of that call alone: its own line, not the first call's.
+  EXPECT_EQ(show_status, 0) << show_err.str();
+  EXPECT_NE(show_out.str().find("text=\"shown\""), std::string::npos) << show_out.str();
+  EXPECT_EQ(show_out.str().find("from the shell"), std::string::npos) << show_out.str();
   bool seen = false;
   for (const ChatLineRecord& line : app.world().client().LinesOf("Lobby")) {
     if (line.sender == "Guest" && line.text.find("from the shell") != std::string::npos)
       seen = true;
   }
   EXPECT_TRUE(seen) << "the line is in the shown client's room";
+}
+
+// Where the panel program shows no client, the commands say so as they do on a client of their
+// own: the same line, the same status.
+TEST(ShownClientTest, WithoutAClientTheCommandsSayAsTheyDoOnTheirOwn) {
+  App();
+  std::string error;
+  const std::optional<Scenario> none = ScenarioFromJson(R"({"client_running": false})", &error);
+  ASSERT_TRUE(none) << error;
+  using Words = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::function<int(const Words& options, std::ostream&, std::ostream&)> run;
+  } kCases[] = {{"tree", [](const Words& options, std::ostream& out,
+                            std::ostream& err) { return RunTree(options, out, err); }},
+                {"snapshot", [](const Words& options, std::ostream& out,
+                                std::ostream& err) { return RunSnapshot(options, out, err); }},
+                {"call", [](Words options, std::ostream& out, std::ostream& err) {
+                   options.push_back("GetUserScreenName");
+                   return CallCommand(options, out, err);
+                 }}};
+  const posix::testing::TempFolder base;
+  const std::string socket = base / "idle/socket";
+  const SocketVariable variable(socket);
+  const posix::testing::TempFolder files;
+  const std::string scenario_file = files / "none.json";
+  posix::testing::WriteBytes(scenario_file, R"({"client_running": false})");
+  RealClock clock;
+  DesktopApp app(clock, *none, socket);
+  for (const auto& c : kCases) {
+    std::atomic<bool> done = false;
+    std::ostringstream shown_out, shown_err;
+    int shown_status = -1;
+    std::thread shell([&] {
+      shown_status = c.run({}, shown_out, shown_err);
+      done = true;
+      WakeEventPump();
+    });
+    PumpUntilSet(done);
+    shell.join();
+    EXPECT_EQ(shown_status, 3) << c.name << ": " << shown_err.str();
+    // The same step on a client of the command's own, of the same scenario.
+    std::ostringstream own_out, own_err;
+    EXPECT_EQ(c.run({"--scenario", scenario_file}, own_out, own_err), shown_status) << c.name;
+    EXPECT_EQ(shown_out.str(), own_out.str()) << c.name;
+    EXPECT_EQ(shown_err.str(), own_err.str()) << c.name;
+  }
+}
+
+// idle snapshot on the shown client writes what it read where the command was given, a partial
+// snapshot too (a window open that a scenario has no word for), with its status.
+TEST(ShownClientTest, ASnapshotOfTheShownClientIsWrittenHereEvenWhenPartial) {
+  App();
+  const posix::testing::TempFolder base;
+  const std::string socket = base / "idle/socket";
+  const SocketVariable variable(socket);
+  RealClock clock;
+  DesktopApp app(clock, socket);
+  std::atomic<bool> done = false;
+  std::ostringstream whole_out, whole_err, im_out, im_err, part_out, part_err;
+  int whole_status = -1, im_status = -1, part_status = -1;
+  const std::string file = base / "partial.json";
+  std::thread shell([&] {
+    whole_status = RunSnapshot({}, whole_out, whole_err);
+    im_status = CallCommand({"RunMenuByText", "get a member"}, im_out, im_err);
+    part_status = RunSnapshot({"-o", file}, part_out, part_err);
+    done = true;
+    WakeEventPump();
+  });
+  PumpUntilSet(done);
+  shell.join();
+  EXPECT_EQ(whole_status, 0) << whole_err.str();
+  EXPECT_TRUE(nlohmann::json::parse(whole_out.str(), nullptr, false).is_object())
+      << whole_out.str();
+  EXPECT_EQ(im_status, 0) << im_err.str();
+  EXPECT_EQ(part_status, 4) << part_err.str();
+  EXPECT_NE(part_err.str().find("idle: snapshot: partial: "), std::string::npos) << part_err.str();
+  EXPECT_EQ(part_out.str(), "");
+  EXPECT_TRUE(nlohmann::json::parse(posix::testing::ReadBytes(file), nullptr, false).is_object());
+}
+
+// A session against the shown client is one client from step to step: what the first step did
+// the later ones see, and the session prints them as it prints its own client's steps.
+TEST(ShownClientTest, ASessionReachesTheRunningPanelProgramsClient) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string steps;
+    std::string sent;  // what the room of the shown client then holds, or not (own)
+    std::function<void(const std::string& out)> check;
+    bool shown = true;
+  } kCases[] = {
+      {"plain: the tree shows the line the first step sent",
+       {},
+       "ChatSend \"from the session\"\n# the room now\ntree\n",
+       "from the session",
+       [](const std::string& out) {
+         EXPECT_NE(out.find("from the session"), std::string::npos) << out;
+         EXPECT_NE(out.find("\"AOL Frame25\""), std::string::npos) << out;
+       }},
+      {"json: one object a step, numbered by its line, the record holding the first step",
+       {"--json"},
+       "ChatSend 'to the record'\n\nrecord\nGetUserScreenName\n",
+       "to the record",
+       [](const std::string& out) {
+         std::vector<nlohmann::json> objects;
+         std::istringstream lines(out);
+         for (std::string line; std::getline(lines, line);)
+           objects.push_back(nlohmann::json::parse(line));
+         ASSERT_EQ(objects.size(), 3u) << out;
+         EXPECT_EQ(objects[0]["line"], 1);
+         EXPECT_EQ(objects[0]["operation"], "ChatSend");
+         EXPECT_EQ(objects[1]["line"], 3);
+         EXPECT_EQ(objects[1]["operation"], "record");
+         EXPECT_NE(objects[1]["result"].dump().find("to the record"), std::string::npos) << out;
+         EXPECT_EQ(objects[2]["line"], 4);
+         EXPECT_EQ(objects[2]["result"], "Guest");
+         for (const auto& object : objects) EXPECT_EQ(object["outcome"], "done") << object;
+       }},
+      {"--own-client: a client of the command's own, which the room on the screen never sees",
+       {"--own-client"},
+       "ChatSend 'not shown'\ntree\n",
+       "not shown",
+       [](const std::string& out) { EXPECT_NE(out.find("not shown"), std::string::npos) << out; },
+       false},
+  };
+  App();
+  for (const auto& c : kCases) {
+    const posix::testing::TempFolder base;
+    const std::string socket = base / "idle/socket";
+    const SocketVariable variable(socket);
+    RealClock clock;
+    DesktopApp app(clock, socket);
+    std::atomic<bool> done = false;
+    std::istringstream in(c.steps);
+    std::ostringstream out, err;
+    int status = -1;
+    std::thread shell([&] {
+      status = SessionCommand(c.args, in, out, err);
+      done = true;
+      WakeEventPump();
+    });
+    PumpUntilSet(done);
+    shell.join();
+    EXPECT_EQ(status, 0) << c.name << ": " << err.str();
+    EXPECT_EQ(err.str(), "") << c.name;
+    c.check(out.str());
+    // The panel's own client did it: its room holds the line.
+    std::string room;
+    for (const ChatLineRecord& line : app.world().client().LinesOf("Lobby")) room += line.text;
+    EXPECT_EQ(room.find(c.sent) != std::string::npos, c.shown) << c.name << ": " << room;
+  }
+}
+
+// When the panel program ends during a session, the session says so and ends with status 1;
+// the steps after it are not run anywhere.
+TEST(ShownClientTest, ASessionWhoseProgramEndsSaysSo) {
+  App();
+  const posix::testing::TempFolder base;
+  const std::string socket = base / "idle/socket";
+  const SocketVariable variable(socket);
+  std::ostringstream out, err;
+  int status = -1;
+  std::vector<std::string> run;
+  {
+    RealClock clock;
+    ScopedClock scoped_clock(&clock);
+    EventPump pump;
+    ScopedPump scoped_pump(&pump);
+    QtEventSource qt_events;
+    std::optional<ShellServer> server;
+    server.emplace(socket, [&](std::size_t, std::string_view line,
+                               const std::function<void(const std::string&)>&) {
+      run.push_back(std::string(line));
+      EndProgram();  // the program ends after this step: no other is served
+      return LinkedStep{
+          .status = 0, .out = "one\n", .err = "", .outcome = "done", .wait_limit = {}};
+    });
+    ASSERT_TRUE(server->listening()) << server->error();
+    std::atomic<bool> done = false;
+    std::istringstream in("GetUserScreenName\nGetUserScreenName\nGetUserScreenName\n");
+    std::thread shell([&] {
+      status = SessionCommand({}, in, out, err);
+      done = true;
+    });
+    while (!ProgramEnding()) {
+      DoEvents();
+      WaitUntil(ProgramClock().Now() + 0.05);
+    }
+    // The server goes with the program; the shell hears the link's end.
+    server.reset();
+    shell.join();
+  }
+  EXPECT_EQ(run.size(), 1u);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.str(), "one\n");
+  EXPECT_EQ(err.str(), "idle: line 2: the panel program ended before the step did\n");
 }
 
 // Two shells at once: each step runs whole before the next begins, whoever sent it, and each
@@ -208,7 +451,11 @@ TEST(ShellServerTest, TwoShellsAtOnceGetWholeStepsOneAtATime) {
     DoEvents();
     put_object(nlohmann::json{{"line", number}, {"part", 2}}.dump());
     log.push_back("end " + std::string(line));
-    return LinkedStep{.status = 0, .out = std::string(line) + "\n", .err = ""};
+    return LinkedStep{.status = 0,
+                      .out = std::string(line) + "\n",
+                      .err = "",
+                      .outcome = "done",
+                      .wait_limit = {}};
   });
   ASSERT_TRUE(server.listening()) << server.error();
   constexpr int kSteps = 5;
@@ -298,11 +545,11 @@ TEST(ShellServerTest, AStrangersConnectionIsRefused) {
   ScopedClock scoped_clock(&clock);
   QtEventSource qt_events;
   int steps_run = 0;
-  ShellServer server(
-      socket, [&](std::size_t, std::string_view, const std::function<void(const std::string&)>&) {
-        ++steps_run;
-        return LinkedStep{.status = 0, .out = "ran\n", .err = ""};
-      });
+  ShellServer server(socket, [&](std::size_t, std::string_view,
+                                 const std::function<void(const std::string&)>&) {
+    ++steps_run;
+    return LinkedStep{.status = 0, .out = "ran\n", .err = "", .outcome = "done", .wait_limit = {}};
+  });
   ASSERT_TRUE(server.listening()) << server.error();
   chmod(base.path().c_str(), 0711);
   chmod(folder.c_str(), 0711);

@@ -27,6 +27,8 @@ std::string EndObject(const LinkedStep& step) {
   object["status"] = step.status;
   object["out"] = step.out;
   object["err"] = step.err;
+  if (!step.outcome.empty()) object["outcome"] = step.outcome;
+  if (step.wait_limit) object["wait_limit"] = *step.wait_limit;
   return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -104,8 +106,12 @@ void ShellServer::State::Accept() {
     if (fd < 0) return;
     const std::optional<uid_t> peer = PeerUser(fd);
     if (!peer || !PeerMayConnect(*peer, getuid())) {
-      const std::string refusal = EndObject(
-          {.status = 1, .out = "", .err = "idle: the panel program takes no other user's steps\n"});
+      const std::string refusal =
+          EndObject({.status = 1,
+                     .out = "",
+                     .err = "idle: the panel program takes no other user's steps\n",
+                     .outcome = "failed",
+                     .wait_limit = {}});
       const ssize_t sent = send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       (void)sent;  // the refusal is a courtesy; the connection ends either way
       close(fd);

@@ -126,18 +126,18 @@ int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::os
   // command's own is asked for; the file is written here, where the command was given.
   if (!scenario && !options->Has("--own-client")) {
     if (const std::optional<LinkedStep> step = StepOnShownClient({"snapshot"})) {
+      // A partial snapshot is written too, as a client of the command's own writes it; without
+      // a client nothing came.
       err << step->err;
-      if (step->status != 0 || !output_path) {
-        if (step->status == 0 && WriteOutput(out, err, step->out) != 0) return 1;
-        return step->status;
-      }
+      if (step->out.empty()) return step->status;
+      if (!output_path) return WriteOutput(out, err, step->out) != 0 ? 1 : step->status;
       std::string reason;
       if (!WriteOutputFile(*output_path, step->out, &reason)) {
         err << "idle: snapshot: failed: cannot write " << Quoted(*output_path) << ": " << reason
             << "\n";
         return 1;
       }
-      return 0;
+      return step->status;
     }
   }
 #endif

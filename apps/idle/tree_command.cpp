@@ -90,7 +90,8 @@ std::string_view TreeUsage() {
 }
 
 int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  static constexpr OptionSpec kSpecs[] = {{"--scenario", "FILE"}, {"--own-client", ""}, {"--all", ""}};
+  static constexpr OptionSpec kSpecs[] = {
+      {"--scenario", "FILE"}, {"--own-client", ""}, {"--all", ""}};
   std::string error;
   const auto options = ReadCommandOptions("tree", args, kSpecs, &error);
   if (!options) {
@@ -100,8 +101,8 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (options->help)
     return WriteOutput(out, err, std::string(TreeUsage()) + "\n" + std::string(OutcomeUsage()));
   if (!options->operands.empty()) {
-    err << "idle: tree takes --scenario FILE, --own-client and --all, not " << Quoted(options->operands[0])
-        << "\n";
+    err << "idle: tree takes --scenario FILE, --own-client and --all, not "
+        << Quoted(options->operands[0]) << "\n";
     return 2;
   }
   const bool all = options->Has("--all");
@@ -117,7 +118,12 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!scenario && !options->Has("--own-client")) {
     std::vector<std::string> words{"tree"};
     if (all) words.push_back("--all");
-    if (const std::optional<LinkedStep> step = StepOnShownClient(words)) {
+    if (std::optional<LinkedStep> step = StepOnShownClient(words)) {
+      // As below: without a client, the way to the windows there are.
+      if (step->outcome == OutcomeName(Outcome::kNoClient) && step->err.ends_with('\n')) {
+        step->err.pop_back();
+        step->err += "; idle tree --all shows every window\n";
+      }
       return WriteLinkedStep(*step, out, err);
     }
   }
