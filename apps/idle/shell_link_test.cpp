@@ -281,22 +281,25 @@ TEST(ShownClientTest, WithoutAClientTheCommandsSayAsTheyDoOnTheirOwn) {
 }
 
 // idle snapshot on the shown client writes what it read where the command was given, a partial
-// snapshot too (a window open that a scenario has no word for), with its status.
+// snapshot too (a room whose memory holds other names than its list shows: a person left while
+// it was read), with its status.
 TEST(ShownClientTest, ASnapshotOfTheShownClientIsWrittenHereEvenWhenPartial) {
   App();
   const posix::testing::TempFolder base;
   const std::string socket = base / "idle/socket";
   const SocketVariable variable(socket);
   RealClock clock;
-  DesktopApp app(clock, socket);
+  Scenario leaving = Scenario::Lobby();
+  leaving.room_changes = {{"Lobby", "SunnyDay", 2, false}};
+  DesktopApp app(clock, leaving, socket);
   std::atomic<bool> done = false;
-  std::ostringstream whole_out, whole_err, im_out, im_err, part_out, part_err;
-  int whole_status = -1, im_status = -1, part_status = -1;
+  std::ostringstream whole_out, whole_err, part_out, part_err;
+  int whole_status = -1, part_status = -1;
   const std::string file = base / "partial.json";
   std::thread shell([&] {
-    whole_status = RunSnapshot({}, whole_out, whole_err);
-    im_status = CallCommand({"RunMenuByText", "get a member"}, im_out, im_err);
     part_status = RunSnapshot({"-o", file}, part_out, part_err);
+    // The person has left by now: memory and list agree.
+    whole_status = RunSnapshot({}, whole_out, whole_err);
     done = true;
     WakeEventPump();
   });
@@ -305,7 +308,6 @@ TEST(ShownClientTest, ASnapshotOfTheShownClientIsWrittenHereEvenWhenPartial) {
   EXPECT_EQ(whole_status, 0) << whole_err.str();
   EXPECT_TRUE(nlohmann::json::parse(whole_out.str(), nullptr, false).is_object())
       << whole_out.str();
-  EXPECT_EQ(im_status, 0) << im_err.str();
   EXPECT_EQ(part_status, 4) << part_err.str();
   EXPECT_NE(part_err.str().find("idle: snapshot: partial: "), std::string::npos) << part_err.str();
   EXPECT_EQ(part_out.str(), "");
