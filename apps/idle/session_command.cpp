@@ -28,8 +28,11 @@ namespace {
 // The steps of `steps` on the client the panel program shows, over one link: each line that
 // holds a step goes over whole, with its number, and what comes back is written as it comes.
 // Gives the gravest outcome; a panel program that ends mid-session ends the session.
-Outcome RunLinkedSession(ShellLink& link, std::istream& steps, bool json, double wait_limit,
-                         std::ostream& out, std::ostream& err, std::size_t* number) {
+// The bound goes with each step: the one given (else the panel's own, until a `limit` step says
+// one), never read off this program's pump, which a test may share with the panel's.
+Outcome RunLinkedSession(ShellLink& link, std::istream& steps, bool json,
+                         std::optional<double> wait_limit, std::ostream& out, std::ostream& err,
+                         std::size_t* number) {
   Outcome gravest = Outcome::kDone;
   for (std::string line; std::getline(steps, line);) {
     ++*number;
@@ -133,8 +136,7 @@ int SessionCommand(const std::vector<std::string>& args, std::istream& in, std::
     }
     if (link) {
       linked = true;
-      gravest = RunLinkedSession(*link, *steps, json, wait_limit.value_or(WaitLimit()), out, err,
-                                 &number);
+      gravest = RunLinkedSession(*link, *steps, json, wait_limit, out, err, &number);
     }
   }
 #endif
