@@ -4,6 +4,8 @@
 #include "platform/api.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -184,12 +186,27 @@ std::string MessageArguments(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
   return args + Number(lparam);
 }
 
+// The installed desktop, for a call to forward to. Without one every window call finds nothing
+// and does nothing, as an empty desktop would; the first such call of the process says why on
+// standard error, so that a program that installed none is not left guessing.
+Desktop* CallDesktop() {
+  Desktop* desktop = Installed<Desktop>::Get();
+  static std::atomic<bool> said{false};
+  if (desktop == nullptr && !said.exchange(true)) {
+    std::fputs(
+        "idle: no desktop is installed, so the window calls find nothing: make an "
+        "idle::SimulatedClient (<idle/testing.h>, idle::testing) or install a desktop\n",
+        stderr);
+  }
+  return desktop;
+}
+
 }  // namespace
 
 Desktop* InstalledDesktop() { return Installed<Desktop>::Get(); }
 
 Hwnd FindWindowA(const char* class_name, const char* window_name) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   Hwnd result = 0;
   if (d != nullptr) {
     const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
@@ -205,7 +222,7 @@ Hwnd FindWindowA(const char* class_name, const char* window_name) {
 }
 
 Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name, const char* window_name) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   Hwnd result = 0;
   if (d != nullptr) {
     const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
@@ -223,7 +240,7 @@ Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name, const 
 }
 
 LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   std::string shown;
   const bool trace = TraceActive();
   if (trace && (msg == WM_SETTEXT || msg == LB_ADDSTRING || msg == LB_INSERTSTRING)) {
@@ -241,7 +258,7 @@ LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   // Posted messages carry no texts: a pointer would outlive the caller's buffer.
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   const BOOL result = d != nullptr ? d->PostMessageA(hwnd, msg, wparam, lparam) : 0;
   if (TraceActive()) {
     TraceCall("PostMessageA", MessageArguments(hwnd, msg, wparam, lparam, ""), Number(result));
@@ -250,7 +267,7 @@ BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   std::string text;
   // Handle 0 names no window: Wine would answer with the desktop's text.
   if (d != nullptr && buffer != nullptr && hwnd != 0) {
@@ -266,7 +283,7 @@ int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
 }
 
 int GetWindowTextLengthA(Hwnd hwnd) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   const int result =
       d != nullptr ? static_cast<int>(Utf8LengthBound(d->GetWindowTextLengthA(hwnd))) : 0;
   if (TraceActive()) TraceCall("GetWindowTextLengthA", TraceHandle(hwnd), Number(result));
@@ -274,7 +291,7 @@ int GetWindowTextLengthA(Hwnd hwnd) {
 }
 
 int GetClassNameA(Hwnd hwnd, char* buffer, int max_count) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   std::string name;
   if (d != nullptr && buffer != nullptr && hwnd != 0) {
     name = AnsiToUtf8(
@@ -289,7 +306,7 @@ int GetClassNameA(Hwnd hwnd, char* buffer, int max_count) {
 }
 
 DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   DWORD pid = 0;
   const DWORD result = d != nullptr ? d->GetWindowThreadProcessId(hwnd, &pid) : 0;
   if (process_id != nullptr) *process_id = pid;
@@ -303,7 +320,7 @@ DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
 // The calls below carry no texts: they forward and trace.
 #define IDLE_FORWARD(Result, Name, Params, Args, Shown, Format)   \
   Result Name Params {                                            \
-    Desktop* d = Installed<Desktop>::Get();                       \
+    Desktop* d = CallDesktop();                                   \
     const Result result = d != nullptr ? d->Name Args : Result(); \
     if (TraceActive()) TraceCall(#Name, Shown, Format);           \
     return result;                                                \
@@ -350,7 +367,7 @@ IDLE_FORWARD(BOOL, CloseHandle, (HANDLE handle), (handle), Number(static_cast<lo
 #undef IDLE_FORWARD
 
 BOOL GetCursorPos(POINT* point) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   POINT p;
   const BOOL result = d != nullptr ? d->GetCursorPos(&p) : 0;
   if (result && point != nullptr) *point = p;
@@ -360,7 +377,7 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flags) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   std::string text;
   bool found = false;
   if (d != nullptr) {
@@ -398,7 +415,7 @@ int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flag
 
 BOOL ReadProcessMemory(HANDLE process, std::uintptr_t base_address, void* buffer, std::size_t size,
                        std::size_t* bytes_read) {
-  Desktop* d = Installed<Desktop>::Get();
+  Desktop* d = CallDesktop();
   std::size_t read = 0;
   const BOOL result =
       d != nullptr ? d->ReadProcessMemory(process, base_address, buffer, size, &read) : 0;
