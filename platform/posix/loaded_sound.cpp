@@ -14,6 +14,12 @@ namespace {
 
 constexpr const char* kModuleFile = "libidle_sdl_sound.so";
 
+// The module's folder from the programs' folder in an installed copy, as the install lays it
+// out (GNUInstallDirs: bin/ and lib/idle/ by default).
+#ifndef IDLE_SOUND_MODULE_FROM_PROGRAMS
+#define IDLE_SOUND_MODULE_FROM_PROGRAMS "../lib/idle"
+#endif
+
 std::string ProgramFolder() {
   std::string self(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
@@ -54,7 +60,10 @@ Entry ModuleEntry() {
 std::vector<std::string> SoundModulePaths() {
   std::vector<std::string> paths;
   const std::string folder = ProgramFolder();
-  if (!folder.empty()) paths.push_back(folder + "/../lib/idle/" + kModuleFile);
+  if (!folder.empty()) {
+    paths.push_back(folder + "/" IDLE_SOUND_MODULE_FROM_PROGRAMS "/" + std::string(kModuleFile));
+  }
+  paths.push_back(kModuleFile);
 #ifdef IDLE_SOUND_MODULE_BUILT_AT
   paths.push_back(IDLE_SOUND_MODULE_BUILT_AT);
 #endif

@@ -35,8 +35,10 @@ class LoadedSound final : public SoundDevice {
   std::unique_ptr<SoundDevice> device_;
 };
 
-// Where the module is looked for, in order: beside the program's library folder of an
-// installed copy (../lib/idle/ from the program), then where the build made it.
+// Where the module is looked for, in order: the library folder of an installed copy, as the
+// install lays it out from the programs' folder (../lib/idle/); the module's bare name, which the
+// dynamic loader looks for along the program's run path (a program built against the installed
+// package has its module folder there) and LD_LIBRARY_PATH; then where the build made it.
 std::vector<std::string> SoundModulePaths();
 
 }  // namespace idle::posix
