@@ -4,7 +4,7 @@
 #
 # One folder with the programs, stripped, a short text on how to run them and the example
 # scenario file.
-install(TARGETS idle substitute RUNTIME DESTINATION .)
+install(TARGETS idle idle_com substitute RUNTIME DESTINATION .)
 # The text with Windows' line ends, for every editor there.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_zip_readme.txt ${PROJECT_BINARY_DIR}/README.txt
                @ONLY NEWLINE_STYLE WIN32)

@@ -1,5 +1,6 @@
-// The call layer: each function converts its texts between UTF-8 and the ANSI code page,
-// forwards to the installed backend, and writes one trace record.
+// The call layer: each function converts its texts between UTF-8 and the ANSI code page and
+// forwards to the installed backend. While the calls are watched (call_watch.h) it goes through
+// the tracing backend, which writes the record and tells the observers.
 
 #include "platform/api.h"
 
@@ -11,60 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/call_watch.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
-#include "platform/trace.h"
+#include "platform/traced_desktop.h"
 
 namespace idle {
 namespace {
-
-std::string MessageName(UINT msg) {
-  switch (msg) {
-#define IDLE_MESSAGE(name) \
-  case name:               \
-    return #name;
-    IDLE_MESSAGE(WM_DESTROY)
-    IDLE_MESSAGE(WM_SETTEXT)
-    IDLE_MESSAGE(WM_GETTEXT)
-    IDLE_MESSAGE(WM_GETTEXTLENGTH)
-    IDLE_MESSAGE(WM_CLOSE)
-    IDLE_MESSAGE(WM_WINDOWPOSCHANGED)
-    IDLE_MESSAGE(WM_KEYDOWN)
-    IDLE_MESSAGE(WM_KEYUP)
-    IDLE_MESSAGE(WM_CHAR)
-    IDLE_MESSAGE(WM_COMMAND)
-    IDLE_MESSAGE(WM_SYSCOMMAND)
-    IDLE_MESSAGE(WM_LBUTTONDOWN)
-    IDLE_MESSAGE(WM_LBUTTONUP)
-    IDLE_MESSAGE(WM_LBUTTONDBLCLK)
-    IDLE_MESSAGE(BM_GETCHECK)
-    IDLE_MESSAGE(BM_SETCHECK)
-    IDLE_MESSAGE(LB_ADDSTRING)
-    IDLE_MESSAGE(LB_INSERTSTRING)
-    IDLE_MESSAGE(LB_DELETESTRING)
-    IDLE_MESSAGE(LB_RESETCONTENT)
-    IDLE_MESSAGE(LB_SETSEL)
-    IDLE_MESSAGE(LB_SETCURSEL)
-    IDLE_MESSAGE(LB_GETSEL)
-    IDLE_MESSAGE(LB_GETCURSEL)
-    IDLE_MESSAGE(LB_GETTEXT)
-    IDLE_MESSAGE(LB_GETTEXTLEN)
-    IDLE_MESSAGE(LB_GETCOUNT)
-    IDLE_MESSAGE(LB_GETITEMDATA)
-    IDLE_MESSAGE(LB_SETITEMDATA)
-    IDLE_MESSAGE(LB_GETITEMHEIGHT)
-#undef IDLE_MESSAGE
-    default:
-      if (msg >= WM_USER) return "WM_USER+" + std::to_string(msg - WM_USER);
-      return "0x" + [msg] {
-        char hex[12];
-        std::snprintf(hex, sizeof hex, "%04X", msg);
-        return std::string(hex);
-      }();
-  }
-}
-
-std::string Number(long long value) { return std::to_string(value); }
 
 // A NUL-terminated ANSI text that the backend copies into a buffer of `size` bytes, in one call.
 // It gets the size of the caller's UTF-8 buffer: one sized by a length call holds the text in
@@ -139,8 +93,7 @@ bool ListItemUtf8(Desktop* d, Hwnd hwnd, WPARAM index, std::string* out) {
   return true;
 }
 
-LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
-                       std::string* shown) {
+LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_SETTEXT:
     case LB_ADDSTRING:
@@ -155,10 +108,7 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
           AnsiToUtf8(CopyAnsi(static_cast<long long>(wparam), [&](char* b, int n) {
             return d->SendMessageA(hwnd, WM_GETTEXT, n, reinterpret_cast<LPARAM>(b));
           }));
-      const int copied =
-          CopyOut(text, reinterpret_cast<char*>(lparam), static_cast<long long>(wparam));
-      if (shown != nullptr) *shown = TraceText(text.substr(0, copied));
-      return copied;
+      return CopyOut(text, reinterpret_cast<char*>(lparam), static_cast<long long>(wparam));
     }
     case WM_GETTEXTLENGTH:
     case LB_GETTEXTLEN:
@@ -168,7 +118,6 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
       // the code page, and in UTF-8 too. The backend writes into a buffer of the call layer's.
       std::string item;
       if (!ListItemUtf8(d, hwnd, wparam, &item)) return LB_ERR;
-      if (shown != nullptr) *shown = TraceText(item);
       char* buffer = reinterpret_cast<char*>(lparam);
       if (buffer == nullptr) return LB_ERR;
       std::memcpy(buffer, item.c_str(), item.size() + 1);
@@ -179,256 +128,223 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
   }
 }
 
-std::string MessageArguments(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
-                             const std::string& shown) {
-  std::string args = TraceHandle(hwnd) + ", " + MessageName(msg) + ", " + Number(wparam) + ", ";
-  if (msg == WM_SETTEXT || msg == LB_ADDSTRING || msg == LB_INSERTSTRING) return args + shown;
-  return args + Number(lparam);
+// A text argument in the code page, or null where the caller gave none.
+class AnsiArg {
+ public:
+  explicit AnsiArg(const char* utf8) : null_(utf8 == nullptr) {
+    if (!null_) text_ = Utf8ToAnsi(utf8);
+  }
+  const char* get() const { return null_ ? nullptr : text_.c_str(); }
+
+ private:
+  bool null_;
+  std::string text_;
+};
+
+// The installed desktop as the program speaks to it: texts in UTF-8, converted to and from the
+// code page at each call. It holds nothing: each call finds the backend installed at the time,
+// and without one finds nothing and does nothing.
+class Utf8Desktop final : public Desktop {
+ public:
+  Hwnd FindWindowA(const char* class_name, const char* window_name) override {
+    Desktop* d = Installed<Desktop>::Get();
+    return d != nullptr ? d->FindWindowA(AnsiArg(class_name).get(), AnsiArg(window_name).get()) : 0;
+  }
+
+  Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name,
+                     const char* window_name) override {
+    Desktop* d = Installed<Desktop>::Get();
+    return d != nullptr ? d->FindWindowExA(parent, child_after, AnsiArg(class_name).get(),
+                                           AnsiArg(window_name).get())
+                        : 0;
+  }
+
+  LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
+    Desktop* d = Installed<Desktop>::Get();
+    return d != nullptr ? ForwardMessage(d, hwnd, msg, wparam, lparam) : 0;
+  }
+
+  BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override {
+    // Posted messages carry no texts: a pointer would outlive the caller's buffer.
+    Desktop* d = Installed<Desktop>::Get();
+    return d != nullptr ? d->PostMessageA(hwnd, msg, wparam, lparam) : 0;
+  }
+
+  int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) override {
+    Desktop* d = Installed<Desktop>::Get();
+    std::string text;
+    // Handle 0 names no window: Wine would answer with the desktop's text.
+    if (d != nullptr && buffer != nullptr && hwnd != 0) {
+      text = AnsiToUtf8(
+          CopyAnsi(max_count, [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }));
+    }
+    return CopyOut(text, buffer, max_count);
+  }
+
+  int GetWindowTextLengthA(Hwnd hwnd) override {
+    Desktop* d = Installed<Desktop>::Get();
+    return d != nullptr ? static_cast<int>(Utf8LengthBound(d->GetWindowTextLengthA(hwnd))) : 0;
+  }
+
+  int GetClassNameA(Hwnd hwnd, char* buffer, int max_count) override {
+    Desktop* d = Installed<Desktop>::Get();
+    std::string name;
+    if (d != nullptr && buffer != nullptr && hwnd != 0) {
+      name = AnsiToUtf8(
+          CopyAnsi(max_count, [&](char* b, int n) { return d->GetClassNameA(hwnd, b, n); }));
+    }
+    return CopyOut(name, buffer, max_count);
+  }
+
+  DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) override {
+    Desktop* d = Installed<Desktop>::Get();
+    DWORD pid = 0;
+    const DWORD result = d != nullptr ? d->GetWindowThreadProcessId(hwnd, &pid) : 0;
+    if (process_id != nullptr) *process_id = pid;
+    return result;
+  }
+
+  BOOL GetCursorPos(POINT* point) override {
+    Desktop* d = Installed<Desktop>::Get();
+    POINT p;
+    const BOOL result = d != nullptr ? d->GetCursorPos(&p) : 0;
+    if (result && point != nullptr) *point = p;
+    return result;
+  }
+
+  int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flags) override {
+    Desktop* d = Installed<Desktop>::Get();
+    std::string text;
+    bool found = false;
+    if (d != nullptr) {
+      const int n = d->GetMenuStringA(menu, item, nullptr, 0, flags);
+      if (n > 0) {
+        std::vector<char> ansi(static_cast<std::size_t>(n) + 1, '\0');
+        const int copied = d->GetMenuStringA(menu, item, ansi.data(), n + 1, flags);
+        found = copied > 0;
+        text = AnsiToUtf8(std::string(
+            ansi.data(), std::min<std::size_t>(found ? copied : 0, std::strlen(ansi.data()))));
+      } else {
+        // An item without text and no item at all both give 0; only the item copies its text,
+        // a NUL, into the buffer.
+        char probe = 1;
+        d->GetMenuStringA(menu, item, &probe, 1, flags);
+        found = probe == '\0';
+      }
+    }
+    // Like Windows, a call without a buffer or room gives the length; a failed one leaves the
+    // buffer as it was.
+    if (buffer == nullptr || max_count <= 0) return static_cast<int>(text.size());
+    return found ? CopyOut(text, buffer, max_count) : 0;
+  }
+
+  BOOL ReadProcessMemory(HANDLE process, std::uintptr_t base_address, void* buffer,
+                         std::size_t size, std::size_t* bytes_read) override {
+    Desktop* d = Installed<Desktop>::Get();
+    std::size_t read = 0;
+    const BOOL result =
+        d != nullptr ? d->ReadProcessMemory(process, base_address, buffer, size, &read) : 0;
+    if (bytes_read != nullptr) *bytes_read = read;
+    return result;
+  }
+
+// The calls below carry no texts: they forward as they are.
+#define IDLE_FORWARD(Result, Name, Params, Args)   \
+  Result Name Params override {                    \
+    Desktop* d = Installed<Desktop>::Get();        \
+    return d != nullptr ? d->Name Args : Result(); \
+  }
+  IDLE_FORWARD(BOOL, IsWindow, (Hwnd hwnd), (hwnd))
+  IDLE_FORWARD(BOOL, IsWindowVisible, (Hwnd hwnd), (hwnd))
+  IDLE_FORWARD(BOOL, ShowWindow, (Hwnd hwnd, int cmd_show), (hwnd, cmd_show))
+  IDLE_FORWARD(BOOL, SetWindowPos,
+               (Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags),
+               (hwnd, insert_after, x, y, cx, cy, flags))
+  IDLE_FORWARD(BOOL, ReleaseCapture, (), ())
+  IDLE_FORWARD(BOOL, SetCursorPos, (int x, int y), (x, y))
+  IDLE_FORWARD(int, GetSystemMetrics, (int index), (index))
+  IDLE_FORWARD(HMENU, GetMenu, (Hwnd hwnd), (hwnd))
+  IDLE_FORWARD(HMENU, GetSubMenu, (HMENU menu, int position), (menu, position))
+  IDLE_FORWARD(int, GetMenuItemCount, (HMENU menu), (menu))
+  IDLE_FORWARD(UINT, GetMenuItemID, (HMENU menu, int position), (menu, position))
+  IDLE_FORWARD(HANDLE, OpenProcess, (DWORD desired_access, BOOL inherit_handle, DWORD process_id),
+               (desired_access, inherit_handle, process_id))
+  IDLE_FORWARD(BOOL, CloseHandle, (HANDLE handle), (handle))
+#undef IDLE_FORWARD
+};
+
+// Without a desktop every window call finds nothing and does nothing, as an empty desktop
+// would; the first such call of the process says why on standard error, so that a program that
+// installed none is not left guessing.
+void SayOnceThatNoDesktopIsInstalled() {
+  static std::atomic<bool> said{false};
+  if (said.exchange(true)) return;
+  std::fputs(
+      "idle: no desktop is installed, so the window calls find nothing: make an "
+      "idle::SimulatedClient (<idle/testing.h>, idle::testing) or install a desktop\n",
+      stderr);
 }
 
-// The installed desktop, for a call to forward to. Without one every window call finds nothing
-// and does nothing, as an empty desktop would; the first such call of the process says why on
-// standard error, so that a program that installed none is not left guessing.
-Desktop* CallDesktop() {
-  Desktop* desktop = Installed<Desktop>::Get();
-  static std::atomic<bool> said{false};
-  if (desktop == nullptr && !said.exchange(true)) {
-    std::fputs(
-        "idle: no desktop is installed, so the window calls find nothing: make an "
-        "idle::SimulatedClient (<idle/testing.h>, idle::testing) or install a desktop\n",
-        stderr);
-  }
-  return desktop;
+// Makes `call` on the converting face of the installed desktop, through the tracing backend while
+// the calls are watched. Both are made for the call, since neither holds more than the way down;
+// unwatched, the converting face is called directly, not through its table of functions.
+template <typename Call>
+auto Forward(const Call& call) {
+  if (Installed<Desktop>::Get() == nullptr) SayOnceThatNoDesktopIsInstalled();
+  Utf8Desktop converting;
+  if (!CallsWatched()) return call(converting);
+  TracedDesktop traced(&converting);
+  return call(traced);
 }
 
 }  // namespace
 
 Desktop* InstalledDesktop() { return Installed<Desktop>::Get(); }
 
-Hwnd FindWindowA(const char* class_name, const char* window_name) {
-  Desktop* d = CallDesktop();
-  Hwnd result = 0;
-  if (d != nullptr) {
-    const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
-    const std::string name = window_name ? Utf8ToAnsi(window_name) : std::string();
-    result =
-        d->FindWindowA(class_name ? cls.c_str() : nullptr, window_name ? name.c_str() : nullptr);
+// Each call below hands its arguments on as they are.
+#define IDLE_CALL(Result, Name, Params, Args)             \
+  Result Name Params {                                    \
+    return Forward([&](auto& d) { return d.Name Args; }); \
   }
-  if (TraceActive()) {
-    TraceCall("FindWindowA", TraceText(class_name) + ", " + TraceText(window_name),
-              TraceHandle(result));
-  }
-  return result;
-}
-
-Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name, const char* window_name) {
-  Desktop* d = CallDesktop();
-  Hwnd result = 0;
-  if (d != nullptr) {
-    const std::string cls = class_name ? Utf8ToAnsi(class_name) : std::string();
-    const std::string name = window_name ? Utf8ToAnsi(window_name) : std::string();
-    result = d->FindWindowExA(parent, child_after, class_name ? cls.c_str() : nullptr,
-                              window_name ? name.c_str() : nullptr);
-  }
-  if (TraceActive()) {
-    TraceCall("FindWindowExA",
-              TraceHandle(parent) + ", " + TraceHandle(child_after) + ", " + TraceText(class_name) +
-                  ", " + TraceText(window_name),
-              TraceHandle(result));
-  }
-  return result;
-}
-
-LRESULT SendMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  Desktop* d = CallDesktop();
-  std::string shown;
-  const bool trace = TraceActive();
-  if (trace && (msg == WM_SETTEXT || msg == LB_ADDSTRING || msg == LB_INSERTSTRING)) {
-    shown = TraceText(reinterpret_cast<const char*>(lparam));
-  }
-  const LRESULT result =
-      d != nullptr ? ForwardMessage(d, hwnd, msg, wparam, lparam, trace ? &shown : nullptr) : 0;
-  if (trace) {
-    std::string text = Number(result);
-    if ((msg == WM_GETTEXT || msg == LB_GETTEXT) && !shown.empty()) text += " " + shown;
-    TraceCall("SendMessageA", MessageArguments(hwnd, msg, wparam, lparam, shown), text);
-  }
-  return result;
-}
-
-BOOL PostMessageA(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  // Posted messages carry no texts: a pointer would outlive the caller's buffer.
-  Desktop* d = CallDesktop();
-  const BOOL result = d != nullptr ? d->PostMessageA(hwnd, msg, wparam, lparam) : 0;
-  if (TraceActive()) {
-    TraceCall("PostMessageA", MessageArguments(hwnd, msg, wparam, lparam, ""), Number(result));
-  }
-  return result;
-}
-
-int GetWindowTextA(Hwnd hwnd, char* buffer, int max_count) {
-  Desktop* d = CallDesktop();
-  std::string text;
-  // Handle 0 names no window: Wine would answer with the desktop's text.
-  if (d != nullptr && buffer != nullptr && hwnd != 0) {
-    text = AnsiToUtf8(
-        CopyAnsi(max_count, [&](char* b, int n) { return d->GetWindowTextA(hwnd, b, n); }));
-  }
-  const int copied = CopyOut(text, buffer, max_count);
-  if (TraceActive()) {
-    TraceCall("GetWindowTextA", TraceHandle(hwnd) + ", " + Number(max_count),
-              Number(copied) + " " + TraceText(text.substr(0, copied)));
-  }
-  return copied;
-}
-
-int GetWindowTextLengthA(Hwnd hwnd) {
-  Desktop* d = CallDesktop();
-  const int result =
-      d != nullptr ? static_cast<int>(Utf8LengthBound(d->GetWindowTextLengthA(hwnd))) : 0;
-  if (TraceActive()) TraceCall("GetWindowTextLengthA", TraceHandle(hwnd), Number(result));
-  return result;
-}
-
-int GetClassNameA(Hwnd hwnd, char* buffer, int max_count) {
-  Desktop* d = CallDesktop();
-  std::string name;
-  if (d != nullptr && buffer != nullptr && hwnd != 0) {
-    name = AnsiToUtf8(
-        CopyAnsi(max_count, [&](char* b, int n) { return d->GetClassNameA(hwnd, b, n); }));
-  }
-  const int copied = CopyOut(name, buffer, max_count);
-  if (TraceActive()) {
-    TraceCall("GetClassNameA", TraceHandle(hwnd) + ", " + Number(max_count),
-              Number(copied) + " " + TraceText(name.substr(0, copied)));
-  }
-  return copied;
-}
-
-DWORD GetWindowThreadProcessId(Hwnd hwnd, DWORD* process_id) {
-  Desktop* d = CallDesktop();
-  DWORD pid = 0;
-  const DWORD result = d != nullptr ? d->GetWindowThreadProcessId(hwnd, &pid) : 0;
-  if (process_id != nullptr) *process_id = pid;
-  if (TraceActive()) {
-    TraceCall("GetWindowThreadProcessId", TraceHandle(hwnd),
-              Number(result) + " pid " + Number(pid));
-  }
-  return result;
-}
-
-// The calls below carry no texts: they forward and trace.
-#define IDLE_FORWARD(Result, Name, Params, Args, Shown, Format)   \
-  Result Name Params {                                            \
-    Desktop* d = CallDesktop();                                   \
-    const Result result = d != nullptr ? d->Name Args : Result(); \
-    if (TraceActive()) TraceCall(#Name, Shown, Format);           \
-    return result;                                                \
-  }
-
-IDLE_FORWARD(BOOL, IsWindow, (Hwnd hwnd), (hwnd), TraceHandle(hwnd), Number(result))
-IDLE_FORWARD(BOOL, IsWindowVisible, (Hwnd hwnd), (hwnd), TraceHandle(hwnd), Number(result))
-IDLE_FORWARD(BOOL, ShowWindow, (Hwnd hwnd, int cmd_show), (hwnd, cmd_show),
-             TraceHandle(hwnd) + ", " +
-                 (cmd_show == SW_HIDE   ? std::string("SW_HIDE")
-                  : cmd_show == SW_SHOW ? std::string("SW_SHOW")
-                                        : Number(cmd_show)),
-             Number(result))
-IDLE_FORWARD(BOOL, SetWindowPos,
-             (Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags),
-             (hwnd, insert_after, x, y, cx, cy, flags),
-             TraceHandle(hwnd) + ", " +
-                 (insert_after == HWND_TOPMOST     ? std::string("HWND_TOPMOST")
-                  : insert_after == HWND_NOTOPMOST ? std::string("HWND_NOTOPMOST")
-                                                   : TraceHandle(insert_after)) +
-                 ", " + Number(x) + ", " + Number(y) + ", " + Number(cx) + ", " + Number(cy) +
-                 ", " + Number(flags),
-             Number(result))
-IDLE_FORWARD(BOOL, ReleaseCapture, (), (), "", Number(result))
-IDLE_FORWARD(BOOL, SetCursorPos, (int x, int y), (x, y), Number(x) + ", " + Number(y),
-             Number(result))
-IDLE_FORWARD(int, GetSystemMetrics, (int index), (index),
-             index == SM_CXSCREEN   ? std::string("SM_CXSCREEN")
-             : index == SM_CYSCREEN ? std::string("SM_CYSCREEN")
-                                    : Number(index),
-             Number(result))
-IDLE_FORWARD(HMENU, GetMenu, (Hwnd hwnd), (hwnd), TraceHandle(hwnd), TraceHandle(result))
-IDLE_FORWARD(HMENU, GetSubMenu, (HMENU menu, int position), (menu, position),
-             TraceHandle(menu) + ", " + Number(position), TraceHandle(result))
-IDLE_FORWARD(int, GetMenuItemCount, (HMENU menu), (menu), TraceHandle(menu), Number(result))
-IDLE_FORWARD(UINT, GetMenuItemID, (HMENU menu, int position), (menu, position),
-             TraceHandle(menu) + ", " + Number(position), Number(result))
-IDLE_FORWARD(HANDLE, OpenProcess, (DWORD desired_access, BOOL inherit_handle, DWORD process_id),
-             (desired_access, inherit_handle, process_id),
-             Number(desired_access) + ", " + Number(inherit_handle) + ", " + Number(process_id),
-             Number(static_cast<long long>(result)))
-IDLE_FORWARD(BOOL, CloseHandle, (HANDLE handle), (handle), Number(static_cast<long long>(handle)),
-             Number(result))
-#undef IDLE_FORWARD
+IDLE_CALL(Hwnd, FindWindowA, (const char* class_name, const char* window_name),
+          (class_name, window_name))
+IDLE_CALL(Hwnd, FindWindowExA,
+          (Hwnd parent, Hwnd child_after, const char* class_name, const char* window_name),
+          (parent, child_after, class_name, window_name))
+IDLE_CALL(LRESULT, SendMessageA, (Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam),
+          (hwnd, msg, wparam, lparam))
+IDLE_CALL(BOOL, PostMessageA, (Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam),
+          (hwnd, msg, wparam, lparam))
+IDLE_CALL(int, GetWindowTextA, (Hwnd hwnd, char* buffer, int max_count), (hwnd, buffer, max_count))
+IDLE_CALL(int, GetWindowTextLengthA, (Hwnd hwnd), (hwnd))
+IDLE_CALL(int, GetClassNameA, (Hwnd hwnd, char* buffer, int max_count), (hwnd, buffer, max_count))
+IDLE_CALL(DWORD, GetWindowThreadProcessId, (Hwnd hwnd, DWORD* process_id), (hwnd, process_id))
+IDLE_CALL(BOOL, IsWindow, (Hwnd hwnd), (hwnd))
+IDLE_CALL(BOOL, IsWindowVisible, (Hwnd hwnd), (hwnd))
+IDLE_CALL(BOOL, ShowWindow, (Hwnd hwnd, int cmd_show), (hwnd, cmd_show))
+IDLE_CALL(BOOL, SetWindowPos,
+          (Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags),
+          (hwnd, insert_after, x, y, cx, cy, flags))
+IDLE_CALL(BOOL, ReleaseCapture, (), ())
+IDLE_CALL(BOOL, SetCursorPos, (int x, int y), (x, y))
+IDLE_CALL(int, GetSystemMetrics, (int index), (index))
+IDLE_CALL(HMENU, GetMenu, (Hwnd hwnd), (hwnd))
+IDLE_CALL(HMENU, GetSubMenu, (HMENU menu, int position), (menu, position))
+IDLE_CALL(int, GetMenuItemCount, (HMENU menu), (menu))
+IDLE_CALL(UINT, GetMenuItemID, (HMENU menu, int position), (menu, position))
+IDLE_CALL(int, GetMenuStringA, (HMENU menu, UINT item, char* buffer, int max_count, UINT flags),
+          (menu, item, buffer, max_count, flags))
+IDLE_CALL(HANDLE, OpenProcess, (DWORD desired_access, BOOL inherit_handle, DWORD process_id),
+          (desired_access, inherit_handle, process_id))
+IDLE_CALL(BOOL, ReadProcessMemory,
+          (HANDLE process, std::uintptr_t base_address, void* buffer, std::size_t size,
+           std::size_t* bytes_read),
+          (process, base_address, buffer, size, bytes_read))
+IDLE_CALL(BOOL, CloseHandle, (HANDLE handle), (handle))
+#undef IDLE_CALL
 
 BOOL GetCursorPos(POINT* point) {
-  Desktop* d = CallDesktop();
-  POINT p;
-  const BOOL result = d != nullptr ? d->GetCursorPos(&p) : 0;
-  if (result && point != nullptr) *point = p;
-  if (TraceActive())
-    TraceCall("GetCursorPos", "", Number(result) + " " + Number(p.x) + "," + Number(p.y));
-  return result;
-}
-
-int GetMenuStringA(HMENU menu, UINT item, char* buffer, int max_count, UINT flags) {
-  Desktop* d = CallDesktop();
-  std::string text;
-  bool found = false;
-  if (d != nullptr) {
-    const int n = d->GetMenuStringA(menu, item, nullptr, 0, flags);
-    if (n > 0) {
-      std::vector<char> ansi(static_cast<std::size_t>(n) + 1, '\0');
-      const int copied = d->GetMenuStringA(menu, item, ansi.data(), n + 1, flags);
-      found = copied > 0;
-      text = AnsiToUtf8(std::string(
-          ansi.data(), std::min<std::size_t>(found ? copied : 0, std::strlen(ansi.data()))));
-    } else {
-      // An item without text and no item at all both give 0; only the item copies its text,
-      // a NUL, into the buffer.
-      char probe = 1;
-      d->GetMenuStringA(menu, item, &probe, 1, flags);
-      found = probe == '\0';
-    }
-  }
-  // Like Windows, a call without a buffer or room gives the length; a failed one leaves the
-  // buffer as it was.
-  int result = 0;
-  if (buffer == nullptr || max_count <= 0) {
-    result = static_cast<int>(text.size());
-  } else if (found) {
-    result = CopyOut(text, buffer, max_count);
-  }
-  if (TraceActive()) {
-    TraceCall("GetMenuStringA",
-              TraceHandle(menu) + ", " + Number(item) + ", " + Number(max_count) + ", " +
-                  (flags & MF_BYPOSITION ? "MF_BYPOSITION" : "MF_BYCOMMAND"),
-              Number(result) + " " + TraceText(text.substr(0, result)));
-  }
-  return result;
-}
-
-BOOL ReadProcessMemory(HANDLE process, std::uintptr_t base_address, void* buffer, std::size_t size,
-                       std::size_t* bytes_read) {
-  Desktop* d = CallDesktop();
-  std::size_t read = 0;
-  const BOOL result =
-      d != nullptr ? d->ReadProcessMemory(process, base_address, buffer, size, &read) : 0;
-  if (bytes_read != nullptr) *bytes_read = read;
-  if (TraceActive()) {
-    char address[24];
-    std::snprintf(address, sizeof address, "0x%08llX",
-                  static_cast<unsigned long long>(base_address));
-    TraceCall("ReadProcessMemory",
-              Number(static_cast<long long>(process)) + ", " + address + ", " + Number(size),
-              Number(result) + " read " + Number(read));
-  }
-  return result;
+  return Forward([&](auto& d) { return d.GetCursorPos(point); });
 }
 
 }  // namespace idle

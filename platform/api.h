@@ -5,7 +5,8 @@
 // to the backend for each call here. Lengths that text calls give (GetWindowTextLengthA,
 // WM_GETTEXTLENGTH, LB_GETTEXTLEN) are, as Windows allows, a bound: the length in the code page
 // times kMaxUtf8BytesPerAnsiByte, so that a buffer of that length plus one always holds the
-// UTF-8 text; the calls that copy a text give the bytes they copied.
+// UTF-8 text; the calls that copy a text give the bytes they copied. Each call makes one trace
+// record while the trace is active, and the call observers are told of it (traced_desktop.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,8 @@ struct POINT {
 
 // Window messages.
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETFOCUS = 0x0007;   // wParam: the window that lost the focus, or 0
+constexpr UINT WM_KILLFOCUS = 0x0008;  // wParam: the window that takes it, or 0
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;

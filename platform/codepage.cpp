@@ -40,8 +40,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one code point at `i`, advancing `i`; gives -1 for a byte that does not begin a valid
-// sequence (the byte alone is consumed).
+}  // namespace
+
 long DecodeUtf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int length = b0 < 0x80           ? 1
@@ -70,8 +70,6 @@ long DecodeUtf8(std::string_view s, std::size_t& i) {
   i += length;
   return static_cast<long>(cp);
 }
-
-}  // namespace
 
 std::string CodePage1252::FromUtf8(std::string_view utf8) const {
   std::string out;
@@ -106,6 +104,19 @@ const CodePage& ProgramCodePage() {
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) { return ProgramCodePage().FromUtf8(utf8); }
+
+std::size_t CharsOutsideCodePage(std::string_view utf8) {
+  const CodePage& code_page = ProgramCodePage();
+  std::size_t outside = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const long cp = DecodeUtf8(utf8, i);
+    if (cp >= 0 && cp < 0x80) continue;
+    const std::string_view one = utf8.substr(start, i - start);
+    if (cp < 0 || code_page.ToUtf8(code_page.FromUtf8(one)) != one) ++outside;
+  }
+  return outside;
+}
 std::string AnsiToUtf8(std::string_view ansi) { return ProgramCodePage().ToUtf8(ansi); }
 
 std::string Utf16ToAnsi(std::u16string_view utf16) {

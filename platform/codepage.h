@@ -54,6 +54,15 @@ class ScopedCodePage : public ScopedInstall<CodePage> {
 std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 
+// How many characters of `utf8` the program's code page cannot hold, each of which Utf8ToAnsi
+// makes "?" (a byte that is not valid UTF-8 counts as one).
+std::size_t CharsOutsideCodePage(std::string_view utf8);
+
+// The code point of the UTF-8 character that begins at byte `i` of `s` (i < s.size()), and `i`
+// moved past it; -1 for a byte that begins no well-formed character (no overlong form, no
+// surrogate, nothing above U+10FFFF), and `i` moved past that byte alone.
+long DecodeUtf8(std::string_view s, std::size_t& i);
+
 // UTF-16, as Windows' W functions give text, to code page 1252: what the A functions give for
 // the same text. A character the code page cannot hold, and a lone surrogate, becomes "?".
 std::string Utf16ToAnsi(std::u16string_view utf16);

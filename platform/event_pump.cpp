@@ -15,11 +15,6 @@ namespace {
 std::atomic<std::uint64_t> next_timer_id{1};
 std::atomic<std::uint64_t> next_frame_id{1};
 
-// Whether a timer of another process, or of the program, runs in a pass of `scope`.
-bool InScope(bool other_process, EventScope scope) {
-  return scope == EventScope::kAll || other_process;
-}
-
 }  // namespace
 
 EventSource::~EventSource() {
@@ -65,29 +60,42 @@ void EventPump::RemoveSource(EventSource* source) {
 }
 
 std::optional<double> EventPump::EarliestTimer(EventScope scope) const {
-  std::optional<double> earliest;
-  for (const auto& [id, timer] : timers_) {
-    if (!InScope(timer.other_process, scope)) continue;
-    if (!earliest || timer.due < *earliest) earliest = timer.due;
-  }
-  return earliest;
+  const auto& index = scope == EventScope::kAll ? by_due_ : other_by_due_;
+  if (index.empty()) return std::nullopt;
+  return index.begin()->first;
+}
+
+void EventPump::Index(TimerId id, const Timer& timer) {
+  by_due_.emplace(timer.due, id);
+  if (timer.other_process) other_by_due_.emplace(timer.due, id);
+}
+
+void EventPump::Unindex(TimerId id, const Timer& timer) {
+  by_due_.erase({timer.due, id});
+  if (timer.other_process) other_by_due_.erase({timer.due, id});
 }
 
 void EventPump::RunDueTimers(EventScope scope) {
+  // The timers due by now that were started before the pass, in order of their instants. They
+  // are taken one at a time, so that a pass costs the same however many are due and however
+  // deep the handlers it runs nest; one started during the pass waits for the next.
   const double now = ProgramClock().Now();
-  std::vector<std::pair<double, TimerId>> due;
-  for (const auto& [id, timer] : timers_) {
-    if (timer.due <= now && InScope(timer.other_process, scope)) due.emplace_back(timer.due, id);
-  }
-  std::sort(due.begin(), due.end());
-  for (const auto& [instant, id] : due) {
-    if (ending_) return;
-    auto it = timers_.find(id);
-    if (it == timers_.end()) continue;  // stopped by a handler that ran before it
-    std::function<void()> callback = it->second.callback;
-    if (it->second.interval > 0) {
-      while (it->second.due <= now) it->second.due += it->second.interval;
+  const TimerId started_later = next_timer_id;
+  const auto& index = scope == EventScope::kAll ? by_due_ : other_by_due_;
+  while (!ending_) {
+    auto next = index.begin();
+    while (next != index.end() && next->first <= now && next->second >= started_later) ++next;
+    if (next == index.end() || next->first > now) return;
+    auto it = timers_.find(next->second);
+    Timer& timer = it->second;
+    Unindex(it->first, timer);
+    std::function<void()> callback;
+    if (timer.interval > 0) {
+      callback = timer.callback;
+      while (timer.due <= now) timer.due += timer.interval;
+      Index(it->first, timer);
     } else {
+      callback = std::move(timer.callback);
       timers_.erase(it);
     }
     HandlerFrame frame(*this);
@@ -183,13 +191,17 @@ TimerId EventPump::StartOtherProcessTimer(double due, std::function<void()> call
 
 TimerId EventPump::AddTimer(Timer timer) {
   const TimerId id = next_timer_id++;
+  Index(id, timer);
   timers_[id] = std::move(timer);
   return id;
 }
 
 void EventPump::StopTimer(TimerId id) {
   CheckThread("StopTimer");
-  timers_.erase(id);
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  Unindex(id, it->second);
+  timers_.erase(it);
 }
 
 double EventPump::WaitLimit() const {

@@ -23,7 +23,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/installed.h"
@@ -145,13 +147,20 @@ class EventPump {
   void CheckThread(const char* call) const;
   bool Registered(const EventSource* source) const;
   TimerId AddTimer(Timer timer);
+  // Takes the timer out of the instant's indexes, or puts it in.
+  void Unindex(TimerId id, const Timer& timer);
+  void Index(TimerId id, const Timer& timer);
   std::optional<double> EarliestTimer(EventScope scope) const;
   void RunDueTimers(EventScope scope);
   bool AnythingPending(EventScope scope) const;
 
   std::thread::id thread_;
   std::vector<EventSource*> sources_;
-  std::map<TimerId, Timer> timers_;  // ids grow, so the map's order breaks ties by start order
+  std::map<TimerId, Timer> timers_;
+  // The timers by their instant, ties in the order they were started (ids grow): every timer,
+  // and other processes' alone. A pass takes the first due one at a time.
+  std::set<std::pair<double, TimerId>> by_due_;
+  std::set<std::pair<double, TimerId>> other_by_due_;
   double wait_limit_ = 30;
   bool ending_ = false;
   std::vector<Frame> frames_;

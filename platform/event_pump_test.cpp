@@ -37,6 +37,32 @@ TEST_F(PumpTest, TimersRunInOrderOfTheirInstantsOnlyOnceDue) {
   EXPECT_EQ(ran.size(), 2u);
 }
 
+// A pass runs the timers that were due when it began, by their instants and in the order they
+// were started; one that a handler starts for now runs in the next pass, a repeating one once.
+TEST_F(PumpTest, APassRunsWhatWasDueWhenItBeganAndLeavesTheRestForTheNext) {
+  std::vector<std::string> ran;
+  StartTimer(2, [&] { ran.push_back("b at 2"); });
+  StartTimer(1, [&] {
+    ran.push_back("a at 1");
+    StartTimer(0, [&] { ran.push_back("started by a"); });
+  });
+  StartTimer(2, [&] { ran.push_back("c at 2"); });
+  StartTimer(
+      1, [&] { ran.push_back("d at 1, every 0.5"); }, 0.5);
+  StartTimer(4, [&] { ran.push_back("e at 4"); });
+  clock_.Advance(3);
+  DoEvents();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a at 1", "d at 1, every 0.5", "b at 2", "c at 2"}));
+  ran.clear();
+  DoEvents();
+  EXPECT_EQ(ran, std::vector<std::string>{"started by a"});
+  ran.clear();
+  WaitUntil(10);
+  EXPECT_DOUBLE_EQ(clock_.Now(), 3.5) << "the repeating timer's next instant";
+  DoEvents();
+  EXPECT_EQ(ran, std::vector<std::string>{"d at 1, every 0.5"});
+}
+
 TEST_F(PumpTest, WaitUntilMovesTheVirtualClockToTheNextTimerOrTheDeadline) {
   StartTimer(3.5, [] {});
   WaitUntil(10);

@@ -37,6 +37,10 @@ struct WindowRect {
 constexpr WPARAM BN_CLICKED = 0;
 constexpr WPARAM LBN_SELCHANGE = 1;
 constexpr WPARAM LBN_DBLCLK = 2;
+constexpr WPARAM LBN_SETFOCUS = 4;
+constexpr WPARAM LBN_KILLFOCUS = 5;
+constexpr WPARAM EN_SETFOCUS = 0x0100;
+constexpr WPARAM EN_KILLFOCUS = 0x0200;
 constexpr WPARAM EN_CHANGE = 0x0300;
 constexpr WPARAM EN_UPDATE = 0x0400;
 constexpr WPARAM MakeCommandWparam(int id, WPARAM code) {
@@ -48,7 +52,7 @@ struct WindowSpec {
   std::string class_name = {};  // its class, as FindWindowA sees it
   std::string caption = {};     // its caption or text
   // A short text saying what the window does, as a tool tip beside an icon shows it (a Win32
-  // host makes a tool tip of it). It is no part of the caption: lookups do not see it.
+  // host writes it across the icon). It is no part of the caption: lookups do not see it.
   std::string tooltip = {};
   Hwnd parent = 0;  // 0: a top-level window
   // Its procedure; none: the default behaviour only.

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
+#include "platform/empty_desktop.h"
 #include "platform/trace.h"
 
 namespace idle {
@@ -44,38 +45,6 @@ TEST(CodePage, WhatItCannotHoldBecomesAQuestionMark) {
   EXPECT_EQ(Utf8ToAnsi("x\xC3(y\xE2\x82"), "x?(y??");  // broken sequences, one "?" a byte
   EXPECT_EQ(Utf8ToAnsi("\xC0\xAF"), "??");             // an overlong form is not a character
 }
-
-// A desktop with no windows, menus or processes: every call finds nothing. The fakes below give
-// only the calls they answer.
-class EmptyDesktop : public Desktop {
- public:
-  Hwnd FindWindowA(const char*, const char*) override { return 0; }
-  Hwnd FindWindowExA(Hwnd, Hwnd, const char*, const char*) override { return 0; }
-  LRESULT SendMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
-  BOOL PostMessageA(Hwnd, UINT, WPARAM, LPARAM) override { return 0; }
-  int GetWindowTextA(Hwnd, char*, int) override { return 0; }
-  int GetWindowTextLengthA(Hwnd) override { return 0; }
-  int GetClassNameA(Hwnd, char*, int) override { return 0; }
-  DWORD GetWindowThreadProcessId(Hwnd, DWORD*) override { return 0; }
-  BOOL IsWindow(Hwnd) override { return 0; }
-  BOOL IsWindowVisible(Hwnd) override { return 0; }
-  BOOL ShowWindow(Hwnd, int) override { return 0; }
-  BOOL SetWindowPos(Hwnd, Hwnd, int, int, int, int, UINT) override { return 0; }
-  BOOL ReleaseCapture() override { return 0; }
-  BOOL GetCursorPos(POINT*) override { return 0; }
-  BOOL SetCursorPos(int, int) override { return 0; }
-  int GetSystemMetrics(int) override { return 0; }
-  HMENU GetMenu(Hwnd) override { return 0; }
-  HMENU GetSubMenu(HMENU, int) override { return 0; }
-  int GetMenuItemCount(HMENU) override { return -1; }
-  UINT GetMenuItemID(HMENU, int) override { return 0xFFFFFFFFu; }
-  int GetMenuStringA(HMENU, UINT, char*, int, UINT) override { return 0; }
-  HANDLE OpenProcess(DWORD, BOOL, DWORD) override { return 0; }
-  BOOL ReadProcessMemory(HANDLE, std::uintptr_t, void*, std::size_t, std::size_t*) override {
-    return 0;
-  }
-  BOOL CloseHandle(HANDLE) override { return 0; }
-};
 
 // A backend with one window (handle 1) whose caption, control text and list item 0 are `ansi`,
 // in the code page as a real one keeps them. It counts the calls that reach it by name.

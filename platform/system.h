@@ -23,7 +23,7 @@ class System {
   // The file's bytes as they stand.
   virtual BOOL ReadWholeFileA(const char* file_name, std::string* contents) = 0;
   // Writes the bytes beside the file and puts them in place when whole, or in place where that
-  // cannot be done (see system_api.h).
+  // cannot be done (see system_api.h). On failure SystemErrorText (system_error.h) says why.
   virtual BOOL ReplaceWholeFileA(const char* file_name, std::string_view contents) = 0;
   virtual DWORD GetPrivateProfileStringA(const char* app_name, const char* key_name,
                                          const char* default_value, char* returned, DWORD size,

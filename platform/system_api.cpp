@@ -1,14 +1,18 @@
+// The call layer of the file, profile and sound calls: each converts its texts between UTF-8
+// and the ANSI code page and forwards to the installed system. While the calls are watched
+// (call_watch.h) it goes through the tracing backend, which writes the record and tells the
+// observers.
+
 #include "platform/system_api.h"
 
-#include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "platform/call_watch.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
-#include "platform/trace.h"
+#include "platform/traced_system.h"
 
 namespace idle {
 namespace {
@@ -43,35 +47,145 @@ DWORD CopyOut(std::string_view utf8, char* dest, DWORD size) {
   return static_cast<DWORD>(n);
 }
 
-std::string TraceNumber(unsigned long long n) { return std::to_string(n); }
-
-// Joins the pieces of a trace text (appending, rather than chains of operator+).
-std::string Cat(std::initializer_list<std::string_view> pieces) {
-  std::string out;
-  for (std::string_view piece : pieces) out.append(piece);
-  return out;
-}
-
-std::string TraceAttributes(DWORD attributes) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(attributes));
-  return text;
-}
-
-void TraceFind(const char* function, std::string arguments, HANDLE handle, BOOL ok,
-               const FindData* data) {
-  if (!TraceActive()) return;
-  std::string result =
-      handle == INVALID_HANDLE_VALUE ? "INVALID_HANDLE_VALUE" : TraceNumber(handle);
-  if (ok && data != nullptr) {
-    result = Cat({result, " ", TraceText(std::string_view(data->cFileName)), " ",
-                  TraceAttributes(data->dwFileAttributes)});
-  }
-  TraceCall(function, std::move(arguments), std::move(result));
-}
-
 void ToUtf8(FindData* data) {
   if (data != nullptr) data->cFileName = AnsiToUtf8(data->cFileName);
+}
+
+// The installed system as the program speaks to it: texts, paths and file contents in UTF-8,
+// converted to and from the code page at each call. It holds nothing: each call finds the
+// backend installed at the time, and without one does nothing and fails.
+class Utf8System final : public System {
+ public:
+  HANDLE FindFirstFileA(const char* file_name, FindData* find_data) override {
+    System* s = Installed<System>::Get();
+    if (s == nullptr || file_name == nullptr || find_data == nullptr) return INVALID_HANDLE_VALUE;
+    const HANDLE handle = s->FindFirstFileA(AnsiArg(file_name).get(), find_data);
+    if (handle != INVALID_HANDLE_VALUE) ToUtf8(find_data);
+    return handle;
+  }
+
+  BOOL FindNextFileA(HANDLE find, FindData* find_data) override {
+    System* s = Installed<System>::Get();
+    if (s == nullptr || find_data == nullptr) return 0;
+    const BOOL ok = s->FindNextFileA(find, find_data);
+    if (ok) ToUtf8(find_data);
+    return ok;
+  }
+
+  BOOL FindClose(HANDLE find) override {
+    System* s = Installed<System>::Get();
+    return s != nullptr ? s->FindClose(find) : 0;
+  }
+
+  DWORD GetFileAttributesA(const char* file_name) override {
+    System* s = Installed<System>::Get();
+    if (s == nullptr || file_name == nullptr) return INVALID_FILE_ATTRIBUTES;
+    return s->GetFileAttributesA(AnsiArg(file_name).get());
+  }
+
+  BOOL SetFileAttributesA(const char* file_name, DWORD attributes) override {
+    System* s = Installed<System>::Get();
+    if (s == nullptr || file_name == nullptr) return 0;
+    return s->SetFileAttributesA(AnsiArg(file_name).get(), attributes);
+  }
+
+  BOOL ReadWholeFileA(const char* file_name, std::string* contents) override {
+    System* s = Installed<System>::Get();
+    BOOL ok = 0;
+    std::string ansi;
+    if (s != nullptr && file_name != nullptr && contents != nullptr) {
+      ok = s->ReadWholeFileA(AnsiArg(file_name).get(), &ansi);
+    }
+    if (contents != nullptr) *contents = ok ? AnsiToUtf8(ansi) : std::string();
+    return ok;
+  }
+
+  BOOL ReplaceWholeFileA(const char* file_name, std::string_view contents) override {
+    System* s = Installed<System>::Get();
+    if (s == nullptr || file_name == nullptr) return 0;
+    return s->ReplaceWholeFileA(AnsiArg(file_name).get(), Utf8ToAnsi(contents));
+  }
+
+  DWORD GetPrivateProfileStringA(const char* app_name, const char* key_name,
+                                 const char* default_value, char* returned, DWORD size,
+                                 const char* file_name) override {
+    System* s = Installed<System>::Get();
+    if (returned == nullptr || size == 0) return 0;
+    if (s == nullptr) {
+      returned[0] = '\0';
+      return 0;
+    }
+    std::vector<char> ansi(size, '\0');
+    DWORD got = s->GetPrivateProfileStringA(AnsiArg(app_name).get(), AnsiArg(key_name).get(),
+                                            AnsiArg(default_value).get(), ansi.data(), size,
+                                            AnsiArg(file_name).get());
+    if (got > size) got = size;
+    if (app_name != nullptr && key_name != nullptr) {
+      return CopyOut(AnsiToUtf8(std::string_view(ansi.data(), got)), returned, size);
+    }
+    // A list of names, each ended by NUL, the list by a second NUL. Converted name by name; a
+    // list that no longer fits is cut as the platform cuts it, to size - 2 bytes.
+    std::string out;
+    std::string_view list(ansi.data(), got);
+    while (!list.empty()) {
+      std::size_t end = list.find('\0');
+      std::string_view name = list.substr(0, end);
+      out += AnsiToUtf8(name);
+      out += '\0';
+      if (end == std::string_view::npos) break;
+      list.remove_prefix(end + 1);
+    }
+    if (out.size() + 1 > size) {
+      out.resize(size >= 2 ? CutAtCharacter(out, size - 2) : 0);
+      std::memcpy(returned, out.data(), out.size());
+      returned[out.size()] = '\0';
+      if (size >= 2) returned[out.size() + 1] = '\0';
+    } else {
+      std::memcpy(returned, out.data(), out.size());
+      returned[out.size()] = '\0';
+    }
+    return static_cast<DWORD>(out.size());
+  }
+
+  BOOL WritePrivateProfileStringA(const char* app_name, const char* key_name, const char* value,
+                                  const char* file_name) override {
+    System* s = Installed<System>::Get();
+    if (s == nullptr || file_name == nullptr) return 0;
+    return s->WritePrivateProfileStringA(AnsiArg(app_name).get(), AnsiArg(key_name).get(),
+                                         AnsiArg(value).get(), AnsiArg(file_name).get());
+  }
+
+  BOOL sndPlaySoundA(const char* sound, UINT flags) override {
+    System* s = Installed<System>::Get();
+    return s != nullptr ? s->sndPlaySoundA(AnsiArg(sound).get(), flags) : 0;
+  }
+
+  MCIERROR mciSendStringA(const char* command, char* return_string, UINT return_length,
+                          Hwnd callback) override {
+    System* s = Installed<System>::Get();
+    if (s == nullptr) {
+      if (return_string != nullptr && return_length > 0) return_string[0] = '\0';
+      return command == nullptr ? MCIERR_UNRECOGNIZED_COMMAND : MCIERR_CANNOT_LOAD_DRIVER;
+    }
+    if (command == nullptr) return MCIERR_UNRECOGNIZED_COMMAND;
+    std::vector<char> ansi(return_length + 1, '\0');
+    const MCIERROR error = s->mciSendStringA(
+        AnsiArg(command).get(), return_length > 0 ? ansi.data() : nullptr, return_length, callback);
+    if (return_string != nullptr && return_length > 0) {
+      CopyOut(AnsiToUtf8(ansi.data()), return_string, return_length);
+    }
+    return error;
+  }
+};
+
+// Makes `call` on the converting face of the installed system, through the tracing backend while
+// the calls are watched (see Forward in api.cpp).
+template <typename Call>
+auto Forward(const Call& call) {
+  Utf8System converting;
+  if (!CallsWatched()) return call(converting);
+  TracedSystem traced(&converting);
+  return call(traced);
 }
 
 }  // namespace
@@ -79,194 +193,55 @@ void ToUtf8(FindData* data) {
 System* InstalledSystem() { return Installed<System>::Get(); }
 
 HANDLE FindFirstFileA(const char* file_name, FindData* find_data) {
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  if (Installed<System>::Get() != nullptr && file_name != nullptr && find_data != nullptr) {
-    handle = Installed<System>::Get()->FindFirstFileA(AnsiArg(file_name).get(), find_data);
-    if (handle != INVALID_HANDLE_VALUE) ToUtf8(find_data);
-  }
-  TraceFind("FindFirstFileA", TraceText(file_name), handle, handle != INVALID_HANDLE_VALUE,
-            find_data);
-  return handle;
+  return Forward([&](auto& s) { return s.FindFirstFileA(file_name, find_data); });
 }
 
 BOOL FindNextFileA(HANDLE find, FindData* find_data) {
-  BOOL ok = 0;
-  if (Installed<System>::Get() != nullptr && find_data != nullptr) {
-    ok = Installed<System>::Get()->FindNextFileA(find, find_data);
-    if (ok) ToUtf8(find_data);
-  }
-  if (TraceActive()) {
-    std::string result = TraceNumber(ok);
-    if (ok) {
-      result = Cat({result, " ", TraceText(std::string_view(find_data->cFileName)), " ",
-                    TraceAttributes(find_data->dwFileAttributes)});
-    }
-    TraceCall("FindNextFileA", TraceNumber(find), std::move(result));
-  }
-  return ok;
+  return Forward([&](auto& s) { return s.FindNextFileA(find, find_data); });
 }
 
 BOOL FindClose(HANDLE find) {
-  BOOL ok = Installed<System>::Get() != nullptr ? Installed<System>::Get()->FindClose(find) : 0;
-  if (TraceActive()) TraceCall("FindClose", TraceNumber(find), TraceNumber(ok));
-  return ok;
+  return Forward([&](auto& s) { return s.FindClose(find); });
 }
 
 DWORD GetFileAttributesA(const char* file_name) {
-  DWORD attributes = INVALID_FILE_ATTRIBUTES;
-  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
-    attributes = Installed<System>::Get()->GetFileAttributesA(AnsiArg(file_name).get());
-  }
-  if (TraceActive()) {
-    TraceCall("GetFileAttributesA", TraceText(file_name),
-              attributes == INVALID_FILE_ATTRIBUTES ? "INVALID_FILE_ATTRIBUTES"
-                                                    : TraceAttributes(attributes));
-  }
-  return attributes;
+  return Forward([&](auto& s) { return s.GetFileAttributesA(file_name); });
 }
 
 BOOL SetFileAttributesA(const char* file_name, DWORD attributes) {
-  BOOL ok = 0;
-  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
-    ok = Installed<System>::Get()->SetFileAttributesA(AnsiArg(file_name).get(), attributes);
-  }
-  if (TraceActive()) {
-    TraceCall("SetFileAttributesA", TraceText(file_name) + ", " + TraceAttributes(attributes),
-              TraceNumber(ok));
-  }
-  return ok;
+  return Forward([&](auto& s) { return s.SetFileAttributesA(file_name, attributes); });
 }
 
 BOOL ReadWholeFileA(const char* file_name, std::string* contents) {
-  BOOL ok = 0;
-  std::string ansi;
-  if (Installed<System>::Get() != nullptr && file_name != nullptr && contents != nullptr) {
-    ok = Installed<System>::Get()->ReadWholeFileA(AnsiArg(file_name).get(), &ansi);
-  }
-  if (contents != nullptr) *contents = ok ? AnsiToUtf8(ansi) : std::string();
-  if (TraceActive()) {
-    TraceCall("ReadWholeFileA", TraceText(file_name),
-              ok ? Cat({"1 (", TraceNumber(ansi.size()), " bytes)"}) : TraceNumber(ok));
-  }
-  return ok;
+  return Forward([&](auto& s) { return s.ReadWholeFileA(file_name, contents); });
 }
 
 BOOL ReplaceWholeFileA(const char* file_name, std::string_view contents) {
-  BOOL ok = 0;
-  std::string ansi = Utf8ToAnsi(contents);
-  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
-    ok = Installed<System>::Get()->ReplaceWholeFileA(AnsiArg(file_name).get(), ansi);
-  }
-  if (TraceActive()) {
-    TraceCall("ReplaceWholeFileA",
-              Cat({TraceText(file_name), ", (", TraceNumber(ansi.size()), " bytes)"}),
-              TraceNumber(ok));
-  }
-  return ok;
+  return Forward([&](auto& s) { return s.ReplaceWholeFileA(file_name, contents); });
 }
 
 DWORD GetPrivateProfileStringA(const char* app_name, const char* key_name,
                                const char* default_value, char* returned, DWORD size,
                                const char* file_name) {
-  DWORD n = 0;
-  std::string out;  // UTF-8, with the NULs of a list
-  if (Installed<System>::Get() != nullptr && returned != nullptr && size > 0) {
-    std::vector<char> ansi(size, '\0');
-    DWORD got = Installed<System>::Get()->GetPrivateProfileStringA(
-        AnsiArg(app_name).get(), AnsiArg(key_name).get(), AnsiArg(default_value).get(), ansi.data(),
-        size, AnsiArg(file_name).get());
-    if (got > size) got = size;
-    if (app_name != nullptr && key_name != nullptr) {
-      n = CopyOut(AnsiToUtf8(std::string_view(ansi.data(), got)), returned, size);
-      out.assign(returned, n);
-    } else {
-      // A list of names, each ended by NUL, the list by a second NUL. Converted name by name;
-      // a list that no longer fits is cut as the platform cuts it, to size - 2 bytes.
-      std::string_view list(ansi.data(), got);
-      while (!list.empty()) {
-        std::size_t end = list.find('\0');
-        std::string_view name = list.substr(0, end);
-        out += AnsiToUtf8(name);
-        out += '\0';
-        if (end == std::string_view::npos) break;
-        list.remove_prefix(end + 1);
-      }
-      if (out.size() + 1 > size) {
-        out.resize(size >= 2 ? CutAtCharacter(out, size - 2) : 0);
-        std::memcpy(returned, out.data(), out.size());
-        returned[out.size()] = '\0';
-        if (size >= 2) returned[out.size() + 1] = '\0';
-      } else {
-        std::memcpy(returned, out.data(), out.size());
-        returned[out.size()] = '\0';
-      }
-      n = static_cast<DWORD>(out.size());
-    }
-  } else if (returned != nullptr && size > 0) {
-    returned[0] = '\0';
-  }
-  if (TraceActive()) {
-    TraceCall("GetPrivateProfileStringA",
-              TraceText(app_name) + ", " + TraceText(key_name) + ", " + TraceText(default_value) +
-                  ", " + TraceNumber(size) + ", " + TraceText(file_name),
-              Cat({TraceNumber(n), " ", TraceText(std::string_view(out))}));
-  }
-  return n;
+  return Forward([&](auto& s) {
+    return s.GetPrivateProfileStringA(app_name, key_name, default_value, returned, size, file_name);
+  });
 }
 
 BOOL WritePrivateProfileStringA(const char* app_name, const char* key_name, const char* value,
                                 const char* file_name) {
-  BOOL ok = 0;
-  if (Installed<System>::Get() != nullptr && file_name != nullptr) {
-    ok = Installed<System>::Get()->WritePrivateProfileStringA(
-        AnsiArg(app_name).get(), AnsiArg(key_name).get(), AnsiArg(value).get(),
-        AnsiArg(file_name).get());
-  }
-  if (TraceActive()) {
-    TraceCall("WritePrivateProfileStringA",
-              TraceText(app_name) + ", " + TraceText(key_name) + ", " + TraceText(value) + ", " +
-                  TraceText(file_name),
-              TraceNumber(ok));
-  }
-  return ok;
+  return Forward(
+      [&](auto& s) { return s.WritePrivateProfileStringA(app_name, key_name, value, file_name); });
 }
 
 BOOL sndPlaySoundA(const char* sound, UINT flags) {
-  BOOL ok = 0;
-  if (Installed<System>::Get() != nullptr) {
-    ok = Installed<System>::Get()->sndPlaySoundA(AnsiArg(sound).get(), flags);
-  }
-  if (TraceActive()) {
-    TraceCall("sndPlaySoundA", TraceText(sound) + ", " + TraceNumber(flags), TraceNumber(ok));
-  }
-  return ok;
+  return Forward([&](auto& s) { return s.sndPlaySoundA(sound, flags); });
 }
 
 MCIERROR mciSendStringA(const char* command, char* return_string, UINT return_length,
                         Hwnd callback) {
-  MCIERROR error = MCIERR_CANNOT_LOAD_DRIVER;
-  std::string reply;
-  if (Installed<System>::Get() != nullptr && command != nullptr) {
-    std::vector<char> ansi(return_length + 1, '\0');
-    error = Installed<System>::Get()->mciSendStringA(
-        AnsiArg(command).get(), return_length > 0 ? ansi.data() : nullptr, return_length, callback);
-    if (return_string != nullptr && return_length > 0) {
-      reply = AnsiToUtf8(ansi.data());
-      CopyOut(reply, return_string, return_length);
-    }
-  } else if (command == nullptr) {
-    error = MCIERR_UNRECOGNIZED_COMMAND;
-  }
-  if (return_string != nullptr && return_length > 0 && Installed<System>::Get() == nullptr) {
-    return_string[0] = '\0';
-  }
-  if (TraceActive()) {
-    TraceCall("mciSendStringA",
-              TraceText(command) + ", " + TraceNumber(return_length) + ", " + TraceHandle(callback),
-              reply.empty() ? TraceNumber(error)
-                            : Cat({TraceNumber(error), " ", TraceText(std::string_view(reply))}));
-  }
-  return error;
+  return Forward(
+      [&](auto& s) { return s.mciSendStringA(command, return_string, return_length, callback); });
 }
 
 }  // namespace idle

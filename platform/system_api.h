@@ -1,9 +1,10 @@
 #pragma once
 // The file, profile (INI) and sound calls the library makes, shaped as the Windows functions
 // (kernel32, winmm): the same names, argument order and meaning of 0. Texts and file contents
-// are the program's UTF-8; each call converts them to and from the ANSI code page, writes one
-// trace record and forwards to the installed System backend (system.h). Without a backend every
-// call does nothing and fails.
+// are the program's UTF-8; each call converts them to and from the ANSI code page and forwards
+// to the installed System backend (system.h). Without a backend every call does nothing and
+// fails. Each call makes one trace record while the trace is active, and the call observers
+// are told of it (traced_system.h).
 
 #include <cstddef>
 #include <string>

@@ -4,22 +4,15 @@
 #include <cstdlib>
 
 #include "platform/ascii.h"
+#include "platform/call_watch.h"
 #include "platform/clock.h"
 
 namespace idle {
 namespace {
 
 bool TraceToStderr() {
-  static const bool enabled = [] {
-    const std::optional<bool> setting = ParseTraceSetting(std::getenv("IDLE_TRACE"));
-    if (!setting) {
-      std::fputs(
-          "idle: IDLE_TRACE takes 1, true, yes or on (0, false, no or off); tracing stays off\n",
-          stderr);
-    }
-    return setting.value_or(false);
-  }();
-  return enabled;
+  using watch_internal::trace_setting;
+  return trace_setting > 0 || (trace_setting < 0 && watch_internal::ReadTraceSetting());
 }
 
 std::vector<TraceCapture*>& Captures() {
@@ -28,6 +21,24 @@ std::vector<TraceCapture*>& Captures() {
 }
 
 }  // namespace
+
+namespace watch_internal {
+
+constinit signed char trace_setting = -1;
+
+bool ReadTraceSetting() {
+  if (trace_setting >= 0) return trace_setting > 0;
+  const std::optional<bool> setting = ParseTraceSetting(std::getenv("IDLE_TRACE"));
+  if (!setting) {
+    std::fputs(
+        "idle: IDLE_TRACE takes 1, true, yes or on (0, false, no or off); tracing stays off\n",
+        stderr);
+  }
+  trace_setting = setting.value_or(false) ? 1 : 0;
+  return trace_setting > 0;
+}
+
+}  // namespace watch_internal
 
 std::optional<bool> ParseTraceSetting(const char* value) {
   if (value == nullptr) return false;
@@ -97,13 +108,17 @@ std::string TraceHandle(std::uint32_t handle) {
   return text;
 }
 
-TraceCapture::TraceCapture() { Captures().push_back(this); }
+TraceCapture::TraceCapture() {
+  Captures().push_back(this);
+  ++watch_internal::watchers;
+}
 
 TraceCapture::~TraceCapture() {
   auto& captures = Captures();
   for (auto it = captures.begin(); it != captures.end(); ++it) {
     if (*it == this) {
       captures.erase(it);
+      --watch_internal::watchers;
       break;
     }
   }

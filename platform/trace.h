@@ -3,7 +3,10 @@
 // standard error as one line: the program's clock, the function, its arguments and its result.
 // IDLE_TRACE also takes true, yes and on, and 0, false, no and off, in any letter case; any other
 // value leaves tracing off and says so on standard error, once. Tests read the same records in
-// memory through TraceCapture.
+// memory through TraceCapture. The records of the platform calls are written by the tracing
+// backends that the call layer puts around the installed ones while the trace is active
+// (traced_desktop.h, traced_system.h); call_watch.h tells observers of the same calls without
+// records.
 
 #include <cstdint>
 #include <optional>

@@ -22,6 +22,7 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
   core_.host().BringToTop(window);
   Room& room = rooms_[window];
   room.name = name;
+  by_name_[name].insert(window);
   room.view = core_.Make("RICHCNTL", "", window);
   room.input =
       core_.Make("RICHCNTL", "", window, [this, window](Hwnd h, UINT m, WPARAM w, LPARAM l) {
@@ -37,9 +38,10 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
   core_.Make("_AOL_Static", "People Here", window);
   core_.Make("_AOL_Static", "", window);
   core_.WhenDestroyed(window, [this, window] { Forget(window); });
-  for (const std::string& person : people) AddPerson(name, person);
+  // Into this room's list, though an earlier room bear the same name.
+  for (const std::string& person : people) AddPersonTo(room, person);
   const ClientSettings& settings = core_.settings();
-  if (with_user && settings.signed_on) AddPerson(name, settings.screen_name);
+  if (with_user && settings.signed_on) AddPersonTo(room, settings.screen_name);
   return core_.Caption(window, name) ? window : 0;
 }
 
@@ -114,6 +116,11 @@ void ChatRooms::Forget(Hwnd room_window) {
     core_.host().FreeMemory(record);
     core_.host().FreeMemory(block);
   }
+  auto named = by_name_.find(room->second.name);
+  if (named != by_name_.end()) {
+    named->second.erase(room_window);
+    if (named->second.empty()) by_name_.erase(named);
+  }
   rooms_.erase(room);
 }
 
@@ -123,17 +130,17 @@ ChatRooms::Room* ChatRooms::FindRoom(const std::string& name) {
 }
 
 Hwnd ChatRooms::Find(const std::string& name) const {
-  for (const auto& [window, room] : rooms_) {
-    if (room.name == name) return window;
-  }
-  return 0;
+  auto it = by_name_.find(name);
+  return it == by_name_.end() || it->second.empty() ? 0 : *it->second.begin();
 }
 
 // Each entry's item data leads to its name as the real client's records do: the record holds
 // at +24 the address of a block that holds the name at +6.
 void ChatRooms::AddPerson(const std::string& room_name, const std::string& name) {
-  Room* room = FindRoom(room_name);
-  if (room == nullptr) return;
+  if (Room* room = FindRoom(room_name)) AddPersonTo(*room, name);
+}
+
+void ChatRooms::AddPersonTo(Room& room, const std::string& name) {
   Host& host = core_.host();
   const std::uint32_t record = host.AllocateMemory(32);
   const std::uint32_t block = host.AllocateMemory(6 + std::max<std::size_t>(16, name.size() + 1));
@@ -142,11 +149,11 @@ void ChatRooms::AddPerson(const std::string& room_name, const std::string& name)
   host.WriteMemory(record + 24, address, sizeof address);
   host.WriteMemory(block + 6, name.c_str(), name.size() + 1);
   const LRESULT index =
-      host.SendMessageA(room->people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-  host.SendMessageA(room->people, LB_SETITEMDATA, static_cast<WPARAM>(index),
+      host.SendMessageA(room.people, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  host.SendMessageA(room.people, LB_SETITEMDATA, static_cast<WPARAM>(index),
                     static_cast<LPARAM>(record));
-  room->names.push_back(name);
-  room->memory.emplace_back(record, block);
+  room.names.push_back(name);
+  room.memory.emplace_back(record, block);
 }
 
 void ChatRooms::RemovePerson(const std::string& room_name, const std::string& name) {
@@ -188,13 +195,30 @@ void ChatRooms::PostLine(Hwnd room_window) {
   ReceiveLine(room_window, core_.settings().screen_name, text);
 }
 
+void ChatRooms::CutView(Room& room) {
+  // The oldest lines go at once, down to the limit, so that a line costs the same however
+  // many came before it.
+  const std::string text = core_.host().Text(room.view);
+  std::size_t from = text.size() > view_limit_ ? text.size() - view_limit_ : 0;
+  from = text.rfind("\r\n", from);  // the line that holds the cut point stays whole
+  if (from == std::string::npos) {  // one line longer than the limit: try again a limit later
+    room.view_size = view_limit_;
+    return;
+  }
+  core_.host().SetText(room.view, text.substr(from + 2));
+  room.view_size = text.size() - from - 2;
+}
+
 void ChatRooms::ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text) {
   auto it = rooms_.find(room_window);
   if (it == rooms_.end()) return;
   Room& room = it->second;
   // Lines are added at the end of the view, each after a line end but the first.
-  core_.host().AppendText(room.view, (room.view_has_lines ? "\r\n" : "") + sender + ":\t" + text);
+  const std::string line = (room.view_has_lines ? "\r\n" : "") + sender + ":\t" + text;
+  core_.host().AppendText(room.view, line);
   room.view_has_lines = true;
+  room.view_size += line.size();
+  if (view_limit_ > 0 && room.view_size > 2 * view_limit_) CutView(room);
   core_.records().Add(ChatLineRecord{room.name, sender, text, core_.Now()});
 }
 

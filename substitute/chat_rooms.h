@@ -5,8 +5,10 @@
 // recorded. Each entry of the people list leads to the person's name in the client's memory,
 // as the real client's records do. A double click on the list opens its selected entry (the
 // family that shows members hears of it); another person's lines, when ignored in a room, are
-// recorded but no longer shown in its view.
+// recorded but no longer shown in its view. A client that runs for days may keep only the
+// latest lines in its views (LimitViews).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,6 +40,10 @@ class ChatRooms {
   void Say(const std::string& room, const std::string& sender, const std::string& text);
   // The text of the room's view ("" when there is no such room).
   std::string View(const std::string& room) const;
+  // From now on each room's view keeps the latest of its lines, whole, that fill `bytes`, and
+  // at most about twice as many: once it holds more, the oldest go, as they scroll away. For a
+  // client that runs for days; 0 (the default) keeps every line.
+  void LimitViews(std::size_t bytes) { view_limit_ = bytes; }
 
   // The open rooms' windows, and a room's name and people by its window.
   std::vector<Hwnd> Windows() const;
@@ -58,22 +64,29 @@ class ChatRooms {
     Hwnd input = 0;
     Hwnd people = 0;
     bool view_has_lines = false;
+    std::size_t view_size = 0;  // what the client has put in the view since it last cut it
     std::vector<std::string> names;                               // the people list's entries
     std::vector<std::pair<std::uint32_t, std::uint32_t>> memory;  // each entry's record, block
     std::set<std::string> ignored;                                // by screen name key
   };
 
   Room* FindRoom(const std::string& name);
+  void AddPersonTo(Room& room, const std::string& name);
   LRESULT InputHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   LRESULT PeopleHandler(Hwnd room_window, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   void PostLine(Hwnd room_window);
+  void CutView(Room& room);
   void ReceiveLine(Hwnd room_window, const std::string& sender, const std::string& text);
   void Forget(Hwnd room_window);
 
   ClientCore& core_;
   const ClientFrame& frame_;
   std::map<Hwnd, Room> rooms_;  // by window
+  // The windows of the rooms of each name, the first opened first (handles grow and are never
+  // used again), so that a room is found by its name in the time of a look-up, however many.
+  std::map<std::string, std::set<Hwnd>> by_name_;
   EntryAction entry_opened_;
+  std::size_t view_limit_ = 0;
 };
 
 }  // namespace idle

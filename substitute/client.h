@@ -176,6 +176,14 @@ class SubstituteClient {
   // The client's own windows as they opened and closed.
   const std::vector<WindowRecord>& windows() const { return records().windows(); }
 
+  // From now on records go to the observers alone, none kept (ClientRecord::KeepNothing), and
+  // the rooms' views keep their latest lines only (ChatRooms::LimitViews): a client that runs
+  // for days in constant memory.
+  void KeepOnlyRecent(std::size_t view_bytes) {
+    core_.records().KeepNothing();
+    rooms_.LimitViews(view_bytes);
+  }
+
   // Observers hear of every record right after it is made, in order.
   using Observer = ClientRecord::Observer;
   int AddObserver(Observer observer) { return core_.records().AddObserver(std::move(observer)); }

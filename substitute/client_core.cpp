@@ -153,6 +153,11 @@ LRESULT ClientCore::Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return host_.DefaultHandler(hwnd, msg, wparam, lparam);
 }
 
+void ClientCore::DestroyUnrecorded(Hwnd hwnd) {
+  own_windows_.erase(hwnd);
+  host_.DestroyWindow(hwnd);
+}
+
 void ClientCore::WhenDestroyed(Hwnd hwnd, std::function<void()> forget) {
   if (hwnd != 0) forgetters_.emplace(hwnd, std::move(forget));
 }
@@ -191,6 +196,14 @@ void ClientCore::OpenAfter(double delay, std::function<void()> open) {
   } else {
     After(total, std::move(open));
   }
+}
+
+void ClientCore::BringUpOrOpen(const Hwnd& slot, std::function<void()> open) {
+  if (slot != 0) {
+    host_.BringToTop(slot);
+    return;
+  }
+  OpenAfter(0, std::move(open));
 }
 
 void ClientCore::SetFaults(OwnFaults faults) {

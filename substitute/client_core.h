@@ -93,6 +93,9 @@ class ClientCore {
   // The end of every handler of the client: the window's default behaviour, and on
   // WM_DESTROY the client forgets the window.
   LRESULT Pass(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  // Destroys a window of the client's own without the record of its closing, for a family
+  // that records the closing in a form of its own (a dialog dismissed, with its text and how).
+  void DestroyUnrecorded(Hwnd hwnd);
   // Runs `forget` when the window is destroyed, so that a family drops what it keeps of it.
   void WhenDestroyed(Hwnd hwnd, std::function<void()> forget);
   // Runs `action` once, `delay` seconds from now, unless the client closes before.
@@ -101,6 +104,12 @@ class ClientCore {
   // goes through here: `open` runs `delay` seconds from now and the faults' window delay later,
   // as After; at once when both are 0.
   void OpenAfter(double delay, std::function<void()> open);
+  // A menu command of a family's one window (OpenOnce): when `slot` holds it, it is brought up
+  // at once, since nothing opens and a slow client is late only with what it opens; otherwise
+  // `open` runs as OpenAfter(0, open) runs it, and should open through OpenOnce, for a command
+  // given again meanwhile. So a window that closes while the command waits for its delay,
+  // slow client or quick, is not opened anew by it.
+  void BringUpOrOpen(const Hwnd& slot, std::function<void()> open);
 
   // From now on the client misbehaves so; quit_after counts from now.
   void SetFaults(OwnFaults faults);

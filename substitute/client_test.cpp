@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -116,6 +119,30 @@ TEST_F(ClientTest, ScenarioOrdersRoomsTopmostFirst) {
   EXPECT_EQ(Nth(Area(), "AOL Child", 2), 0u);
 }
 
+// Rooms of one name each list their own people; the calls by name act on the one opened first.
+TEST_F(ClientTest, RoomsOfOneNameEachListTheirOwnPeople) {
+  SimWorld world({.rooms = {{"Den", {"Ann"}}, {"Attic", {"Cy"}}, {"Den", {"Bob"}}}});
+  const auto people = [](Hwnd room) {
+    const Hwnd list = FindWindowExA(room, 0, "_AOL_Listbox", nullptr);
+    std::vector<std::string> names;
+    for (WPARAM i = 0; i < static_cast<WPARAM>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
+      char name[32] = {};
+      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+      names.emplace_back(name);
+    }
+    return names;
+  };
+  const Hwnd top = Nth(Area(), "AOL Child", 1);
+  const Hwnd bottom = Nth(Area(), "AOL Child", 3);
+  EXPECT_EQ(people(top), (std::vector<std::string>{"Ann", "Guest"}));
+  EXPECT_EQ(people(Nth(Area(), "AOL Child", 2)), (std::vector<std::string>{"Cy", "Guest"}));
+  EXPECT_EQ(people(bottom), (std::vector<std::string>{"Bob", "Guest"}));
+  // The bottom room opened first.
+  world.client().AddPerson("Den", "Dee");
+  EXPECT_EQ(people(top), (std::vector<std::string>{"Ann", "Guest"}));
+  EXPECT_EQ(people(bottom), (std::vector<std::string>{"Bob", "Guest", "Dee"}));
+}
+
 TEST_F(ClientTest, EnterInTheInputPostsTheLine) {
   SimWorld world({.screen_name = "Zed", .rooms = {{"Lobby", {"Ann"}}}});
   SubstituteClient& client = world.client();
@@ -196,6 +223,50 @@ TEST_F(ClientTest, AddingALineCostsTheSameWhateverTheViewHolds) {
   }
   const std::string line = "Ann:\ta line of some forty characters or so";
   EXPECT_EQ(client.RoomView("Lobby").size(), 1000 * (line.size() + 2) - 2);
+}
+
+// A client that runs for days keeps only what is recent: its observers hear every record and
+// none is kept, and a room's view holds its latest lines, whole, at least the bytes asked for
+// and at most about twice as many.
+TEST_F(ClientTest, AClientKeptForDaysHoldsOnlyItsLatestLines) {
+  constexpr std::size_t kLimit = 100;
+  SimWorld world({.rooms = {{"Lobby", {"Ann"}}}});
+  SubstituteClient& client = world.client();
+  client.Say("Lobby", "Ann", "before");
+  client.KeepOnlyRecent(kLimit);
+  int heard = 0;
+  client.AddObserver([&](const ClientEvent&) { ++heard; });
+  const auto check = [&](const std::string& last, const std::string& name) {
+    const std::string view = client.RoomView("Lobby");
+    EXPECT_TRUE(view.ends_with("Ann:\t" + last)) << name;
+    EXPECT_EQ(view.rfind("Ann:\t", 0), 0u) << name << ": begins with a whole line";
+    return view.size();
+  };
+  std::size_t least = SIZE_MAX, most = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string line = "line " + std::to_string(i);
+    client.Say("Lobby", "Ann", line);
+    const std::size_t size = check(line, line);
+    if (i >= 10) least = std::min(least, size);
+    most = std::max(most, size);
+  }
+  EXPECT_GE(least, kLimit);
+  EXPECT_LE(most, 2 * kLimit + 16);
+  EXPECT_EQ(heard, 1000);
+  ASSERT_EQ(client.chat_lines().size(), 1u) << "the line before alone is kept";
+  EXPECT_EQ(client.chat_lines()[0].text, "before");
+
+  // A line longer than the limit stays whole until lines after it fill the limit.
+  const std::string long_line(3 * kLimit, 'x');
+  client.Say("Lobby", "Ann", long_line);
+  check(long_line, "the long line");
+  for (int i = 0; i < 30; ++i) {
+    const std::string line = "after " + std::to_string(i);
+    client.Say("Lobby", "Ann", line);
+    check(line, line);
+  }
+  EXPECT_EQ(client.RoomView("Lobby").find(long_line), std::string::npos) << "gone at last";
+  EXPECT_LE(client.RoomView("Lobby").size(), 2 * kLimit + 16);
 }
 
 TEST_F(ClientTest, LinesGoToTheRoomWhoseInputGotThem) {
@@ -448,8 +519,6 @@ TEST_F(ClientTest, ObserversHearEveryRecordInOrder) {
                        "1 0.300000 Gone psst",
                        "8 0.300000  America Online #32770",
                        "3 0.300000  Gone is not currently signed on.",
-                       "16 0.300000  America Online",
-                       "9 0.300000  America Online #32770",
                        "7 0.300000  Gone is not currently signed on.",
                        "16 0.300000  Send Instant Message",
                        "9 0.300000  Send Instant Message AOL Child",

@@ -26,8 +26,7 @@ Hwnd Dialogs::Open(const std::string& text, WindowHandler handler,
 void Dialogs::Dismiss(Hwnd dialog, const char* how) {
   auto it = messages_.find(dialog);
   const std::string text = it == messages_.end() ? std::string() : core_.host().Text(it->second);
-  core_.records().Add(ClosedRecord{core_.host().Text(dialog), core_.Now()});
-  core_.host().DestroyWindow(dialog);
+  core_.DestroyUnrecorded(dialog);  // the one record of its closing is the dismissal's
   core_.records().Add(DialogDismissedRecord{text, how, core_.Now()});
 }
 

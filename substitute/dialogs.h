@@ -3,7 +3,7 @@
 // icon and a message. The button (clicked, or pressed with the space key), Enter, Escape and
 // WM_CLOSE close it. The client's questions are the same dialog with the buttons "&Yes", "&No"
 // and "Cancel" in place of "OK". Every text a dialog shows is recorded (the first one, and each
-// change), and so is each dialog closed, with how.
+// change); a dialog dismissed is recorded once, with its text and how, and by nothing else.
 
 #include <functional>
 #include <map>

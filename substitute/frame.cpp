@@ -7,19 +7,21 @@ namespace {
 
 // The icons of the toolbar and of the signed-on window, in their order, by what they do.
 constexpr const char* kToolbarTips[ClientFrame::kToolbarIcons] = {
-    "Read mail", "Write mail", "Mail center", "Print",    "My files", "Settings",
-    "Favourites", "Internet",  "Channels",    "People",   "Quotes",   "Sign off"};
+    "Read mail",  "Write mail", "Mail center", "Print",  "My files", "Settings",
+    "Favourites", "Internet",   "Channels",    "People", "Quotes",   "Sign off"};
 constexpr const char* kWelcomeIcons[] = {"New mail", "News", "Find a chat"};
 
 // The frame's place on the screen and its layout, in pixels: the caption and the menu bar
-// above its client area, then the toolbar with its row of icons.
+// above its client area, then the toolbar with its row of icons, each wide enough for what it
+// does to be written across it in two short lines.
 constexpr int kFrameLeft = 0;
 constexpr int kFrameTop = 0;
 constexpr int kAboveClientArea = 42;
 constexpr int kIconLeft = 4;
 constexpr int kIconTop = 2;
-constexpr int kIconStep = 36;
-constexpr int kIconSize = 32;
+constexpr int kIconStep = 64;
+constexpr int kIconWidth = 60;
+constexpr int kIconHeight = 32;
 
 }  // namespace
 
@@ -35,8 +37,8 @@ ClientFrame::ClientFrame(ClientCore& core) : core_(core) {
       const std::function<void()> act = toolbar_actions_[i];
       if (act) act();
     });
-    core_.host().SetWindowPos(icon, HWND_TOP, kIconLeft + i * kIconStep, kIconTop, kIconSize,
-                              kIconSize, SWP_NOZORDER);
+    core_.host().SetWindowPos(icon, HWND_TOP, kIconLeft + i * kIconStep, kIconTop, kIconWidth,
+                              kIconHeight, SWP_NOZORDER);
   }
   const Hwnd combo = core_.Make("_AOL_Combobox", "", tools);
   const auto keyword_handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
@@ -68,7 +70,7 @@ void ClientFrame::SetToolbarAction(int n, std::function<void()> act) {
 
 POINT ClientFrame::BelowToolbarIcon(int n) const {
   return POINT{kFrameLeft + kIconLeft + (n - 1) * kIconStep,
-               kFrameTop + kAboveClientArea + kIconTop + kIconSize};
+               kFrameTop + kAboveClientArea + kIconTop + kIconHeight};
 }
 
 void ClientFrame::SetCommandHandler(std::function<void(WPARAM wparam)> handle) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/ascii.h"
 #include "platform/codepage.h"
+#include "platform/quoted.h"
 
 namespace idle {
 namespace {
@@ -17,6 +19,9 @@ std::string UnknownKey(const std::string& key, std::initializer_list<const char*
   std::size_t best = std::numeric_limits<std::size_t>::max();
   for (const char* name : keys) {
     known += (known.empty() ? "" : ", ") + std::string(name);
+    // A key twice as long as a name is further from it than a slip: its length less the name's
+    // is more than a third of it. Its distance, which takes key times name steps, is not needed.
+    if (key.size() > 2 * std::strlen(name) + 6) continue;
     const std::size_t distance = ascii::EditDistanceNoCase(key, name);
     if (distance < best) best = distance, nearest = name;
   }
@@ -26,13 +31,33 @@ std::string UnknownKey(const std::string& key, std::initializer_list<const char*
   return "unknown key (the keys here: " + known + ")";
 }
 
-std::string Plain(double number) {
+// A path as a message shows it: each key longer than a message shows bare is quoted, with its
+// length (ShortName), and a path long all the same (a key of many dots) is quoted whole.
+std::string ShownPath(const std::string& path) {
+  if (path.size() <= kQuotedChars) return path;
+  std::string shown;
+  for (std::size_t pos = 0; pos < path.size();) {
+    if (path[pos] == '.' || path[pos] == '[') {
+      const std::size_t end = path[pos] == '[' ? path.find(']', pos) : pos;
+      const std::size_t next = end == std::string::npos ? path.size() : end + 1;
+      shown.append(path, pos, next - pos);
+      pos = next;
+      continue;
+    }
+    const std::size_t end = std::min(path.find_first_of(".[", pos), path.size());
+    shown += ShortName(std::string_view(path).substr(pos, end - pos));
+    pos = end;
+  }
+  return shown.size() <= 2 * kMaxQuotedBytes ? shown : Quoted(path);
+}
+
+}  // namespace
+
+std::string PlainNumber(double number) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", number);
   return text;
 }
-
-}  // namespace
 
 std::string EscapeControls(std::string_view text) {
   std::string out;
@@ -88,7 +113,7 @@ std::string JsonKindOf(const Json& value) {
 bool JsonReader::Fail(const std::string& path, const std::string& what, int line) {
   if (error_.empty()) {
     error_ = std::to_string(line > 0 ? line : LineOf(lines_, path)) + ": " +
-             (path.empty() ? "" : path + ": ") + what;
+             (path.empty() ? "" : ShownPath(path) + ": ") + what;
   }
   return false;
 }
@@ -120,10 +145,14 @@ bool JsonReader::Text(const Json& value, const std::string& path, std::string& o
 }
 
 bool JsonReader::Convert(const std::string& utf8, const std::string& path, std::string& out) {
+  // The client's texts end at their first NUL: the rest would be lost without a word.
+  if (utf8.find('\0') != std::string::npos) {
+    return Fail(path, "no NUL (\\u0000) in a text, which would end it there: " + Quoted(utf8));
+  }
   out = Utf8ToAnsi(utf8);
   if (AnsiToUtf8(out) != utf8) {
     return Fail(path, "the client's code page (" + std::to_string(ProgramCodePage().Number()) +
-                          ") cannot hold every character of \"" + utf8 + "\"");
+                          ") cannot hold every character of " + Quoted(utf8));
   }
   return true;
 }
@@ -133,7 +162,8 @@ bool JsonReader::Number(const Json& value, const std::string& path, double low, 
   if (!value.is_number()) return Fail(path, "a number, not " + JsonKindOf(value));
   const double number = value.get<double>();
   if (!(number >= low && number <= high)) {
-    return Fail(path, "from " + Plain(low) + " to " + Plain(high) + ", not " + value.dump());
+    return Fail(path,
+                "from " + PlainNumber(low) + " to " + PlainNumber(high) + ", not " + value.dump());
   }
   out = number;
   return true;

@@ -24,6 +24,9 @@ using Json = nlohmann::ordered_json;
 // What a value is, for a message: "a number", "a list", ...
 std::string JsonKindOf(const Json& value);
 
+// A number as a message writes it: "1000000000", "0.5".
+std::string PlainNumber(double number);
+
 // `text` for a message on a terminal: its control characters (C0, DEL and C1) and the bytes
 // that are not UTF-8 written as \xNN, the rest as it is.
 std::string EscapeControls(std::string_view text);
@@ -49,7 +52,8 @@ class JsonReader {
   bool Object(const Json& value, const std::string& path, std::initializer_list<const char*> keys,
               const Field& field);
   bool Bool(const Json& value, const std::string& path, bool& out);
-  // A text, UTF-8 in the file, held in the client's code page, which must hold all of it.
+  // A text, UTF-8 in the file, held in the client's code page, which must hold all of it; a
+  // NUL, which would end it in the client, is refused.
   bool Text(const Json& value, const std::string& path, std::string& out);
   bool Convert(const std::string& utf8, const std::string& path, std::string& out);
   bool Number(const Json& value, const std::string& path, double low, double high, double& out);

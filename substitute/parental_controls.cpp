@@ -9,7 +9,7 @@ ParentalControls::ParentalControls(ClientCore& core, ClientFrame& frame, ClientM
     if (rest.empty()) Open();
   });
   menus.OnCommand(ClientMenus::kParentalControls, [this] {
-    if (core_.settings().signed_on) core_.OpenAfter(0, [this] { Open(); });
+    if (core_.settings().signed_on) core_.BringUpOrOpen(window_, [this] { Open(); });
   });
 }
 

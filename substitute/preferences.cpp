@@ -25,7 +25,8 @@ const std::vector<bool> kMailDefaults = {true, true, false, true, false, true};
 
 Preferences::Preferences(ClientCore& core, const ClientFrame& frame, ClientMenus& menus)
     : core_(core), frame_(frame), mail_(kMailDefaults) {
-  menus.OnCommand(ClientMenus::kPreferences, [this] { core_.OpenAfter(0, [this] { Open(); }); });
+  menus.OnCommand(ClientMenus::kPreferences,
+                  [this] { core_.BringUpOrOpen(window_, [this] { Open(); }); });
 }
 
 void Preferences::SetMail(const std::vector<bool>& boxes) {

@@ -6,7 +6,8 @@ namespace idle {
 
 Profiles::Profiles(ClientCore& core, const ClientFrame& frame, Dialogs& dialogs, ClientMenus& menus)
     : core_(core), frame_(frame), dialogs_(dialogs) {
-  menus.OnCommand(ClientMenus::kGetProfile, [this] { core_.OpenAfter(0, [this] { OpenAsk(); }); });
+  menus.OnCommand(ClientMenus::kGetProfile,
+                  [this] { core_.BringUpOrOpen(ask_, [this] { OpenAsk(); }); });
 }
 
 void Profiles::Set(const std::string& name, const std::string& profile) {

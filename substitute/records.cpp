@@ -5,34 +5,34 @@
 namespace idle {
 
 void ClientRecord::Add(const ChatLineRecord& record) {
-  chat_lines_.push_back(record);
+  Keep(chat_lines_, record);
   Notify(ClientEvent{ClientEvent::Kind::kChatLine, record.time, record.room, record.sender,
                      record.text});
 }
 
 void ClientRecord::Add(const SentImRecord& record) {
-  sent_ims_.push_back(record);
+  Keep(sent_ims_, record);
   Notify(ClientEvent{ClientEvent::Kind::kSentIm, record.time, "", record.recipient, record.text,
                      record.outcome});
 }
 
 void ClientRecord::Add(const ReceivedImRecord& record) {
-  received_ims_.push_back(record);
+  Keep(received_ims_, record);
   Notify(ClientEvent{ClientEvent::Kind::kReceivedIm, record.time, "", record.sender, record.text});
 }
 
 void ClientRecord::Add(const DialogRecord& record) {
-  dialogs_.push_back(record);
+  Keep(dialogs_, record);
   Notify(ClientEvent{ClientEvent::Kind::kDialog, record.time, "", "", record.text});
 }
 
 void ClientRecord::Add(const KeywordRecord& record) {
-  keywords_.push_back(record);
+  Keep(keywords_, record);
   Notify(ClientEvent{ClientEvent::Kind::kKeyword, record.time, "", "", record.typed});
 }
 
 void ClientRecord::Add(const RoomEntryRecord& record) {
-  room_entries_.push_back(record);
+  Keep(room_entries_, record);
   ClientEvent event{ClientEvent::Kind::kRoomEntry, record.time, record.room, "", record.requested};
   event.room_outcome = record.outcome;
   event.how = record.prefix;
@@ -40,20 +40,20 @@ void ClientRecord::Add(const RoomEntryRecord& record) {
 }
 
 void ClientRecord::Add(const MemberCheckboxRecord& record) {
-  member_checkboxes_.push_back(record);
+  Keep(member_checkboxes_, record);
   Notify(ClientEvent{ClientEvent::Kind::kMemberCheckbox, record.time, record.room, record.member,
                      record.checked ? "checked" : "unchecked"});
 }
 
 void ClientRecord::Add(const DialogDismissedRecord& record) {
-  dismissed_dialogs_.push_back(record);
+  Keep(dismissed_dialogs_, record);
   ClientEvent event{ClientEvent::Kind::kDialogDismissed, record.time, "", "", record.text};
   event.how = record.how;
   Notify(event);
 }
 
 void ClientRecord::Add(const WindowRecord& record) {
-  windows_.push_back(record);
+  Keep(windows_, record);
   ClientEvent event;
   event.kind = record.opened ? ClientEvent::Kind::kWindowOpened : ClientEvent::Kind::kWindowClosed;
   event.time = record.time;
@@ -63,7 +63,7 @@ void ClientRecord::Add(const WindowRecord& record) {
 }
 
 void ClientRecord::Add(const SentMailRecord& record) {
-  sent_mail_.push_back(record);
+  Keep(sent_mail_, record);
   ClientEvent event{ClientEvent::Kind::kSentMail, record.time, "", record.to, record.text};
   event.subject = record.subject;
   event.mail_outcome = record.outcome;
@@ -71,36 +71,36 @@ void ClientRecord::Add(const SentMailRecord& record) {
 }
 
 void ClientRecord::Add(const RemovedMailRecord& record) {
-  removed_mail_.push_back(record);
+  Keep(removed_mail_, record);
   Notify(ClientEvent{ClientEvent::Kind::kRemovedMail, record.time, record.list, "", record.line});
 }
 
 void ClientRecord::Add(const MenuCommandRecord& record) {
-  menu_commands_.push_back(record);
+  Keep(menu_commands_, record);
   Notify(ClientEvent{ClientEvent::Kind::kMenuCommand, record.time, "", "", record.command});
 }
 
 void ClientRecord::Add(const CheckboxClickRecord& record) {
-  checkbox_clicks_.push_back(record);
+  Keep(checkbox_clicks_, record);
   Notify(ClientEvent{ClientEvent::Kind::kCheckboxClick, record.time, "", record.caption,
                      record.checked ? "1" : "0"});
 }
 
 void ClientRecord::Add(const MailPreferencesRecord& record) {
-  mail_preferences_.push_back(record);
+  Keep(mail_preferences_, record);
   std::string boxes;
   for (bool checked : record.boxes) boxes += checked ? '1' : '0';
   Notify(ClientEvent{ClientEvent::Kind::kMailPreferences, record.time, "", "", boxes});
 }
 
 void ClientRecord::Add(const ProfileRequestRecord& record) {
-  profile_requests_.push_back(record);
+  Keep(profile_requests_, record);
   Notify(ClientEvent{ClientEvent::Kind::kProfileRequest, record.time, "", record.name,
                      record.found ? "1" : "0"});
 }
 
 void ClientRecord::Add(const ClosedRecord& record) {
-  closed_windows_.push_back(record);
+  Keep(closed_windows_, record);
   Notify(ClientEvent{ClientEvent::Kind::kClosed, record.time, "", "", record.caption});
 }
 

@@ -99,6 +99,7 @@ struct CheckboxClickRecord {
 };
 
 // An "America Online" dialog closed by the user or a program: how, and the text it showed.
+// It is the one record of that closing (no WindowRecord, no ClosedRecord).
 struct DialogDismissedRecord {
   std::string text;
   std::string how;  // "button" (clicked or the space key), "Enter", "Escape", "close"
@@ -106,7 +107,8 @@ struct DialogDismissedRecord {
 };
 
 // A window of the client's own (the frame, a dialog, a window in its MDI area) that opened or
-// closed, with its class and its caption at that moment.
+// closed, with its class and its caption at that moment; a dialog dismissed is recorded as
+// such instead.
 struct WindowRecord {
   bool opened = true;  // false: closed
   std::string class_name;
@@ -127,7 +129,8 @@ struct ProfileRequestRecord {
   double time = 0;
 };
 
-// A window of the client closed from outside: with WM_CLOSE, or a dialog dismissed.
+// A window of the client closed from outside with WM_CLOSE (a dialog dismissed is recorded as
+// such instead).
 struct ClosedRecord {
   std::string caption;
   double time = 0;
@@ -178,12 +181,12 @@ struct ClientEvent {
   Kind kind = Kind::kChatLine;
   double time = 0;
   // kChatLine, kRoomEntry (the room that opened), kMemberCheckbox; the list of kRemovedMail
-  std::string room;
+  std::string room = {};
   // sender of a line or a received message, recipient of a sent one; the member of a check box
-  std::string who;
+  std::string who = {};
   // kRoomEntry: the name requested; kMemberCheckbox: "checked" or "unchecked"; kDialogDismissed:
   // the dialog's text; kWindowOpened, kWindowClosed: the window's caption
-  std::string text;
+  std::string text = {};
   ImOutcome outcome = ImOutcome::kDelivered;                   // kSentIm
   RoomEntryOutcome room_outcome = RoomEntryOutcome::kEntered;  // kRoomEntry
   std::string how = {};  // kRoomEntry: the link's prefix; kDialogDismissed: how it was closed
@@ -237,8 +240,15 @@ class ClientRecord {
   void RemoveObserver(int id);
   // Drops every observer: from then on records are still kept, but no one hears of them.
   void Close();
+  // From now on records go to the observers alone and none is kept (those kept before stay):
+  // for a client that runs for long while an observer writes its records as they come.
+  void KeepNothing() { keeping_ = false; }
 
  private:
+  template <typename Record>
+  void Keep(std::vector<Record>& records, const Record& record) {
+    if (keeping_) records.push_back(record);
+  }
   void Notify(const ClientEvent& event);
 
   std::vector<ChatLineRecord> chat_lines_;
@@ -260,6 +270,7 @@ class ClientRecord {
   std::map<int, Observer> observers_;
   int next_observer_ = 1;
   bool closed_ = false;
+  bool keeping_ = true;
 };
 
 }  // namespace idle

@@ -116,6 +116,26 @@ TEST(ClientRecordTest, ObserversChangedWhileHearingTakeEffectFromTheNextRecord) 
   EXPECT_EQ(records.dialogs().size(), 3u);
 }
 
+// Every field of an event, for comparing an event with the one its line gives back.
+std::string DescribeAll(const ClientEvent& e) {
+  return Describe(e) + " [" + e.window_class + "] [" + e.subject + "] " +
+         std::to_string(static_cast<int>(e.mail_outcome));
+}
+
+TEST(ClientRecordTest, KeepingNothingStillTellsTheObservers) {
+  ClientRecord records;
+  std::vector<std::string> heard;
+  records.AddObserver([&](const ClientEvent& e) { heard.push_back(e.text); });
+  records.Add(ChatLineRecord{"Lobby", "Ann", "kept", 1});
+  records.KeepNothing();
+  records.Add(ChatLineRecord{"Lobby", "Ann", "told", 2});
+  records.Add(DialogRecord{"told too", 3});
+  EXPECT_EQ(heard, (std::vector<std::string>{"kept", "told", "told too"}));
+  ASSERT_EQ(records.chat_lines().size(), 1u);
+  EXPECT_EQ(records.chat_lines()[0].text, "kept");
+  EXPECT_TRUE(records.dialogs().empty());
+}
+
 TEST(RecordLinesTest, EachRecordComesBackFromItsLine) {
   using Kind = ClientEvent::Kind;
   struct Case {
@@ -124,49 +144,118 @@ TEST(RecordLinesTest, EachRecordComesBackFromItsLine) {
     std::string line;
   };
   const Case cases[] = {
-      {"chat line", {Kind::kChatLine, 1.5, "Lobby", "Ann", "hi"}, "1.500\tchat\tLobby\tAnn\thi\t"},
+      {"chat line",
+       {.kind = Kind::kChatLine, .time = 1.5, .room = "Lobby", .who = "Ann", .text = "hi"},
+       R"(1.500 chat room="Lobby" who="Ann" text="hi")"},
       {"delivered",
-       {Kind::kSentIm, 2.25, "", "Bob", "yo", ImOutcome::kDelivered},
-       "2.250\tsent-im\t\tBob\tyo\tdelivered"},
+       {.kind = Kind::kSentIm, .time = 2.25, .who = "Bob", .text = "yo"},
+       R"(2.250 sent-im who="Bob" text="yo" outcome="delivered")"},
       {"switched on",
-       {Kind::kSentIm, 3, "", "$IM_ON", "=)", ImOutcome::kImsOn},
-       "3.000\tsent-im\t\t$IM_ON\t=)\tims-on"},
+       {.kind = Kind::kSentIm,
+        .time = 3,
+        .who = "$IM_ON",
+        .text = "=)",
+        .outcome = ImOutcome::kImsOn},
+       R"r(3.000 sent-im who="$IM_ON" text="=)" outcome="ims-on")r"},
       {"switched off",
-       {Kind::kSentIm, 3, "", "$IM_OFF, Ann", "=)", ImOutcome::kImsOff},
-       "3.000\tsent-im\t\t$IM_OFF, Ann\t=)\tims-off"},
-      {"refused",
-       {Kind::kSentIm, 4, "", "Moonbeam", "", ImOutcome::kRefused},
-       "4.000\tsent-im\t\tMoonbeam\t\trefused"},
-      {"received", {Kind::kReceivedIm, 5, "", "Cy", "a\tb"}, "5.000\treceived-im\t\tCy\ta\\tb\t"},
+       {.kind = Kind::kSentIm,
+        .time = 3,
+        .who = "$IM_OFF, Ann",
+        .text = "=)",
+        .outcome = ImOutcome::kImsOff},
+       R"r(3.000 sent-im who="$IM_OFF, Ann" text="=)" outcome="ims-off")r"},
+      {"refused, without a text",
+       {.kind = Kind::kSentIm, .time = 4, .who = "Moonbeam", .outcome = ImOutcome::kRefused},
+       R"(4.000 sent-im who="Moonbeam" outcome="refused")"},
+      {"received with a tab",
+       {.kind = Kind::kReceivedIm, .time = 5, .who = "Cy", .text = "a\tb"},
+       R"(5.000 received-im who="Cy" text="a\tb")"},
       {"dialog of two lines",
-       {Kind::kDialog, 6, "", "", "one\r\ntwo"},
-       "6.000\tdialog\t\t\tone\\r\\ntwo\t"},
-      {"keyword with a backslash",
-       {Kind::kKeyword, 7, "", "", "c:\\x\\n "},
-       "7.000\tkeyword\t\t\tc:\\\\x\\\\n \t"},
-      {"code page bytes",
-       {Kind::kChatLine, 8, "Caf\xE9", "\x80", "\x93hi\x94"},
-       "8.000\tchat\tCaf\xE9\t\x80\t\x93hi\x94\t"},
+       {.kind = Kind::kDialog, .time = 6, .text = "one\r\ntwo"},
+       R"(6.000 dialog text="one\r\ntwo")"},
+      {"keyword with a backslash, quotes and a control character",
+       {.kind = Kind::kKeyword, .time = 7, .text = "c:\\x \"q\"\x01 "},
+       R"(7.000 keyword text="c:\\x \"q\"\x01 ")"},
+      {"room link to a full room",
+       {.kind = Kind::kRoomEntry,
+        .time = 6.5,
+        .text = "Packed",
+        .room_outcome = RoomEntryOutcome::kFull,
+        .how = "61-2-"},
+       R"(6.500 room-entry text="Packed" how="61-2-" outcome="full")"},
+      {"room link that made a room",
+       {.kind = Kind::kRoomEntry,
+        .time = 7,
+        .room = "New",
+        .text = "new",
+        .room_outcome = RoomEntryOutcome::kCreated,
+        .how = "2-2-"},
+       R"(7.000 room-entry room="New" text="new" how="2-2-" outcome="created")"},
+      {"window opened",
+       {.kind = Kind::kWindowOpened, .time = 8, .text = "Lobby", .window_class = "AOL Child"},
+       R"(8.000 window-opened class="AOL Child" text="Lobby")"},
+      {"dialog dismissed: its text and how",
+       {.kind = Kind::kDialogDismissed, .time = 8.5, .text = "Sorry.", .how = "Escape"},
+       R"(8.500 dialog-dismissed text="Sorry." how="Escape")"},
+      {"mail refused",
+       {.kind = Kind::kSentMail,
+        .time = 9,
+        .who = "Ann, Zed",
+        .text = "See you",
+        .subject = "Hi",
+        .mail_outcome = MailOutcome::kRefused},
+       R"(9.000 sent-mail who="Ann, Zed" subject="Hi" text="See you" outcome="refused")"},
+      {"mail removed",
+       {.kind = Kind::kRemovedMail, .time = 10, .room = "New Mail", .text = "05/03/99\tAnn\tHi"},
+       R"(10.000 removed-mail room="New Mail" text="05/03/99\tAnn\tHi")"},
+      {"nothing but the kind", {.kind = Kind::kClosed, .time = 11}, "11.000 closed"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RecordLine(c.event), c.line) << c.name;
     const std::optional<ClientEvent> back = ParseRecordLine(c.line);
     ASSERT_TRUE(back.has_value()) << c.name;
-    EXPECT_EQ(Describe(*back), Describe(c.event)) << c.name;
+    EXPECT_EQ(DescribeAll(*back), DescribeAll(c.event)) << c.name;
   }
 }
 
+TEST(RecordLinesTest, TheClientsCodePageIsWrittenInUtf8) {
+  const ClientEvent event{.kind = ClientEvent::Kind::kChatLine,
+                          .time = 8,
+                          .room = "Caf\xE9",
+                          .who = "\x80",
+                          .text = "\x93hi\x94"};
+  const std::string line = "8.000 chat room=\"Caf\u00E9\" who=\"\u20AC\" text=\"\u201Chi\u201D\"";
+  EXPECT_EQ(RecordLine(event), line);
+  const std::optional<ClientEvent> back = ParseRecordLine(line);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->room, "Caf\u00E9");
+  EXPECT_EQ(back->who, "\u20AC");
+  EXPECT_EQ(back->text, "\u201Chi\u201D");
+}
+
 TEST(RecordLinesTest, TakesNoLineItDidNotMake) {
-  for (const char* line : {"",
-                           "1.000\tchat\tLobby\tAnn\thi",           // a field short
-                           "1.000\tchat\tLobby\tAnn\thi\t\t",       // a field more
-                           "x\tchat\tLobby\tAnn\thi\t",             // no time
-                           "1.000\tshout\tLobby\tAnn\thi\t",        // no such kind
-                           "1.000\tchat\tLobby\tAnn\thi\trefused",  // an outcome of a line
-                           "1.000\tsent-im\t\tAnn\thi\t",           // a message's outcome missing
-                           "1.000\tsent-im\t\tAnn\thi\tlost",       // no such outcome
-                           "1.000\tchat\tLobby\tAnn\thi\\x\t",      // no such escape
-                           "1.000\tchat\tLobby\tAnn\thi\\\t"}) {    // a backslash at the end
+  for (const char* line : {
+           "",
+           R"(x chat text="hi")",                            // no time
+           R"(1e3 chat text="hi")",                          // a time in another form
+           R"(-1.000 chat text="hi")",                       // nor with a sign
+           R"(1.000 shout text="hi")",                       // no such kind
+           R"(1.000  chat text="hi")",                       // two spaces
+           R"(1.000 chat )",                                 // a space at the end
+           R"(1.000 chat text="hi)",                         // no closing quote
+           R"(1.000 chat text=hi)",                          // not quoted
+           R"(1.000 chat text="hi"x)",                       // something after the quote
+           R"(1.000 chat text="hi" text="ho")",              // a field twice
+           R"(1.000 chat colour="red")",                     // no such field
+           R"(1.000 chat text="")",                          // an empty value is left out
+           R"(1.000 chat text="hi" outcome="refused")",      // an outcome of a line
+           R"(1.000 sent-im who="Ann" text="hi")",           // a message's outcome missing
+           R"(1.000 sent-im who="Ann" outcome="lost")",      // no such outcome
+           R"(1.000 room-entry text="x" outcome="ims-on")",  // another kind's outcome
+           R"(1.000 chat text="hi\q")",                      // no such escape
+           R"(1.000 chat text="hi\x4")",                     // a short escape
+           "1.000 chat text=\"a\tb\"",                       // a tab not escaped
+       }) {
     EXPECT_FALSE(ParseRecordLine(line).has_value()) << line;
   }
 }

@@ -4,10 +4,12 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <system_error>
 #include <utility>
+#include <vector>
 
+#include "platform/quoted.h"
 #include "substitute/json_reader.h"
 #include "substitute/preferences.h"
 
@@ -16,6 +18,10 @@ namespace {
 
 // How deep menus may nest in a file.
 constexpr int kMenuDepth = 16;
+
+// The file's name in front of a message: as it is for any path a system takes (4096 bytes), and
+// quoted, its head only, when longer.
+std::string ShownFileName(const std::string& path) { return EscapeControls(ShortName(path, 4096)); }
 
 bool ReadLine(JsonReader& r, const Json& value, const std::string& path, RoomLine& line) {
   return r.Object(value, path, {"sender", "text"},
@@ -139,6 +145,20 @@ bool ReadMenu(JsonReader& r, const Json& value, const std::string& path, MenuSet
                   });
 }
 
+// A hang: its start and length, and its end too within the times a file gives.
+bool ReadHang(JsonReader& r, const Json& value, const std::string& path, ClientFaults::Hang& hang) {
+  const bool read = r.Object(value, path, {"at", "seconds"},
+                             [&](const std::string& key, const Json& v, const std::string& p) {
+                               return r.Seconds(v, p, key == "at" ? hang.at : hang.seconds);
+                             });
+  if (!read) return false;
+  if (hang.at + hang.seconds > JsonReader::kLatestSecond) {
+    return r.Fail(path, "ends at " + PlainNumber(hang.at + hang.seconds) +
+                            " (at and seconds), past " + PlainNumber(JsonReader::kLatestSecond));
+  }
+  return true;
+}
+
 bool ReadFaults(JsonReader& r, const Json& value, const std::string& path, ClientFaults& faults) {
   return r.Object(value, path,
                   {"seed", "window_delay", "drop_posted", "refuse_mail_removal", "never_opens",
@@ -163,11 +183,7 @@ bool ReadFaults(JsonReader& r, const Json& value, const std::string& path, Clien
                     return r.List(
                         v, p, faults.hangs,
                         [&](const Json& e, const std::string& ep, ClientFaults::Hang& hang) {
-                          return r.Object(
-                              e, ep, {"at", "seconds"},
-                              [&](const std::string& k, const Json& f, const std::string& fp) {
-                                return r.Seconds(f, fp, k == "at" ? hang.at : hang.seconds);
-                              });
+                          return ReadHang(r, e, ep, hang);
                         });
                   });
 }
@@ -255,6 +271,13 @@ std::string ParseError(std::string_view text, const Json::exception& e) {
   }
   int line = 1;
   for (std::size_t i = 0; i < end; ++i) line += text[i] == '\n';
+  // The parser quotes what it read last in single quotes, whole: a long one shows its head.
+  const std::size_t open = what.find('\'');
+  const std::size_t close = what.rfind('\'');
+  if (open != std::string::npos && close > open + 1 + kQuotedChars) {
+    what = what.substr(0, open) + Quoted(what.substr(open + 1, close - open - 1)) +
+           what.substr(close + 1);
+  }
   return std::to_string(line) + ": " + what;
 }
 
@@ -269,8 +292,9 @@ bool ReadScenario(JsonReader& r, const Json& json, Scenario& scenario) {
     if (!named) {
       std::string names;
       for (const std::string& name : ScenarioNames()) names += (names.empty() ? "" : ", ") + name;
-      return r.Fail("base", "one of " + names + ", not " +
-                                (base.is_string() ? base.dump() : JsonKindOf(base)));
+      return r.Fail("base",
+                    "one of " + names + ", not " +
+                        (base.is_string() ? Quoted(base.get<std::string>()) : JsonKindOf(base)));
     }
     scenario = std::move(*named);
   }
@@ -306,21 +330,42 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
 std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* error) {
   std::string text;
   bool read = false;
+  bool too_large = false;
   try {  // a folder opens, and fails as it is read; a name that is not UTF-8 names no file
     // The name is UTF-8, which Windows takes only in a path of its own wide characters.
-    std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                       std::ios::binary);
-    if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    read = file && !file.bad();
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    std::ifstream file(name, std::ios::binary);
+    std::error_code no_size;
+    const std::uintmax_t size = std::filesystem::is_regular_file(name, no_size)
+                                    ? std::filesystem::file_size(name, no_size)
+                                    : 0;
+    too_large = !no_size && size > kMaxScenarioFileBytes;
+    if (!no_size && !too_large) text.reserve(static_cast<std::size_t>(size));
+    // A pipe or a device tells no size: it is read until its end or one byte past the most.
+    std::vector<char> chunk(std::size_t{1} << 16);
+    while (file && !too_large) {
+      file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+      too_large = text.size() > kMaxScenarioFileBytes;
+    }
+    read = !file.bad() && (too_large || file.eof());
   } catch (const std::exception&) {
     read = false;
   }
   if (!read) {
-    if (error) *error = EscapeControls(path) + ": cannot be read";
+    if (error) *error = ShownFileName(path) + ": cannot be read";
+    return std::nullopt;
+  }
+  if (too_large) {
+    if (error) {
+      *error = ShownFileName(path) + ": larger than " +
+               std::to_string(kMaxScenarioFileBytes >> 20) +
+               " MiB, the most a scenario file may hold";
+    }
     return std::nullopt;
   }
   std::optional<Scenario> scenario = ScenarioFromJson(text, error);
-  if (!scenario && error) *error = EscapeControls(path) + ":" + *error;
+  if (!scenario && error) *error = ShownFileName(path) + ":" + *error;
   return scenario;
 }
 

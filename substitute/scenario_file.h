@@ -9,6 +9,7 @@
 // A file that cannot be read gets one line: "LINE: KEY: what is wrong", KEY the path of the
 // value such as rooms[0].people[1] (none for a syntax error), LINE counted from 1.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,12 @@ std::optional<Scenario> ScenarioFromJson(std::string_view text, std::string* err
 // Read back by ScenarioFromJson, the same Scenario: the keys that differ from Scenario{}, in the
 // order of the structs' fields, indented by two spaces.
 std::string ScenarioToJson(const Scenario& scenario);
+// The most a scenario file may hold: a file, a pipe or a device that gives more is refused
+// once that much is read, a file that is larger at once.
+inline constexpr std::size_t kMaxScenarioFileBytes = std::size_t{64} << 20;  // 64 MiB
+
 // As ScenarioFromJson, with the file's name in front of the line: "FILE:LINE: KEY: what". The
-// path is UTF-8, as the program's texts are.
+// path is UTF-8, as the program's texts are. The file may be a pipe (`<(...)`, /dev/stdin).
 std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* error);
 
 }  // namespace idle

@@ -1,11 +1,16 @@
 #include "substitute/scenario_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <thread>
 
+#include "platform/quoted.h"
 #include "substitute/scenario.h"
 
 namespace idle {
@@ -181,6 +186,17 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
       {"{\"screen_name\": \"\u6F22\"}",
        "1: screen_name: the client's code page (1252) cannot hold every character of "
        "\"\u6F22\""},
+      // A NUL would end the text in the client.
+      {"{\"screen_name\": \"Ann\\u0000Lee\"}",
+       "1: screen_name: no NUL (\\u0000) in a text, which would end it there: \"Ann\\x00Lee\""},
+      {"{\"rooms\": [{\"name\": \"Den\",\n  \"lines\": [{\"text\": \"\\u0000\"}]}]}",
+       "2: rooms[0].lines[0].text: no NUL (\\u0000) in a text, which would end it there: "
+       "\"\\x00\""},
+      {"{\"profiles\": {\"A\\u0000\": \"x\"}}",
+       "1: profiles.A\\x00: no NUL (\\u0000) in a text, which would end it there: \"A\\x00\""},
+      // A hang ends within the times a file gives.
+      {"{\"faults\": {\"hangs\": [{\"at\": 1, \"seconds\": 2}, {\"at\": 1e9, \"seconds\": 0.5}]}}",
+       "1: faults.hangs[1]: ends at 1000000000.5 (at and seconds), past 1000000000"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -202,6 +218,43 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
   EXPECT_EQ(error, "1: " + path + ": menus nest at most 16 deep");
 }
 
+// A value, a key or a token of the parser's as long as a file may give shows its head only, with
+// its length.
+TEST(ScenarioFileTest, ALongValueInTheLineShowsItsHeadAndItsLength) {
+  const std::string a(1 << 20, 'A');
+  const std::string head = "\"" + std::string(kQuotedChars, 'A') + "...\"";
+  struct Case {
+    const char* name;
+    std::string json;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"an unknown key", "{\"rooms\": [{\"" + a + "\": 1}]}",
+       "1: rooms[0]." + head +
+           " (1048576 bytes): unknown key (the keys here: name, people, full, "
+           "lines)"},
+      {"a text beyond the code page", "{\"screen_name\": \"\u6F22" + a + "\"}",
+       "1: screen_name: the client's code page (1252) cannot hold every character of \"\u6F22" +
+           std::string(kQuotedChars - 1, 'A') + "...\" (1048579 bytes)"},
+      {"a profile's name", "{\"profiles\": {\"" + a + "\": 1}}",
+       "1: profiles." + head + " (1048576 bytes): a text \"...\", not a number"},
+      {"a base", "{\"base\": \"" + a + "\"}",
+       "1: base: one of Lobby, SignedOn, SignedOff, not " + head + " (1048576 bytes)"},
+      {"a text without its end", "{\"screen_name\": \"" + a,
+       "1: syntax error while parsing value - invalid string: missing closing quote; last read: "
+       "\"\\\"" +
+           std::string(kQuotedChars - 1, 'A') + "...\" (1048577 bytes)"},
+      {"a number", "{\"faults\": {\"seed\": 1" + std::string(1 << 20, '0') + "}}",
+       "1: number overflow parsing \"1" + std::string(kQuotedChars - 1, '0') +
+           "...\" (1048577 bytes)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ScenarioFromJson(c.json, &error).has_value()) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
 TEST(ScenarioFileTest, LoadingNamesTheFileInFrontOfTheLine) {
   const std::string path = ::testing::TempDir() + "scenario_file_test.json";
   std::ofstream(path) << "{\n  \"ims_on\": 0\n}\n";
@@ -213,6 +266,53 @@ TEST(ScenarioFileTest, LoadingNamesTheFileInFrontOfTheLine) {
     EXPECT_FALSE(LoadScenarioFile(unreadable, &error).has_value()) << unreadable;
     EXPECT_EQ(error, unreadable + ": cannot be read");
   }
+}
+
+// A file is read up to kMaxScenarioFileBytes, and a device without end ends there too; a pipe
+// (as the shell's process substitution gives one) tells no size and is read to its end.
+TEST(ScenarioFileTest, AFileIsReadUpToItsBoundAndAPipeToItsEnd) {
+  const std::string sparse = ::testing::TempDir() + "scenario_file_sparse.json";
+  const std::string too_large = ": larger than 64 MiB, the most a scenario file may hold";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::uintmax_t size;  // of the sparse file made at `path`, of NULs; 0: the path as it is
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a device without end", "/dev/zero", 0, "/dev/zero" + too_large},
+      {"a file one byte larger", sparse, kMaxScenarioFileBytes + 1, sparse + too_large},
+      {"a file of the largest size", sparse, kMaxScenarioFileBytes, sparse + ":1: syntax error"},
+  };
+  for (const Case& c : cases) {
+    if (c.size > 0) {
+      std::ofstream(c.path, std::ios::binary | std::ios::trunc);
+      std::filesystem::resize_file(c.path, c.size);
+    }
+    std::string error;
+    EXPECT_FALSE(LoadScenarioFile(c.path, &error).has_value()) << c.name;
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.name;
+  }
+  std::filesystem::remove(sparse);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::thread writer([&] {
+    const std::string text = "{\"screen_name\": \"Piper\"}" + std::string(1 << 20, ' ');
+    for (std::string_view rest = text; !rest.empty();) {
+      const ssize_t n = write(ends[1], rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    close(ends[1]);
+  });
+  std::string error;
+  const std::optional<Scenario> piped =
+      LoadScenarioFile("/dev/fd/" + std::to_string(ends[0]), &error);
+  writer.join();
+  close(ends[0]);
+  ASSERT_TRUE(piped.has_value()) << error;
+  EXPECT_EQ(piped->screen_name, "Piper");
 }
 
 TEST(ScenarioFileTest, TheExampleFileGivesItsWholeScenario) {

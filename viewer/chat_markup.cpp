@@ -76,6 +76,8 @@ QString MarkupToHtml(const QString& text) {
 
 }  // namespace
 
+QString ChatTextToHtml(const QString& text) { return MarkupToHtml(text); }
+
 QStringList ChatViewLines(const QString& view) {
   static const QRegularExpression kLineEnd("\r\n|\r|\n");
   return view.split(kLineEnd);

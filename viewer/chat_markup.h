@@ -17,6 +17,9 @@ QString ChatViewToHtml(const QString& view);
 // One line of the view, without its line end, as its paragraph; "" for an empty line.
 QString ChatLineToHtml(const QString& line);
 
+// What someone said, without the sender, its markup applied: rich text to go inside a line.
+QString ChatTextToHtml(const QString& text);
+
 // The view's text cut into its lines, at CR LF, CR or LF.
 QStringList ChatViewLines(const QString& view);
 

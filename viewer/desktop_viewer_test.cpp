@@ -4,13 +4,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +23,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,23 +36,17 @@
 #include "substitute/menus.h"
 #include "substitute/scenario.h"
 #include "viewer/chat_markup.h"
+#include "viewer/screen_placement.h"
+#include "viewer/test_application.h"
 
 namespace idle {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "viewer_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The client's windows as the viewer shows them, live, on the virtual clock.
 class DesktopViewerTest : public ::testing::Test {
  protected:
   DesktopViewerTest()
-      : app_(App()),
+      : app_(TestApplication()),
         scoped_clock_(&clock_),
         world_(Scenario::Lobby("Guest")),
         viewer_(world_.desktop()) {
@@ -163,55 +162,11 @@ TEST_F(DesktopViewerTest, TheRecordsPaneShowsWhatCameAndWindowsOpenForAMoment) {
                        [text](const QString& line) { return line.contains(text); });
   };
   EXPECT_TRUE(has("keyword:  aol://9293:$IM_OFF")) << "as it stood in the box, the space in front";
-  EXPECT_TRUE(has("opened \"Send Instant Message\" (AOL Child)"));
+  EXPECT_TRUE(has("window opened: \"Send Instant Message\""));
   EXPECT_TRUE(has("message to $IM_OFF"));
-  EXPECT_TRUE(has("closed \"Send Instant Message\" (AOL Child)"));
-  EXPECT_TRUE(has("chat in Lobby  Guest: back soon"));
+  EXPECT_TRUE(has("window closed: \"Send Instant Message\""));
+  EXPECT_TRUE(has("Guest said in Lobby: back soon"));
   EXPECT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-}
-
-TEST(RecordLine, OneLineWithTheTimeAndWhatCame) {
-  ClientEvent dialog;
-  dialog.kind = ClientEvent::Kind::kDialog;
-  dialog.time = 12.34;
-  dialog.text = "Ann is not\r\ncurrently signed on.";
-  EXPECT_EQ(RecordLine(dialog).toStdString(), "12.3  dialog: Ann is not  currently signed on.");
-  ClientEvent chat;
-  chat.room = "Lobby";
-  chat.who = "Ren\xE9";
-  chat.text = "100% %1 sure";
-  EXPECT_EQ(RecordLine(chat).toStdString(), "0.0  chat in Lobby  Ren\xC3\xA9: 100% %1 sure");
-  ClientEvent refused;
-  refused.kind = ClientEvent::Kind::kRoomEntry;
-  refused.how = "2-2-";
-  refused.text = "Full House";
-  EXPECT_EQ(RecordLine(refused).toStdString(), "0.0  room link 2-2-Full House: no room");
-}
-
-TEST(PlaceBeside, KeepsTheViewerOnTheScreenAndOffThePanelWhereItCan) {
-  const QRect panel(431, 373, 203, 73);  // the panel's place at 96 dots an inch
-  const QSize wanted(560, 720);
-  const struct {
-    const char* name;
-    QRect screen;
-    QRect avoid;
-    QRect expected;
-  } kCases[] = {
-      {"room on the right", QRect(0, 0, 1920, 1080), panel, QRect(658, 180, 560, 720)},
-      {"room on the left only", QRect(0, 0, 1280, 1024), QRect(900, 373, 203, 73),
-       QRect(316, 152, 560, 720)},
-      {"room on neither side: the wider one", QRect(0, 0, 1024, 768), panel,
-       QRect(0, 24, 407, 720)},
-      {"a short screen", QRect(0, 0, 1920, 600), panel, QRect(658, 0, 560, 600)},
-      {"a screen too narrow for either side", QRect(0, 0, 640, 480), QRect(220, 200, 203, 73),
-       QRect(0, 0, 560, 480)},
-      {"a screen with a bar at the top", QRect(0, 30, 1024, 738), panel, QRect(0, 39, 407, 720)},
-  };
-  for (const auto& c : kCases) {
-    const QRect place = PlaceBeside(c.screen, c.avoid, wanted, 24);
-    EXPECT_EQ(place, c.expected) << c.name;
-    EXPECT_TRUE(c.screen.contains(place)) << c.name;
-  }
 }
 
 TEST_F(DesktopViewerTest, ThePlacedViewerFitsItsScreen) {
@@ -221,36 +176,156 @@ TEST_F(DesktopViewerTest, ThePlacedViewerFitsItsScreen) {
   EXPECT_GE(viewer_.width(), kMinViewerWidth);
 }
 
-TEST(ChatMarkup, RendersThePanelsLinesAsTheClientWould) {
-  struct Case {
+// The part of the widget in view, in its own coordinates: its rectangle as each widget it lies
+// in clips it, the scrolled areas' viewports and the viewer's window among them.
+QRect ShownPart(const QWidget& widget) {
+  if (!widget.isVisible()) return {};
+  QRect shown = widget.rect();
+  QPoint at;  // where the widget is, in the coordinates of `in`
+  for (const QWidget* in = &widget; !in->isWindow(); in = in->parentWidget()) {
+    at += in->pos();
+    shown = shown.translated(in->pos()).intersected(in->parentWidget()->rect());
+  }
+  return shown.translated(-at);
+}
+
+bool FullyShown(const QWidget* widget) {
+  return widget != nullptr && ShownPart(*widget) == widget->rect();
+}
+
+// The viewer's size on a screen of `screen` beside the panel, as the program places it.
+QSize PlacedOn(const QSize& screen) {
+  return PlaceBeside(QRect(QPoint(0, 0), screen), QRect(431, 373, 203, 73), kViewerWanted, 24)
+      .size();
+}
+
+// The children of `parent` of `class_name`, in z-order.
+std::vector<Hwnd> ChildrenOf(Hwnd parent, const char* class_name) {
+  std::vector<Hwnd> children;
+  for (Hwnd child = FindWindowExA(parent, 0, class_name, nullptr); child != 0;
+       child = FindWindowExA(parent, child, class_name, nullptr)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+// Where the viewer takes the room beside the panel, the client's toolbar, the room with its
+// people and buttons and the Welcome window are in view from the start, on 1280x1024 without
+// a scroll bar; on 800x600 the area of the client's windows scrolls to the Welcome window.
+TEST_F(DesktopViewerTest, AtItsPlaceTheClientsWindowsAreInView) {
+  const Hwnd toolbar =
+      FindWindowExA(FindWindowExA(world_.client().frame(), 0, "AOL Toolbar", nullptr), 0,
+                    "_AOL_Toolbar", nullptr);
+  const Hwnd room = world_.client().Room("Lobby");
+  const Hwnd welcome =
+      FindWindowExA(world_.client().mdi_client(), 0, "AOL Child", "Welcome, Guest!");
+  std::vector<Hwnd> always = ChildrenOf(toolbar, "_AOL_Icon");
+  for (const char* class_name : {"RICHCNTL", "_AOL_Listbox", "_AOL_Icon"}) {
+    for (Hwnd child : ChildrenOf(room, class_name)) always.push_back(child);
+  }
+  always.push_back(
+      FindWindowExA(FindWindowExA(toolbar, 0, "_AOL_Combobox", nullptr), 0, "Edit", nullptr));
+  ASSERT_EQ(always.size(), 12u + 2u + 1u + 5u + 1u);
+  const struct {
     const char* name;
-    const char* view;
-    const char* shown;
-    const char* bold;  // the first letter shown in bold (after the sender), or ""
-  };
-  const Case cases[] = {
-      {"bullet and bold",
-       "Guest:\t<font face=\"wingdings>L</font><font face=\"tahoma> t<b>o</b>viks",
-       "Guest:  \u2639 toviks", "o"},
-      {"a stray closing font shows nothing",
-       "Guest:\t<font face=\"tahoma> Reason:</font></font> lunch", "Guest:  Reason: lunch", ""},
-      {"upper-case tags", "Ann:\t<B>ims</b>on", "Ann:  imson", "i"},
-      {"what is no tag stays", "Bob:\ta <3 b <tag> c", "Bob:  a <3 b <tag> c", ""},
-      {"lines stay lines", "Ann:\tone\r\nBob:\ttwo", "Ann:  one\nBob:  two", ""},
-  };
-  for (const Case& c : cases) {
-    QTextDocument document;
-    document.setHtml(ChatViewToHtml(QString::fromUtf8(c.view)));
-    EXPECT_EQ(document.toPlainText().toStdString(), c.shown) << c.name;
-    if (*c.bold != '\0') {
-      const int at = document.toPlainText().indexOf(QString::fromUtf8(c.bold), 6);
-      QTextCursor cursor(&document);
-      cursor.setPosition(at + 1);
-      EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold) << c.name;
-      cursor.setPosition(at);
-      EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold) << c.name;
+    QSize screen;
+    bool welcome_in_view;
+  } kScreens[] = {{"1280x1024", QSize(1280, 1024), true}, {"800x600", QSize(800, 600), false}};
+  for (const auto& c : kScreens) {
+    DesktopViewer viewer(world_.desktop());
+    viewer.resize(PlacedOn(c.screen));
+    viewer.show();
+    Pump();
+    for (Hwnd hwnd : always) {
+      EXPECT_TRUE(FullyShown(viewer.WidgetFor(hwnd)))
+          << c.name << ": " << world_.desktop().View(hwnd)->class_name << " "
+          << world_.desktop().View(hwnd)->tooltip;
+    }
+    auto* welcome_window = qobject_cast<QMdiSubWindow*>(viewer.WidgetFor(welcome)->parentWidget());
+    ASSERT_NE(welcome_window, nullptr);
+    EXPECT_EQ(FullyShown(welcome_window), c.welcome_in_view) << c.name;
+    const QRect room_place = viewer.WidgetFor(room)->parentWidget()->geometry();
+    EXPECT_FALSE(room_place.intersects(welcome_window->geometry())) << c.name;
+    if (c.welcome_in_view) {
+      for (const QAbstractScrollArea* area :
+           {static_cast<QAbstractScrollArea*>(viewer.findChild<QScrollArea*>()),
+            static_cast<QAbstractScrollArea*>(viewer.findChild<QMdiArea*>())}) {
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << c.name;
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << c.name;
+      }
     }
   }
+}
+
+// A window that opens comes into view on top of the others, where the screen is too small for
+// all of them too: all of it where it fits, else its caption.
+TEST_F(DesktopViewerTest, AWindowThatOpensIsBroughtIntoView) {
+  const struct {
+    const char* name;
+    std::function<Hwnd(SubstituteClient&)> open;
+  } kWindows[] = {
+      {"the mailbox", [](SubstituteClient& client) { return client.OpenMailbox(); }},
+      {"an instant message",
+       [this](SubstituteClient& client) {
+         RunKeyword("aol://9293:SunnyDay");
+         RunFor(1);
+         return FindWindowExA(client.mdi_client(), 0, "AOL Child", "Send Instant Message");
+       }},
+      {"a dialog",
+       [](SubstituteClient& client) { return client.ShowDialog("SunnyDay is not signed on."); }},
+      {"a new mail", [](SubstituteClient& client) { return client.OpenWriteMail(); }},
+  };
+  for (const QSize& screen : {QSize(1280, 1024), QSize(800, 600)}) {
+    SimWorld world(Scenario::Lobby("Guest"));
+    DesktopViewer viewer(world.desktop());
+    viewer.resize(PlacedOn(screen));
+    viewer.show();
+    Pump();
+    // One after another, each over those before it.
+    for (const auto& w : kWindows) {
+      const Hwnd hwnd = w.open(world.client());
+      Pump();
+      ASSERT_NE(hwnd, 0u) << w.name;
+      QWidget* content = viewer.WidgetFor(hwnd);
+      ASSERT_NE(content, nullptr) << w.name;
+      auto* window = qobject_cast<QMdiSubWindow*>(content->parentWidget());
+      ASSERT_NE(window, nullptr) << w.name;
+      const QRect caption(0, 0, std::min(window->width(), 120), 24);
+      EXPECT_TRUE(ShownPart(*window).contains(caption))
+          << w.name << " at " << screen.width() << "x" << screen.height();
+      EXPECT_EQ(window->mdiArea()->subWindowList(QMdiArea::StackingOrder).back(), window)
+          << w.name << ": on top";
+    }
+  }
+}
+
+// Each window is titled with its caption, and one without a caption has no title; its class
+// is in its widget's tool tip.
+TEST_F(DesktopViewerTest, TheWindowsAreTitledAsTheClientTitlesThem) {
+  world_.client().OpenMailbox();
+  Pump();
+  int titled = 0;
+  int untitled = 0;
+  std::function<void(const SimWindowView&)> check = [&](const SimWindowView& view) {
+    QWidget* widget = viewer_.WidgetFor(view.hwnd);
+    ASSERT_NE(widget, nullptr) << view.class_name;
+    EXPECT_TRUE(widget->toolTip().contains(QString::fromStdString(view.class_name)));
+    // A control shows its text or what it does; a window that holds others is titled.
+    std::optional<QString> title;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) {
+      title = window->windowTitle();
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      title = box->title();
+    }
+    if (title.has_value()) {
+      EXPECT_EQ(title->toStdString(), view.text) << view.class_name;
+      ++(view.text.empty() ? untitled : titled);
+    }
+    for (const SimWindowView& child : view.children) check(child);
+  };
+  for (const SimWindowView& view : world_.desktop().Windows()) check(view);
+  EXPECT_GE(titled, 4) << "the frame, the room, the Welcome window, the mailbox";
+  EXPECT_GE(untitled, 3) << "the toolbar, its box, the mailbox's tabs";
 }
 
 TEST_F(DesktopViewerTest, ALineTypedIntoTheInputIsPostedAsTheUsers) {

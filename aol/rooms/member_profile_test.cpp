@@ -52,6 +52,12 @@ TEST_F(MemberProfileTest, AProfileIsReadAndBothWindowsCloseTheProfileFirst) {
 
 TEST_F(MemberProfileTest, WithoutAProfileTheDialogIsAnsweredWithOneSpace) {
   SimulatedClient world(scenario_);
+  // The dialog dismissed and the windows closed from outside, in order.
+  std::vector<std::string> closings;
+  world.client().AddObserver([&](const ClientEvent& e) {
+    if (e.kind == ClientEvent::Kind::kDialogDismissed) closings.push_back("dialog: " + e.how);
+    if (e.kind == ClientEvent::Kind::kClosed) closings.push_back(e.text);
+  });
   TraceCapture trace;
   EXPECT_EQ(GetMemberProfile("Bob"), kNoProfile);
   RunFor(0.1);
@@ -60,8 +66,7 @@ TEST_F(MemberProfileTest, WithoutAProfileTheDialogIsAnsweredWithOneSpace) {
     spaces += record.arguments.find("WM_KEYDOWN, 32,") != std::string::npos;
   }
   EXPECT_EQ(spaces, 1);
-  EXPECT_EQ(Closed(world.client()),
-            (std::vector<std::string>{"America Online", "Get a Member's Profile"}));
+  EXPECT_EQ(closings, (std::vector<std::string>{"dialog: button", "Get a Member's Profile"}));
   EXPECT_EQ(FindWindowA("#32770", "America Online"), 0u);
 }
 

@@ -1,317 +1,18 @@
-// The cases. Each makes its own windows (a Scope destroys them afterwards) and answers with what
-// the calls gave, the counts and texts as the call layer hands them to the library. A text
-// reply also says whether the call wrote past the buffer it was given.
+// The table: a row for each case (rows.h says what a row's words mean), and a few cases whose
+// calls fit no row, written as code. Each case makes its own windows; a Scene destroys them
+// afterwards.
 
 #include "apps/conformance/cases.h"
 
-#include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "apps/conformance/rows.h"
 
 namespace idle::conformance {
 namespace {
 
-std::string Num(long long value) { return std::to_string(value); }
-
-// Windows of one case, destroyed when the case ends, with the messages they posted.
-class Scope {
- public:
-  explicit Scope(WindowMaker& maker) : maker_(maker) {}
-  ~Scope() {
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
-      if (IsWindow(*it)) maker_.Destroy(*it);
-    }
-    maker_.Pump();
-  }
-  Scope(const Scope&) = delete;
-  Scope& operator=(const Scope&) = delete;
-
-  Hwnd Top(const std::string& caption = "", const std::string& class_name = kWindowClass,
-           bool visible = true) {
-    WindowRequest request;
-    request.class_name = class_name;
-    request.caption = caption;
-    request.visible = visible;
-    const Hwnd hwnd = maker_.Make(request);
-    made_.push_back(hwnd);
-    return hwnd;
-  }
-
-  Hwnd Child(Hwnd parent, const std::string& class_name, const std::string& text = "",
-             DWORD style = 0, int id = 1, WindowRect place = {10, 10, 100, 20},
-             bool visible = true) {
-    WindowRequest request;
-    request.class_name = class_name;
-    request.caption = text;
-    request.parent = parent;
-    request.style = style;
-    request.id = id;
-    request.place = place;
-    request.visible = visible;
-    return maker_.Make(request);
-  }
-
-  // A list box of `parent` (id 7) holding `items`, added in order with LB_ADDSTRING.
-  Hwnd List(Hwnd parent, DWORD style, std::initializer_list<const char*> items) {
-    const Hwnd list = Child(parent, "ListBox", "", style, 7, {10, 10, 120, 150});
-    for (const char* item : items) SendMessageA(list, LB_ADDSTRING, 0, Text(item));
-    return list;
-  }
-
-  WindowMaker& maker() { return maker_; }
-
-  static LPARAM Text(const char* text) { return reinterpret_cast<LPARAM>(text); }
-
- private:
-  WindowMaker& maker_;
-  std::vector<Hwnd> made_;
-};
-
-// What a text call put into a buffer that it was told has `size` bytes: its count and text, or
-// that it wrote no NUL there, and whether it wrote past those bytes. `buffer` has four bytes
-// more, all '#' before the call.
-std::string Reply(long long count, const std::vector<char>& buffer, std::size_t size) {
-  std::string out = Num(count);
-  const void* nul = std::memchr(buffer.data(), '\0', size);
-  if (nul == nullptr) {
-    out += " no-NUL";
-  } else {
-    out += " \"" + std::string(buffer.data()) + "\"";
-  }
-  if (std::string(buffer.data() + size, 4) != "####") out += " OVERRUN";
-  return out;
-}
-
-std::vector<char> Guarded(std::size_t size) { return std::vector<char>(size + 4, '#'); }
-
-std::string WindowText(Hwnd hwnd, int size) {
-  std::vector<char> buffer = Guarded(size < 0 ? 0 : size);
-  const int count = GetWindowTextA(hwnd, buffer.data(), size);
-  return Reply(count, buffer, size < 0 ? 0 : size);
-}
-
-std::string MessageText(Hwnd hwnd, WPARAM size) {
-  std::vector<char> buffer = Guarded(size);
-  const LRESULT count =
-      SendMessageA(hwnd, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer.data()));
-  return Reply(count, buffer, size);
-}
-
-// The text alone, by WM_GETTEXT.
-std::string Text(Hwnd hwnd) {
-  char buffer[512] = {};
-  SendMessageA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-  return buffer;
-}
-
-// The caption alone, by GetWindowTextA.
-std::string Caption(Hwnd hwnd) {
-  char buffer[512] = {};
-  GetWindowTextA(hwnd, buffer, sizeof buffer);
-  return buffer;
-}
-
-// LB_GETTEXT into a buffer of LB_GETTEXTLEN + 1 bytes, as the library reads an item.
-std::string ItemReply(Hwnd list, WPARAM index) {
-  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
-  if (length == LB_ERR) return "len ERR";
-  const std::size_t size = static_cast<std::size_t>(length < 0 ? 0 : length) + 1;
-  std::vector<char> buffer = Guarded(size);
-  const LRESULT count =
-      SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
-  return "len " + Num(length) + " text " + Reply(count, buffer, size);
-}
-
-// Every item's text, by LB_GETTEXT, separated by "|".
-std::string Items(Hwnd list) {
-  std::string out;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count && i < 50; ++i) {
-    char buffer[512] = {};
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-    if (i > 0) out += '|';
-    out += buffer;
-  }
-  return "[" + out + "]";
-}
-
-// The captions of `parent`'s children of `class_name` in z-order (0: the top-level windows).
-std::string Order(Hwnd parent, const char* class_name) {
-  std::string out;
-  Hwnd previous = 0;
-  for (int i = 0; i < 50; ++i) {
-    previous = FindWindowExA(parent, previous, class_name, nullptr);
-    if (previous == 0) break;
-    if (!out.empty()) out += ',';
-    out += Caption(previous);
-  }
-  return out;
-}
-
-bool IsFocusNotification(WPARAM code) {
-  // EN_SETFOCUS, EN_KILLFOCUS, LBN_SETFOCUS, LBN_KILLFOCUS.
-  return code == 0x0100 || code == 0x0200 || code == 4 || code == 5;
-}
-
-std::string CodeName(WPARAM code) {
-  switch (code) {
-    case BN_CLICKED:  // as well as LBN_ERRSPACE, which no case here provokes
-      return "clicked";
-    case LBN_SELCHANGE:
-      return "selchange";
-    case LBN_DBLCLK:
-      return "dblclk";
-    case EN_CHANGE:
-      return "change";
-    case EN_UPDATE:
-      return "update";
-    default:
-      return "0x" + Num(static_cast<long long>(code));
-  }
-}
-
-// What `parent` heard from its children since the last look. The simulated desktop has no
-// keyboard focus, and the library waits for no focus notification: those are left out.
-std::string Heard(WindowMaker& maker, Hwnd parent) {
-  std::string out;
-  for (const WindowMaker::Notification& heard : maker.TakeHeard(parent)) {
-    if (IsFocusNotification(heard.code)) continue;
-    if (!out.empty()) out += ',';
-    out += Num(heard.id) + ":" + CodeName(heard.code);
-  }
-  return out.empty() ? "none" : out;
-}
-
-constexpr WPARAM kLeftButton = 0x0001;  // MK_LBUTTON
-
-// Sends the message, or posts it.
-void Deliver(bool posted, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (posted) {
-    PostMessageA(hwnd, msg, wparam, lparam);
-  } else {
-    SendMessageA(hwnd, msg, wparam, lparam);
-  }
-}
-void Press(Hwnd hwnd, int x, int y, bool posted = false) {
-  Deliver(posted, hwnd, WM_LBUTTONDOWN, kLeftButton, MakePointLparam(x, y));
-}
-void Release(Hwnd hwnd, int x, int y, bool posted = false) {
-  Deliver(posted, hwnd, WM_LBUTTONUP, 0, MakePointLparam(x, y));
-}
-void Click(Hwnd hwnd, int x, int y) {
-  Press(hwnd, x, y);
-  Release(hwnd, x, y);
-}
-void PostedClick(WindowMaker& maker, Hwnd hwnd, int x, int y) {
-  Press(hwnd, x, y, true);
-  Release(hwnd, x, y, true);
-  maker.Pump();
-}
-
-void SpaceKey(Hwnd hwnd) {
-  SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0x00390001);
-  SendMessageA(hwnd, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001u));
-}
-
-void Type(Hwnd hwnd, const char* keys) {
-  for (const char* c = keys; *c != '\0'; ++c) {
-    SendMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(*c), 1);
-  }
-}
-
-LRESULT Check(Hwnd button) { return SendMessageA(button, BM_GETCHECK, 0, 0); }
-
-// The middle of list item `index`, by the list's own item height.
-int ItemY(Hwnd list, int index) {
-  const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
-  return index * height + height / 2;
-}
-
-std::string Found(Hwnd found, Hwnd expected) {
-  if (found == 0) return "none";
-  return found == expected ? "it" : "another";
-}
-
-// ---- the table's families ----
-
-// An edit box (id 3) in a parent, with what the parent heard so far taken away.
-struct EditBox {
-  explicit EditBox(Scope& scope, DWORD style = 0)
-      : parent(scope.Top("edits")), edit(scope.Child(parent, "Edit", "", style, 3)) {
-    scope.maker().TakeHeard(parent);
-  }
-  Hwnd parent;
-  Hwnd edit;
-};
-
-// A button (id 5) of `style` in a parent.
-struct ButtonBox {
-  ButtonBox(Scope& scope, DWORD style, const char* text = "Box")
-      : parent(scope.Top("buttons")),
-        button(scope.Child(parent, "Button", text, style, 5, {10, 10, 100, 20})) {
-    scope.maker().TakeHeard(parent);
-  }
-  Hwnd parent;
-  Hwnd button;
-};
-
-std::string CheckAndHeard(Scope& scope, const ButtonBox& box) {
-  return "check " + Num(Check(box.button)) + " heard " + Heard(scope.maker(), box.parent);
-}
-
-// A button of kStyle, what kAct does to it, and what came of it.
-template <DWORD kStyle, void (*kAct)(WindowMaker&, Hwnd)>
-std::string ButtonAfter(WindowMaker& m) {
-  Scope s(m);
-  ButtonBox box(s, kStyle);
-  kAct(m, box.button);
-  return CheckAndHeard(s, box);
-}
-
-void ClickIt(WindowMaker&, Hwnd b) { Click(b, 5, 5); }
-void ClickTwice(WindowMaker&, Hwnd b) {
-  Click(b, 5, 5);
-  Click(b, 50, 15);
-}
-void PostClick(WindowMaker& m, Hwnd b) { PostedClick(m, b, 5, 5); }
-void PressSpace(WindowMaker&, Hwnd b) { SpaceKey(b); }
-void ReleaseOutside(WindowMaker&, Hwnd b) {
-  Press(b, 5, 5);
-  Release(b, 150, 5);
-}
-void ReleaseOnly(WindowMaker&, Hwnd b) { Release(b, 5, 5); }
-void PressOnly(WindowMaker&, Hwnd b) { Press(b, 5, 5); }
-void SetCheck2(WindowMaker&, Hwnd b) { SendMessageA(b, BM_SETCHECK, 2, 0); }
-void SetCheckMinus1(WindowMaker&, Hwnd b) {
-  SendMessageA(b, BM_SETCHECK, static_cast<WPARAM>(-1), 0);
-}
-void SetCheckedThenClick(WindowMaker&, Hwnd b) {
-  SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0);
-  Click(b, 5, 5);
-}
-void SetChecked(WindowMaker&, Hwnd b) { SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0); }
-
-// ReadProcessMemory of `size` bytes at `address` of the second process, through a handle with
-// `access`: the call's answer and count, and the bytes into `bytes` (0xAB before the call).
-std::string ReadOther(WindowMaker& m, std::uint64_t address, std::size_t size,
-                      std::vector<unsigned char>* bytes = nullptr, DWORD access = PROCESS_VM_READ) {
-  const HANDLE process = OpenProcess(access, 0, m.Other().process_id);
-  std::vector<unsigned char> read_into(size, 0xAB);
-  std::size_t read = 99;
-  const BOOL ok = ReadProcessMemory(process, address, read_into.data(), size, &read);
-  CloseHandle(process);
-  if (bytes != nullptr) *bytes = read_into;
-  return std::string(process != 0 ? "opened" : "not opened") + " ok " + Num(ok) + " read " +
-         Num(static_cast<long long>(read));
-}
-
 // Why the backends may answer differently, where they do.
-const char kWineEditKeepsNoName[] =
-    "Wine defect: Wine's edit control keeps the text it was made with to itself and leaves the "
-    "window's own text empty, which is what GetWindowTextA reads of another process's window "
-    "(it sends no WM_GETTEXT across processes); Windows' edit control leaves it the text it was "
-    "made with, as the simulated desktop does";
 const char kWineReadsInaccessibleMemory[] =
     "Wine defect: Wine's ReadProcessMemory reads pages of the other process that are not "
     "committed (as zeros); Windows documents that \"the entire area to be read must be "
@@ -321,1152 +22,666 @@ const char kWineNullItemUninitialised[] =
     "Wine defect: for a null text, Wine's list box adds an item whose text is bytes that no one "
     "gave it (two, \"E4\", here); the simulated desktop adds an empty item";
 
-// Edit boxes: WM_SETTEXT (unless null), then each byte typed as WM_CHAR; the text, and what the
-// parent heard of it all.
-struct EditRun {
-  const char* name;
-  DWORD style;
-  const char* set;
-  const char* typed;
-};
-constexpr EditRun kEditRuns[] = {
-    {"edit.settext_then_char_types_at_start", 0, "abc", "x"},
-    {"edit.settext_then_backspace_changes_nothing", 0, "abc", "\b"},
-    {"edit.typing_into_empty_box", 0, nullptr, "ab c"},
-    {"edit.typing_then_backspace", 0, nullptr, "abc\b\bd"},
-    {"edit.backspace_at_the_start_tells_nothing", 0, nullptr, "\b"},
-    {"edit.enter_and_tab_type_nothing", 0, nullptr, "a\r\tb"},
-    {"edit.multiline_settext_tells_nothing", ES_MULTILINE, "abc", ""},
-    {"edit.multiline_char_tells_parent", ES_MULTILINE, nullptr, "q"},
-};
+constexpr int kEdit = kControl;
+constexpr int kButton = kControl;
+constexpr int kList = kControl;
+constexpr UINT kQuietly = kNoMoveSize | SWP_NOACTIVATE;
+constexpr WPARAM kMinus1 = static_cast<WPARAM>(-1);
 
-std::vector<Case> MakeCases();
+// Top-level windows of their own class, for the cases of their z-order.
+Window Z(const char* caption) { return Top(caption, "ConfZ"); }
 
-void AddEditRuns(std::vector<Case>& cases) {
-  for (const EditRun& run : kEditRuns) {
-    cases.push_back({run.name, [run](WindowMaker& m) {
-                       Scope s(m);
-                       EditBox box(s, run.style);
-                       if (run.set != nullptr) {
-                         SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text(run.set));
-                       }
-                       Type(box.edit, run.typed);
-                       return Text(box.edit) + " heard " + Heard(m, box.parent);
-                     }});
-  }
-}
-
-std::vector<Case> AllCases() {
-  std::vector<Case> cases;
-  AddEditRuns(cases);
-  for (Case& c : MakeCases()) cases.push_back(std::move(c));
-  return cases;
-}
-
-std::vector<Case> MakeCases() {
+std::vector<Entry> Entries() {
   return {
       // ---- edit boxes ----
-      {"edit.settext_tells_parent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         const LRESULT result = SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text("abc"));
-         return "result " + Num(result) + " heard " + Heard(m, box.parent);
-       }},
-      {"edit.char_tells_parent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         const LRESULT result = SendMessageA(box.edit, WM_CHAR, 'x', 1);
-         return "result " + Num(result) + " heard " + Heard(m, box.parent);
-       }},
-      {"edit.settext_twice_keeps_caret_at_start",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         Type(box.edit, "zz");
-         SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text("keyword"));
-         Type(box.edit, " ");
-         return Text(box.edit);
-       }},
-      {"edit.cp1252_char",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         SendMessageA(box.edit, WM_CHAR, 0xE9, 1);  // é in code page 1252
-         Type(box.edit, "t");
-         return Text(box.edit) + " length " + Num(SendMessageA(box.edit, WM_GETTEXTLENGTH, 0, 0));
-       }},
-      {"edit.settext_null_empties",
-       [](WindowMaker& m) {
-         Scope s(m);
-         EditBox box(s);
-         SendMessageA(box.edit, WM_SETTEXT, 0, Scope::Text("abc"));
-         const LRESULT result = SendMessageA(box.edit, WM_SETTEXT, 0, 0);
-         return "result " + Num(result) + " " + MessageText(box.edit, 16);
-       }},
+      TypingRow{"edit.settext_then_char_types_at_start", 0, "abc", "x"},
+      TypingRow{"edit.settext_then_backspace_changes_nothing", 0, "abc", "\b"},
+      TypingRow{"edit.typing_into_empty_box", 0, nullptr, "ab c"},
+      TypingRow{"edit.typing_then_backspace", 0, nullptr, "abc\b\bd"},
+      TypingRow{"edit.backspace_at_the_start_tells_nothing", 0, nullptr, "\b"},
+      TypingRow{"edit.enter_and_tab_type_nothing", 0, nullptr, "a\r\tb"},
+      TypingRow{"edit.multiline_settext_tells_nothing", ES_MULTILINE, "abc", ""},
+      TypingRow{"edit.multiline_char_tells_parent", ES_MULTILINE, nullptr, "q"},
+      Row{"edit.settext_tells_parent",
+          EditBox(),
+          {Ask(SendText(kEdit, WM_SETTEXT, 0, "abc")), Heard(kParent)},
+          "result {} heard {}"},
+      Row{"edit.char_tells_parent",
+          EditBox(),
+          {Ask(Send(kEdit, WM_CHAR, 'x', 1)), Heard(kParent)},
+          "result {} heard {}"},
+      Row{"edit.settext_twice_keeps_caret_at_start",
+          EditBox(),
+          {Type(kEdit, "zz"), SendText(kEdit, WM_SETTEXT, 0, "keyword"), Type(kEdit, " "),
+           Text(kEdit)}},
+      Row{"edit.cp1252_char",
+          EditBox(),
+          {Send(kEdit, WM_CHAR, 0xE9, 1),  // é in code page 1252
+           Type(kEdit, "t"), Text(kEdit), Ask(Send(kEdit, WM_GETTEXTLENGTH))},
+          "{} length {}"},
+      Row{"edit.settext_null_empties",
+          EditBox(),
+          {SendText(kEdit, WM_SETTEXT, 0, "abc"), Ask(Send(kEdit, WM_SETTEXT, 0, 0)),
+           MessageText(kEdit, 16)},
+          "result {} {}"},
 
       // ---- buttons ----
-      {"checkbox.click_sent_toggles", ButtonAfter<BS_AUTOCHECKBOX, ClickIt>},
-      {"checkbox.second_click_clears", ButtonAfter<BS_AUTOCHECKBOX, ClickTwice>},
-      {"checkbox.click_posted_toggles", ButtonAfter<BS_AUTOCHECKBOX, PostClick>},
-      {"checkbox.space_key_toggles", ButtonAfter<BS_AUTOCHECKBOX, PressSpace>},
-      {"checkbox.release_outside_does_not_click", ButtonAfter<BS_AUTOCHECKBOX, ReleaseOutside>},
-      {"checkbox.release_without_press_does_not_click", ButtonAfter<BS_AUTOCHECKBOX, ReleaseOnly>},
-      {"checkbox.press_alone_does_not_click", ButtonAfter<BS_AUTOCHECKBOX, PressOnly>},
-      {"checkbox.setcheck_2_reads_checked",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTOCHECKBOX);
-         const LRESULT result = SendMessageA(box.button, BM_SETCHECK, 2, 0);
-         return "result " + Num(result) + " " + CheckAndHeard(s, box);
-       }},
-      {"checkbox.setcheck_minus_1_reads_checked", ButtonAfter<BS_AUTOCHECKBOX, SetCheckMinus1>},
-      {"checkbox.setcheck_then_click_clears", ButtonAfter<BS_AUTOCHECKBOX, SetCheckedThenClick>},
-      {"checkbox.plain_click_tells_but_keeps_check", ButtonAfter<BS_CHECKBOX, ClickIt>},
-      {"checkbox.plain_setcheck_2_reads_checked", ButtonAfter<BS_CHECKBOX, SetCheck2>},
-      {"checkbox.3state_setcheck_2", ButtonAfter<BS_3STATE, SetCheck2>},
-      {"checkbox.3state_setcheck_minus_1", ButtonAfter<BS_3STATE, SetCheckMinus1>},
-      {"checkbox.auto3state_clicks_cycle",
-       [](WindowMaker& m) {
-         Scope s(m);
-         ButtonBox box(s, BS_AUTO3STATE);
-         std::string out;
-         for (int i = 0; i < 3; ++i) {
-           Click(box.button, 5, 5);
-           out += Num(Check(box.button)) + " ";
-         }
-         return out + "heard " + Heard(m, box.parent);
-       }},
-      {"button.push_click_tells", ButtonAfter<BS_PUSHBUTTON, ClickIt>},
-      {"button.push_setcheck_keeps_0", ButtonAfter<BS_PUSHBUTTON, SetChecked>},
-      {"button.push_space_key_tells", ButtonAfter<BS_PUSHBUTTON, PressSpace>},
-      {"button.push_posted_click_tells", ButtonAfter<BS_DEFPUSHBUTTON, PostClick>},
-      {"radio.auto_click_clears_the_group",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("radios");
-         const Hwnd a =
-             s.Child(parent, "Button", "a", BS_AUTORADIOBUTTON | WS_GROUP, 11, {10, 10, 80, 20});
-         const Hwnd b = s.Child(parent, "Button", "b", BS_AUTORADIOBUTTON, 12, {10, 40, 80, 20});
-         Click(a, 5, 5);
-         const std::string first = Num(Check(a)) + Num(Check(b));
-         Click(b, 5, 5);
-         return first + " " + Num(Check(a)) + Num(Check(b)) + " heard " + Heard(m, parent);
-       }},
-      {"radio.plain_click_keeps_check", ButtonAfter<BS_RADIOBUTTON, ClickIt>},
+      ButtonRow{"checkbox.click_sent_toggles", BS_AUTOCHECKBOX, {Click(kButton, At(5, 5))}},
+      ButtonRow{"checkbox.second_click_clears",
+                BS_AUTOCHECKBOX,
+                {Click(kButton, At(5, 5)), Click(kButton, At(50, 15))}},
+      ButtonRow{"checkbox.click_posted_toggles", BS_AUTOCHECKBOX, {PostedClick(kButton, At(5, 5))}},
+      ButtonRow{"checkbox.space_key_toggles", BS_AUTOCHECKBOX, {SpaceKey(kButton)}},
+      ButtonRow{"checkbox.release_outside_does_not_click",
+                BS_AUTOCHECKBOX,
+                {Press(kButton, At(5, 5)), Release(kButton, At(150, 5))}},
+      ButtonRow{"checkbox.release_without_press_does_not_click",
+                BS_AUTOCHECKBOX,
+                {Release(kButton, At(5, 5))}},
+      ButtonRow{"checkbox.press_alone_does_not_click", BS_AUTOCHECKBOX, {Press(kButton, At(5, 5))}},
+      Row{"checkbox.setcheck_2_reads_checked",
+          ButtonBox(BS_AUTOCHECKBOX),
+          {Ask(Send(kButton, BM_SETCHECK, 2)), Check(kButton), Heard(kParent)},
+          "result {} check {} heard {}"},
+      ButtonRow{"checkbox.setcheck_minus_1_reads_checked",
+                BS_AUTOCHECKBOX,
+                {Send(kButton, BM_SETCHECK, kMinus1)}},
+      ButtonRow{"checkbox.setcheck_then_click_clears",
+                BS_AUTOCHECKBOX,
+                {Send(kButton, BM_SETCHECK, BST_CHECKED), Click(kButton, At(5, 5))}},
+      ButtonRow{"checkbox.plain_click_tells_but_keeps_check", BS_CHECKBOX, {Click(kButton, At(5, 5))}},
+      ButtonRow{"checkbox.plain_setcheck_2_reads_checked", BS_CHECKBOX, {Send(kButton, BM_SETCHECK, 2)}},
+      ButtonRow{"checkbox.3state_setcheck_2", BS_3STATE, {Send(kButton, BM_SETCHECK, 2)}},
+      ButtonRow{"checkbox.3state_setcheck_minus_1", BS_3STATE, {Send(kButton, BM_SETCHECK, kMinus1)}},
+      Row{"checkbox.auto3state_clicks_cycle",
+          ButtonBox(BS_AUTO3STATE),
+          {Click(kButton, At(5, 5)), Check(kButton), Click(kButton, At(5, 5)), Check(kButton),
+           Click(kButton, At(5, 5)), Check(kButton), Heard(kParent)},
+          "{} {} {} heard {}"},
+      ButtonRow{"button.push_click_tells", BS_PUSHBUTTON, {Click(kButton, At(5, 5))}},
+      ButtonRow{"button.push_setcheck_keeps_0", BS_PUSHBUTTON, {Send(kButton, BM_SETCHECK, BST_CHECKED)}},
+      ButtonRow{"button.push_space_key_tells", BS_PUSHBUTTON, {SpaceKey(kButton)}},
+      ButtonRow{"button.push_posted_click_tells", BS_DEFPUSHBUTTON, {PostedClick(kButton, At(5, 5))}},
+      Row{"radio.auto_click_clears_the_group",
+          {Top("radios"),
+           Child(0, "Button", "a", BS_AUTORADIOBUTTON | WS_GROUP, 11, {10, 10, 80, 20}),
+           Child(0, "Button", "b", BS_AUTORADIOBUTTON, 12, {10, 40, 80, 20})},
+          {Click(1, At(5, 5)), Check(1), Check(2), Click(2, At(5, 5)), Check(1), Check(2),
+           Heard(0)},
+          "{}{} {}{} heard {}"},
+      ButtonRow{"radio.plain_click_keeps_check", BS_RADIOBUTTON, {Click(kButton, At(5, 5))}},
 
       // ---- FindWindowA and FindWindowExA ----
-      {"find.caption_exact",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Lobby");
-         return Found(FindWindowA(kWindowClass, "Lobby"), w);
-       }},
-      {"find.caption_ascii_other_case",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Lobby");
-         return Found(FindWindowA(kWindowClass, "LOBBY"), w) + " " +
-                Found(FindWindowA(kWindowClass, "lobby"), w);
-       }},
-      {"find.caption_cp1252_upper_finds_lower",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Caf\xC3\xA9");
-         return Found(FindWindowA(kWindowClass, "CAF\xC3\x89"), w);
-       }},
-      {"find.caption_cp1252_lower_finds_upper",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("CAF\xC3\x89");
-         return Found(FindWindowA(kWindowClass, "caf\xC3\xA9"), w);
-       }},
-      {"find.caption_cp1252_pairs_beyond_latin1",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8");  // ŠŒŽŸ
-         return Found(FindWindowA(kWindowClass, "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF"), w);
-       }},
-      {"find.caption_sharp_s_is_not_ss",
-       [](WindowMaker& m) {
-         Scope s(m);
-         s.Top(
-             "Stra\xC3\x9F"
-             "e");
-         return Found(FindWindowA(kWindowClass, "STRASSE"), 0);
-       }},
-      {"find.caption_must_match_whole",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Lobby");
-         return Found(FindWindowA(kWindowClass, "Lob"), w) + " " +
-                Found(FindWindowA(kWindowClass, "Lobby 2"), w) + " " +
-                Found(FindWindowA(kWindowClass, " Lobby"), w);
-       }},
-      {"find.class_other_case",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Class case");
-         return Found(FindWindowA("CONFWINDOW", "Class case"), w);
-       }},
-      {"find.class_alone",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("only", "ConfAlone");
-         return Found(FindWindowA("ConfAlone", nullptr), w);
-       }},
-      {"find.empty_caption_matches_empty",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("", "ConfEmpty");
-         const Hwnd named = s.Top("named", "ConfNamed");
-         return Found(FindWindowA("ConfEmpty", ""), w) + " " +
-                Found(FindWindowA("ConfNamed", ""), named);
-       }},
-      {"find.hidden_window",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Hidden one", kWindowClass, false);
-         return Found(FindWindowA(kWindowClass, "Hidden one"), w);
-       }},
-      {"find.outside_cp1252_becomes_question_mark",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("\xCE\xA9mega");  // Ωmega
-         return Found(FindWindowA(kWindowClass, "?mega"), w) + " " +
-                Found(FindWindowA(kWindowClass, "\xCE\xA3mega"), w);  // Σmega
-       }},
-      {"findex.child_caption_other_case",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd ok = s.Child(parent, "Button", "Send Now");
-         return Found(FindWindowExA(parent, 0, "button", "SEND NOW"), ok);
-       }},
-      {"findex.children_in_order_then_none",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         s.Child(parent, "Static", "one");
-         s.Child(parent, "Button", "skip");
-         s.Child(parent, "Static", "two");
-         return Order(parent, "Static");
-       }},
-      {"findex.after_a_window_that_is_no_child",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd other = s.Top("other");
-         s.Child(parent, "Static", "one");
-         const Hwnd stranger = s.Child(other, "Static", "stranger");
-         return Found(FindWindowExA(parent, stranger, "Static", nullptr), 0);
-       }},
-      {"findex.grandchildren_are_not_children",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd middle = s.Child(parent, kWindowClass, "middle", 0, 1, {0, 0, 200, 100});
-         s.Child(middle, "Static", "deep");
-         return Found(FindWindowExA(parent, 0, "Static", "deep"), 0) + " " +
-                Order(middle, "Static");
-       }},
-      {"findex.top_level_with_parent_0",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Top one", "ConfTopOne");
-         return Found(FindWindowExA(0, 0, "ConfTopOne", "top ONE"), w);
-       }},
+      Row{"find.caption_exact", {Top("Lobby")}, {Find(kWindowClass, "Lobby", 0)}},
+      Row{"find.caption_ascii_other_case",
+          {Top("Lobby")},
+          {Find(kWindowClass, "LOBBY", 0), Find(kWindowClass, "lobby", 0)}},
+      Row{"find.caption_cp1252_upper_finds_lower",
+          {Top("Caf\xC3\xA9")},
+          {Find(kWindowClass, "CAF\xC3\x89", 0)}},
+      Row{"find.caption_cp1252_lower_finds_upper",
+          {Top("CAF\xC3\x89")},
+          {Find(kWindowClass, "caf\xC3\xA9", 0)}},
+      Row{"find.caption_cp1252_pairs_beyond_latin1",
+          {Top("\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8")},  // ŠŒŽŸ
+          {Find(kWindowClass, "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF", 0)}},
+      Row{"find.caption_sharp_s_is_not_ss",
+          {Top("Stra\xC3\x9F"
+               "e")},
+          {Find(kWindowClass, "STRASSE", kNoWindow)}},
+      Row{"find.caption_must_match_whole",
+          {Top("Lobby")},
+          {Find(kWindowClass, "Lob", 0), Find(kWindowClass, "Lobby 2", 0),
+           Find(kWindowClass, " Lobby", 0)}},
+      Row{"find.class_other_case", {Top("Class case")}, {Find("CONFWINDOW", "Class case", 0)}},
+      Row{"find.class_alone", {Top("only", "ConfAlone")}, {Find("ConfAlone", nullptr, 0)}},
+      Row{"find.empty_caption_matches_empty",
+          {Top("", "ConfEmpty"), Top("named", "ConfNamed")},
+          {Find("ConfEmpty", "", 0), Find("ConfNamed", "", 1)}},
+      Row{"find.hidden_window",
+          {Top("Hidden one", kWindowClass, false)},
+          {Find(kWindowClass, "Hidden one", 0)}},
+      Row{"find.outside_cp1252_becomes_question_mark",
+          {Top("\xCE\xA9mega")},  // Ωmega
+          {Find(kWindowClass, "?mega", 0), Find(kWindowClass, "\xCE\xA3mega", 0)}},  // Σmega
+      Row{"findex.child_caption_other_case",
+          {Top("parent"), Child(0, "Button", "Send Now")},
+          {FindEx(0, kNoWindow, "button", "SEND NOW", 1)}},
+      Row{"findex.children_in_order_then_none",
+          {Top("parent"), Child(0, "Static", "one"), Child(0, "Button", "skip"),
+           Child(0, "Static", "two")},
+          {Order(0, "Static")}},
+      Row{"findex.after_a_window_that_is_no_child",
+          {Top("parent"), Top("other"), Child(0, "Static", "one"), Child(1, "Static", "stranger")},
+          {FindEx(0, 3, "Static", nullptr, kNoWindow)}},
+      Row{"findex.grandchildren_are_not_children",
+          {Top("parent"), Child(0, kWindowClass, "middle", 0, 1, {0, 0, 200, 100}),
+           Child(1, "Static", "deep")},
+          {FindEx(0, kNoWindow, "Static", "deep", kNoWindow), Order(1, "Static")}},
+      Row{"findex.top_level_with_parent_0",
+          {Top("Top one", "ConfTopOne")},
+          {FindEx(kDesktop, kNoWindow, "ConfTopOne", "top ONE", 0)}},
 
       // ---- another process's windows ----
-      {"other.getwindowtext_gives_created_text",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         SendMessageA(o.edit, WM_SETTEXT, 0, Scope::Text("changed"));
-         return WindowText(o.edit, 64);
-       },
-       kWineEditKeepsNoName},
-      {"other.wm_gettext_gives_current_text",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         SendMessageA(o.edit, WM_SETTEXT, 0, Scope::Text("changed"));
-         return MessageText(o.edit, 64);
-       }},
-      {"other.lengths_of_edit",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         SendMessageA(o.edit, WM_SETTEXT, 0, Scope::Text("changed again"));
-         return "GetWindowTextLengthA " + Num(GetWindowTextLengthA(o.edit)) + " WM_GETTEXTLENGTH " +
-                Num(SendMessageA(o.edit, WM_GETTEXTLENGTH, 0, 0));
-       },
-       kWineEditKeepsNoName},
-      {"other.caption_of_top_level",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         return WindowText(o.window, 64) + " length " + Num(GetWindowTextLengthA(o.window));
-       }},
-      {"other.button_and_label_texts",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         return Caption(o.button) + " " + Caption(o.label) + " " + Text(o.button) + " " +
-                Text(o.label);
-       }},
-      {"other.settext_on_label_changes_its_caption",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         SendMessageA(o.label, WM_SETTEXT, 0, Scope::Text("Relabelled"));
-         const std::string out = Caption(o.label);
-         SendMessageA(o.label, WM_SETTEXT, 0, Scope::Text(kOtherLabelText));
-         return out;
-       }},
-      {"other.find_edit_by_created_text",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         SendMessageA(o.edit, WM_SETTEXT, 0, Scope::Text("changed"));
-         return Found(FindWindowExA(o.window, 0, "Edit", kOtherEditText), o.edit) + " " +
-                Found(FindWindowExA(o.window, 0, "Edit", "changed"), o.edit);
-       },
-       kWineEditKeepsNoName},
-      {"other.find_window_of_other_process",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         return Found(FindWindowA("ConfOther", "OTHER PROCESS"), o.window);
-       }},
-      {"other.list_items",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         return "count " + Num(SendMessageA(o.list, LB_GETCOUNT, 0, 0)) + " " + Items(o.list);
-       }},
-      {"other.list_gettext_ascii", [](WindowMaker& m) { return ItemReply(m.Other().list, 0); }},
-      {"other.list_gettext_cp1252", [](WindowMaker& m) { return ItemReply(m.Other().list, 1); }},
-      {"other.list_gettext_outside_cp1252",
-       [](WindowMaker& m) { return ItemReply(m.Other().list, 2); }},
-      {"other.list_gettext_past_the_end",
-       [](WindowMaker& m) { return ItemReply(m.Other().list, 3); }},
-      {"other.list_gettext_repeated_reads",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         int same = 0;
-         const std::string first = ItemReply(o.list, 1);
-         for (int i = 0; i < 20; ++i) same += ItemReply(o.list, 1) == first ? 1 : 0;
-         return Num(same) + " of 20 alike";
-       }},
-      {"class.names_of_windows_and_controls",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         std::string out;
-         for (const Hwnd hwnd : {o.window, o.edit, o.button, o.label, o.list}) {
-           char buffer[64] = {};
-           out += Num(GetClassNameA(hwnd, buffer, sizeof buffer)) + " " + buffer + "; ";
-         }
-         return out;
-       }},
-      {"class.buffer_sizes_and_gone_windows",
-       [](WindowMaker& m) {
-         Hwnd gone;
-         std::string out;
-         {
-           Scope s(m);
-           gone = s.Top("named");
-           for (const int size : {11, 10, 5, 1}) {
-             std::vector<char> buffer = Guarded(size);
-             out += Reply(GetClassNameA(gone, buffer.data(), size), buffer, size) + "; ";
-           }
-         }
-         std::vector<char> buffer = Guarded(8);
-         return out + "gone " + Reply(GetClassNameA(gone, buffer.data(), 8), buffer, 8) +
-                "; zero " + Reply(GetClassNameA(0, buffer.data(), 8), buffer, 8);
-       }},
-      {"other.process_and_thread_ids",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         DWORD pid = 0;
-         const DWORD thread = GetWindowThreadProcessId(o.edit, &pid);
-         return std::string(pid == o.process_id ? "its process" : "another process") +
-                (pid == m.ProcessId() ? " (ours)" : "") + (thread != 0 ? " thread" : " no thread");
-       }},
-      {"own.process_id",
-       [](WindowMaker& m) {
-         Scope s(m);
-         DWORD pid = 0;
-         const DWORD thread = GetWindowThreadProcessId(s.Top("mine"), &pid);
-         return std::string(pid == m.ProcessId() ? "ours" : "not ours") +
-                (thread != 0 ? " thread" : " no thread");
-       }},
+      Row{"other.getwindowtext_of_an_edit_gives_nothing",
+          {},
+          {SendText(kOtherEdit, WM_SETTEXT, 0, "changed"), WindowText(kOtherEdit, 64)}},
+      Row{"other.wm_gettext_gives_current_text",
+          {},
+          {SendText(kOtherEdit, WM_SETTEXT, 0, "changed"), MessageText(kOtherEdit, 64)}},
+      Row{"other.lengths_of_edit",
+          {},
+          {SendText(kOtherEdit, WM_SETTEXT, 0, "changed again"), Length(kOtherEdit),
+           Ask(Send(kOtherEdit, WM_GETTEXTLENGTH))},
+          "GetWindowTextLengthA {} WM_GETTEXTLENGTH {}"},
+      Row{"other.caption_of_top_level",
+          {},
+          {WindowText(kOtherWindow, 64), Length(kOtherWindow)},
+          "{} length {}"},
+      Row{"other.getwindowtext_reads_what_the_system_keeps",
+          {},
+          {WindowText(kOtherEdit, 64), WindowText(kOtherButton, 64), WindowText(kOtherLabel, 64),
+           WindowText(kOtherList, 64)},
+          "edit {}; button {}; label {}; list {}"},
+      Row{"other.button_and_label_texts",
+          {},
+          {Caption(kOtherButton), Caption(kOtherLabel), Text(kOtherButton), Text(kOtherLabel)}},
+      Row{"other.settext_on_label_changes_its_caption",
+          {},
+          {SendText(kOtherLabel, WM_SETTEXT, 0, "Relabelled"), Caption(kOtherLabel),
+           SendText(kOtherLabel, WM_SETTEXT, 0, kOtherLabelText)}},
+      Row{"other.edit_is_found_by_no_text",
+          {},
+          {SendText(kOtherEdit, WM_SETTEXT, 0, "changed"),
+           FindEx(kOtherWindow, kNoWindow, "Edit", kOtherEditText, kOtherEdit),
+           FindEx(kOtherWindow, kNoWindow, "Edit", "changed", kOtherEdit),
+           FindEx(kOtherWindow, kNoWindow, "Edit", "", kOtherEdit)}},
+      Row{"other.find_window_of_other_process",
+          {},
+          {Find("ConfOther", "OTHER PROCESS", kOtherWindow)}},
+      Row{"other.list_items",
+          {},
+          {Ask(Send(kOtherList, LB_GETCOUNT)), Items(kOtherList)},
+          "count {} {}"},
+      Row{"other.list_gettext_ascii", {}, {ItemReply(kOtherList, 0)}},
+      Row{"other.list_gettext_cp1252", {}, {ItemReply(kOtherList, 1)}},
+      Row{"other.list_gettext_outside_cp1252", {}, {ItemReply(kOtherList, 2)}},
+      Row{"other.list_gettext_past_the_end", {}, {ItemReply(kOtherList, 3)}},
+      Case{"other.list_gettext_repeated_reads",
+           [](WindowMaker& m) {
+             Scene s(m, {});
+             const Step read = ItemReply(kOtherList, 1);
+             const std::string first = read.run(s);
+             int same = 0;
+             for (int i = 0; i < 20; ++i) same += read.run(s) == first ? 1 : 0;
+             return Num(same) + " of 20 alike";
+           }},
+      Row{"class.names_of_windows_and_controls",
+          {},
+          {ClassOf(kOtherWindow), ClassOf(kOtherEdit), ClassOf(kOtherButton),
+           ClassOf(kOtherLabel), ClassOf(kOtherList)},
+          "{}; {}; {}; {}; {}; "},
+      Row{"class.buffer_sizes_and_gone_windows",
+          {Top("named")},
+          {ClassName(0, 11), ClassName(0, 10), ClassName(0, 5), ClassName(0, 1), Destroy(0),
+           Pump(), ClassName(0, 8), ClassName(kNoWindow, 8)},
+          "{}; {}; {}; {}; gone {}; zero {}"},
+      Case{"other.process_and_thread_ids",
+           [](WindowMaker& m) {
+             const OtherScene& o = m.Other();
+             DWORD pid = 0;
+             const DWORD thread = GetWindowThreadProcessId(o.edit, &pid);
+             return std::string(pid == o.process_id ? "its process" : "another process") +
+                    (pid == m.ProcessId() ? " (ours)" : "") +
+                    (thread != 0 ? " thread" : " no thread");
+           }},
+      Case{"own.process_id",
+           [](WindowMaker& m) {
+             Scene s(m, {Top("mine")});
+             DWORD pid = 0;
+             const DWORD thread = GetWindowThreadProcessId(s.Get(0), &pid);
+             return std::string(pid == m.ProcessId() ? "ours" : "not ours") +
+                    (thread != 0 ? " thread" : " no thread");
+           }},
 
       // ---- process memory ----
-      {"memory.read_whole_region",
-       [](WindowMaker& m) {
-         std::vector<unsigned char> bytes;
-         const std::string out = ReadOther(m, m.Other().memory, kOtherMemorySize, &bytes);
-         std::size_t right = 0;
-         for (std::size_t i = 0; i < bytes.size(); ++i) right += bytes[i] == OtherMemoryByte(i);
-         return out + " right " + Num(static_cast<long long>(right));
-       }},
-      {"memory.read_last_byte",
-       [](WindowMaker& m) {
-         std::vector<unsigned char> byte;
-         const std::string out = ReadOther(m, m.Other().memory + kOtherMemorySize - 1, 1, &byte);
-         return out + " byte " + Num(byte[0]) + " expected " +
-                Num(OtherMemoryByte(kOtherMemorySize - 1));
-       }},
-      {"memory.read_across_the_end_fails",
-       [](WindowMaker& m) { return ReadOther(m, m.Other().memory + kOtherMemorySize - 16, 32); },
-       kWineReadsInaccessibleMemory},
-      {"memory.read_past_the_end_fails",
-       [](WindowMaker& m) {
-         std::vector<unsigned char> byte;
-         const std::string out = ReadOther(m, m.Other().memory + kOtherMemorySize, 1, &byte);
-         return out + " byte " + Num(byte[0]);
-       },
-       kWineReadsInaccessibleMemory},
-      {"memory.read_address_0_fails", [](WindowMaker& m) { return ReadOther(m, 0, 8); }},
-      {"memory.read_nothing_succeeds",
-       [](WindowMaker& m) { return ReadOther(m, m.Other().memory, 0); }},
-      {"memory.read_with_handle_0_fails",
-       [](WindowMaker& m) {
-         unsigned char byte = 0;
-         std::size_t read = 99;
-         const BOOL ok = ReadProcessMemory(0, m.Other().memory, &byte, 1, &read);
-         return "ok " + Num(ok) + " read " + Num(read);
-       }},
-      {"memory.read_after_close_fails",
-       [](WindowMaker& m) {
-         const OtherScene& o = m.Other();
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
-         const BOOL closed = CloseHandle(process);
-         unsigned char byte = 0;
-         std::size_t read = 99;
-         const BOOL ok = ReadProcessMemory(process, o.memory, &byte, 1, &read);
-         return "closed " + Num(closed) + " ok " + Num(ok) + " read " + Num(read);
-       }},
-      {"memory.open_without_read_access",
-       [](WindowMaker& m) {
-         return ReadOther(m, m.Other().memory, 1, nullptr, PROCESS_QUERY_INFORMATION);
-       }},
-      {"memory.open_process_0_fails",
-       [](WindowMaker& m) { return Num(OpenProcess(PROCESS_VM_READ, 0, 0) != 0); }},
-      {"memory.close_handle_0_fails", [](WindowMaker& m) { return Num(CloseHandle(0)); }},
-      {"memory.own_process_memory",
-       [](WindowMaker& m) {
-         const std::uint64_t address = m.Allocate("own bytes");
-         const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, m.ProcessId());
-         char bytes[10] = {};
-         std::size_t read = 0;
-         const BOOL ok = ReadProcessMemory(process, address, bytes, 9, &read);
-         CloseHandle(process);
-         return "ok " + Num(ok) + " read " + Num(read) + " \"" + bytes + "\"";
-       }},
+      Row{"memory.read_whole_region",
+          {},
+          {ReadMemory(0, kOtherMemorySize), RightBytes()},
+          "{} right {}"},
+      Row{"memory.read_last_byte",
+          {},
+          {ReadMemory(kOtherMemorySize - 1, 1), FirstByte()},
+          "{} byte {} expected " + Num(OtherMemoryByte(kOtherMemorySize - 1))},
+      Row{"memory.read_across_the_end_fails",
+          {},
+          {ReadMemory(kOtherMemorySize - 16, 32)},
+          "",
+          kWineReadsInaccessibleMemory},
+      Row{"memory.read_past_the_end_fails",
+          {},
+          {ReadMemory(kOtherMemorySize, 1), FirstByte()},
+          "{} byte {}",
+          kWineReadsInaccessibleMemory},
+      Row{"memory.read_address_0_fails", {}, {ReadMemoryAt(0, 8)}},
+      Row{"memory.read_nothing_succeeds", {}, {ReadMemory(0, 0)}},
+      Case{"memory.read_with_handle_0_fails",
+           [](WindowMaker& m) {
+             unsigned char byte = 0;
+             std::size_t read = 99;
+             const BOOL ok = ReadProcessMemory(0, m.Other().memory, &byte, 1, &read);
+             return "ok " + Num(ok) + " read " + Num(static_cast<long long>(read));
+           }},
+      Case{"memory.read_after_close_fails",
+           [](WindowMaker& m) {
+             const OtherScene& o = m.Other();
+             const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, o.process_id);
+             const BOOL closed = CloseHandle(process);
+             unsigned char byte = 0;
+             std::size_t read = 99;
+             const BOOL ok = ReadProcessMemory(process, o.memory, &byte, 1, &read);
+             return "closed " + Num(closed) + " ok " + Num(ok) + " read " +
+                    Num(static_cast<long long>(read));
+           }},
+      Row{"memory.open_without_read_access", {}, {ReadMemory(0, 1, PROCESS_QUERY_INFORMATION)}},
+      Case{"memory.open_process_0_fails",
+           [](WindowMaker&) { return Num(OpenProcess(PROCESS_VM_READ, 0, 0) != 0); }},
+      Case{"memory.close_handle_0_fails", [](WindowMaker&) { return Num(CloseHandle(0)); }},
+      Case{"memory.own_process_memory",
+           [](WindowMaker& m) {
+             const std::uint64_t address = m.Allocate("own bytes");
+             const HANDLE process = OpenProcess(PROCESS_VM_READ, 0, m.ProcessId());
+             char bytes[10] = {};
+             std::size_t read = 0;
+             const BOOL ok = ReadProcessMemory(process, address, bytes, 9, &read);
+             CloseHandle(process);
+             return "ok " + Num(ok) + " read " + Num(static_cast<long long>(read)) + " \"" +
+                    bytes + "\"";
+           }},
 
       // ---- list boxes ----
-      {"list.addstring_gives_indices",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {});
-         std::string out;
-         for (const char* item : {"b", "a", "c"}) {
-           out += Num(SendMessageA(list, LB_ADDSTRING, 0, Scope::Text(item))) + " ";
-         }
-         return out + Items(list);
-       }},
-      {"list.sorted_keeps_order",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), LBS_SORT, {});
-         std::string out;
-         for (const char* item : {"pear", "Apple", "fig", "banana", "Cherry"}) {
-           out += Num(SendMessageA(list, LB_ADDSTRING, 0, Scope::Text(item))) + " ";
-         }
-         return out + Items(list);
-       }},
-      {"list.sorted_equal_but_case",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), LBS_SORT, {"bob", "ann"});
-         const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, Scope::Text("Ann"));
-         return "at " + Num(at) + " " + Items(list);
-       }},
-      {"list.sorted_insertstring_goes_where_told",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), LBS_SORT, {"a", "c"});
-         const LRESULT at = SendMessageA(list, LB_INSERTSTRING, 0, Scope::Text("z"));
-         return "at " + Num(at) + " " + Items(list);
-       }},
-      {"list.addstring_null_adds_empty_item",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a"});
-         const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, 0);
-         return "at " + Num(at) + " count " + Num(SendMessageA(list, LB_GETCOUNT, 0, 0)) + " " +
-                ItemReply(list, 1);
-       },
-       kWineNullItemUninitialised},
-      {"list.insertstring_positions",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b"});
-         const LRESULT first = SendMessageA(list, LB_INSERTSTRING, 0, Scope::Text("x"));
-         const LRESULT last =
-             SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), Scope::Text("y"));
-         const LRESULT end = SendMessageA(list, LB_INSERTSTRING, 4, Scope::Text("z"));
-         const LRESULT past = SendMessageA(list, LB_INSERTSTRING, 9, Scope::Text("w"));
-         return Num(first) + " " + Num(last) + " " + Num(end) + " " + Num(past) + " " + Items(list);
-       }},
-      {"list.setitemdata_result",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a"});
-         const LRESULT set = SendMessageA(list, LB_SETITEMDATA, 0, 1234);
-         return "set " + Num(set) + " get " + Num(SendMessageA(list, LB_GETITEMDATA, 0, 0));
-       }},
-      {"list.itemdata_bad_indices",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a"});
-         return Num(SendMessageA(list, LB_SETITEMDATA, 1, 5)) + " " +
-                Num(SendMessageA(list, LB_GETITEMDATA, 1, 0)) + " " +
-                Num(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(-1), 0));
-       }},
-      {"list.setsel_on_single_selection",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b", "c"});
-         const LRESULT result = SendMessageA(list, LB_SETSEL, 1, 2);
-         return "result " + Num(result) + " cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0));
-       }},
-      {"list.setcursel_and_getsel",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b", "c"});
-         const LRESULT set = SendMessageA(list, LB_SETCURSEL, 2, 0);
-         return "set " + Num(set) + " cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) +
-                " sel " + Num(SendMessageA(list, LB_GETSEL, 2, 0) > 0) +
-                Num(SendMessageA(list, LB_GETSEL, 0, 0));
-       }},
-      {"list.setcursel_minus_1_clears",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b"});
-         SendMessageA(list, LB_SETCURSEL, 1, 0);
-         const LRESULT result = SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-         return "result " + Num(result) + " cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0));
-       }},
-      {"list.setcursel_past_the_end",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b"});
-         SendMessageA(list, LB_SETCURSEL, 0, 0);
-         const LRESULT result = SendMessageA(list, LB_SETCURSEL, 2, 0);
-         return "result " + Num(result) + " cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0));
-       }},
-      {"list.setcursel_tells_nothing",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd list = s.List(parent, LBS_NOTIFY, {"a", "b"});
-         SendMessageA(list, LB_SETCURSEL, 1, 0);
-         return Heard(m, parent);
-       }},
-      {"list.getcursel_of_empty_and_unselected",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd empty = s.List(parent, 0, {});
-         const Hwnd some = s.List(parent, 0, {"a"});
-         return Num(SendMessageA(empty, LB_GETCURSEL, 0, 0)) + " " +
-                Num(SendMessageA(some, LB_GETCURSEL, 0, 0)) + " count " +
-                Num(SendMessageA(empty, LB_GETCOUNT, 0, 0));
-       }},
-      {"list.gettext_bad_indices",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b"});
-         return ItemReply(list, 2) + "; " + ItemReply(list, static_cast<WPARAM>(-1)) + "; " +
-                ItemReply(list, 1000);
-       }},
-      {"list.gettext_into_unsized_buffer_of_bad_index",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a"});
-         std::vector<char> buffer = Guarded(8);
-         const LRESULT result =
-             SendMessageA(list, LB_GETTEXT, 5, reinterpret_cast<LPARAM>(buffer.data()));
-         return Num(result) + (buffer[0] == '#' ? " untouched" : " written");
-       }},
-      {"list.getsel_bad_index",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a"});
-         return Num(SendMessageA(list, LB_GETSEL, 1, 0)) + " " +
-                Num(SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(-1), 0));
-       }},
-      {"list.deletestring",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b", "c"});
-         SendMessageA(list, LB_SETCURSEL, 2, 0);
-         const LRESULT left = SendMessageA(list, LB_DELETESTRING, 0, 0);
-         const LRESULT bad = SendMessageA(list, LB_DELETESTRING, 5, 0);
-         return Num(left) + " " + Num(bad) + " cursel " +
-                Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) + " " + Items(list);
-       }},
-      {"list.delete_selected_item",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b", "c"});
-         SendMessageA(list, LB_SETCURSEL, 1, 0);
-         SendMessageA(list, LB_DELETESTRING, 1, 0);
-         return "cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) + " " + Items(list);
-       }},
-      {"list.resetcontent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"a", "b"});
-         SendMessageA(list, LB_SETCURSEL, 1, 0);
-         SendMessageA(list, LB_RESETCONTENT, 0, 0);
-         return "count " + Num(SendMessageA(list, LB_GETCOUNT, 0, 0)) + " cursel " +
-                Num(SendMessageA(list, LB_GETCURSEL, 0, 0));
-       }},
-      {"list.click_selects_and_tells_with_notify",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd list = s.List(parent, LBS_NOTIFY, {"a", "b", "c"});
-         Click(list, 20, ItemY(list, 1));
-         return "cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) + " heard " +
-                Heard(m, parent);
-       }},
-      {"list.click_selects_silently_without_notify",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd list = s.List(parent, 0, {"a", "b", "c"});
-         Click(list, 20, ItemY(list, 2));
-         return "cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) + " heard " +
-                Heard(m, parent);
-       }},
-      {"list.click_on_selected_item",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd list = s.List(parent, LBS_NOTIFY, {"a", "b"});
-         SendMessageA(list, LB_SETCURSEL, 0, 0);
-         Click(list, 20, ItemY(list, 0));
-         return "cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) + " heard " +
-                Heard(m, parent);
-       }},
-      {"list.press_alone_selects",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd list = s.List(parent, LBS_NOTIFY, {"a", "b"});
-         Press(list, 20, ItemY(list, 1));
-         const std::string out =
-             "cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) + " heard " + Heard(m, parent);
-         Release(list, 20, ItemY(list, 1));
-         return out;
-       }},
-      {"list.click_posted_selects",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd list = s.List(parent, LBS_NOTIFY, {"a", "b", "c"});
-         PostedClick(m, list, 20, ItemY(list, 2));
-         return "cursel " + Num(SendMessageA(list, LB_GETCURSEL, 0, 0)) + " heard " +
-                Heard(m, parent);
-       }},
-      {"list.double_click_tells_with_notify",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("lists");
-         const Hwnd list = s.List(parent, LBS_NOTIFY, {"a", "b"});
-         Click(list, 20, ItemY(list, 0));
-         m.TakeHeard(parent);
-         SendMessageA(list, WM_LBUTTONDBLCLK, kLeftButton, MakePointLparam(20, ItemY(list, 0)));
-         Release(list, 20, ItemY(list, 0));
-         return Heard(m, parent);
-       }},
-      {"list.cp1252_item",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0,
-                                  {"Gr\xC3\xBC\xC3\x9F"
-                                   "e \xE2\x82\xAC"});
-         return ItemReply(list, 0);
-       }},
-      {"list.item_outside_cp1252",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd list = s.List(s.Top("lists"), 0, {"\xD0\x9F\xD1\x80\xD0\xB8 ok"});
-         return ItemReply(list, 0);
-       }},
-      {"list.item_of_300_characters",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const std::string long_item(300, 'x');
-         const Hwnd list = s.List(s.Top("lists"), 0, {long_item.c_str()});
-         return ItemReply(list, 0).substr(0, 24);
-       }},
+      Row{"list.addstring_gives_indices",
+          ListBox(0, {}),
+          {Ask(SendText(kList, LB_ADDSTRING, 0, "b")), Ask(SendText(kList, LB_ADDSTRING, 0, "a")),
+           Ask(SendText(kList, LB_ADDSTRING, 0, "c")), Items(kList)}},
+      Row{"list.sorted_keeps_order",
+          ListBox(LBS_SORT, {}),
+          {Ask(SendText(kList, LB_ADDSTRING, 0, "pear")),
+           Ask(SendText(kList, LB_ADDSTRING, 0, "Apple")),
+           Ask(SendText(kList, LB_ADDSTRING, 0, "fig")),
+           Ask(SendText(kList, LB_ADDSTRING, 0, "banana")),
+           Ask(SendText(kList, LB_ADDSTRING, 0, "Cherry")), Items(kList)}},
+      Row{"list.sorted_equal_but_case",
+          ListBox(LBS_SORT, {"bob", "ann"}),
+          {Ask(SendText(kList, LB_ADDSTRING, 0, "Ann")), Items(kList)},
+          "at {} {}"},
+      Row{"list.sorted_insertstring_goes_where_told",
+          ListBox(LBS_SORT, {"a", "c"}),
+          {Ask(SendText(kList, LB_INSERTSTRING, 0, "z")), Items(kList)},
+          "at {} {}"},
+      Row{"list.addstring_null_adds_empty_item",
+          ListBox(0, {"a"}),
+          {Ask(Send(kList, LB_ADDSTRING, 0, 0)), Ask(Send(kList, LB_GETCOUNT)), ItemReply(kList, 1)},
+          "at {} count {} {}",
+          kWineNullItemUninitialised},
+      Row{"list.insertstring_positions",
+          ListBox(0, {"a", "b"}),
+          {Ask(SendText(kList, LB_INSERTSTRING, 0, "x")),
+           Ask(SendText(kList, LB_INSERTSTRING, kMinus1, "y")),
+           Ask(SendText(kList, LB_INSERTSTRING, 4, "z")),
+           Ask(SendText(kList, LB_INSERTSTRING, 9, "w")), Items(kList)}},
+      Row{"list.setitemdata_result",
+          ListBox(0, {"a"}),
+          {Ask(Send(kList, LB_SETITEMDATA, 0, 1234)), Ask(Send(kList, LB_GETITEMDATA, 0))},
+          "set {} get {}"},
+      Row{"list.itemdata_bad_indices",
+          ListBox(0, {"a"}),
+          {Ask(Send(kList, LB_SETITEMDATA, 1, 5)), Ask(Send(kList, LB_GETITEMDATA, 1)),
+           Ask(Send(kList, LB_GETITEMDATA, kMinus1))}},
+      Row{"list.setsel_on_single_selection",
+          ListBox(0, {"a", "b", "c"}),
+          {Ask(Send(kList, LB_SETSEL, 1, 2)), Ask(Send(kList, LB_GETCURSEL))},
+          "result {} cursel {}"},
+      Row{"list.setcursel_and_getsel",
+          ListBox(0, {"a", "b", "c"}),
+          {Ask(Send(kList, LB_SETCURSEL, 2)), Ask(Send(kList, LB_GETCURSEL)), Selected(kList, 2),
+           Ask(Send(kList, LB_GETSEL, 0))},
+          "set {} cursel {} sel {}{}"},
+      Row{"list.setcursel_minus_1_clears",
+          ListBox(0, {"a", "b"}),
+          {Send(kList, LB_SETCURSEL, 1), Ask(Send(kList, LB_SETCURSEL, kMinus1)),
+           Ask(Send(kList, LB_GETCURSEL))},
+          "result {} cursel {}"},
+      Row{"list.setcursel_past_the_end",
+          ListBox(0, {"a", "b"}),
+          {Send(kList, LB_SETCURSEL, 0), Ask(Send(kList, LB_SETCURSEL, 2)),
+           Ask(Send(kList, LB_GETCURSEL))},
+          "result {} cursel {}"},
+      Row{"list.setcursel_tells_nothing",
+          ListBox(LBS_NOTIFY, {"a", "b"}),
+          {Send(kList, LB_SETCURSEL, 1), Heard(kParent)}},
+      Row{"list.getcursel_of_empty_and_unselected",
+          {Top("lists"), List(0, 0, {}), List(0, 0, {"a"})},
+          {Ask(Send(1, LB_GETCURSEL)), Ask(Send(2, LB_GETCURSEL)), Ask(Send(1, LB_GETCOUNT))},
+          "{} {} count {}"},
+      Row{"list.gettext_bad_indices",
+          ListBox(0, {"a", "b"}),
+          {ItemReply(kList, 2), ItemReply(kList, kMinus1), ItemReply(kList, 1000)},
+          "{}; {}; {}"},
+      Case{"list.gettext_into_unsized_buffer_of_bad_index",
+           [](WindowMaker& m) {
+             Scene s(m, ListBox(0, {"a"}));
+             std::vector<char> buffer(12, '#');
+             const LRESULT result =
+                 SendMessageA(s.Get(kList), LB_GETTEXT, 5, reinterpret_cast<LPARAM>(buffer.data()));
+             return Num(result) + (buffer[0] == '#' ? " untouched" : " written");
+           }},
+      Row{"list.getsel_bad_index",
+          ListBox(0, {"a"}),
+          {Ask(Send(kList, LB_GETSEL, 1)), Ask(Send(kList, LB_GETSEL, kMinus1))}},
+      Row{"list.deletestring",
+          ListBox(0, {"a", "b", "c"}),
+          {Send(kList, LB_SETCURSEL, 2), Ask(Send(kList, LB_DELETESTRING, 0)),
+           Ask(Send(kList, LB_DELETESTRING, 5)), Ask(Send(kList, LB_GETCURSEL)), Items(kList)},
+          "{} {} cursel {} {}"},
+      Row{"list.delete_selected_item",
+          ListBox(0, {"a", "b", "c"}),
+          {Send(kList, LB_SETCURSEL, 1), Send(kList, LB_DELETESTRING, 1),
+           Ask(Send(kList, LB_GETCURSEL)), Items(kList)},
+          "cursel {} {}"},
+      Row{"list.resetcontent",
+          ListBox(0, {"a", "b"}),
+          {Send(kList, LB_SETCURSEL, 1), Send(kList, LB_RESETCONTENT),
+           Ask(Send(kList, LB_GETCOUNT)), Ask(Send(kList, LB_GETCURSEL))},
+          "count {} cursel {}"},
+      ListClickRow{"list.click_selects_and_tells_with_notify",
+                   LBS_NOTIFY,
+                   {"a", "b", "c"},
+                   {Click(kList, OnItem(1))}},
+      ListClickRow{"list.click_selects_silently_without_notify",
+                   0,
+                   {"a", "b", "c"},
+                   {Click(kList, OnItem(2))}},
+      ListClickRow{"list.click_on_selected_item",
+                   LBS_NOTIFY,
+                   {"a", "b"},
+                   {Send(kList, LB_SETCURSEL, 0), Click(kList, OnItem(0))}},
+      Row{"list.press_alone_selects",
+          ListBox(LBS_NOTIFY, {"a", "b"}),
+          {Press(kList, OnItem(1)), Ask(Send(kList, LB_GETCURSEL)), Heard(kParent),
+           Release(kList, OnItem(1))},
+          "cursel {} heard {}"},
+      ListClickRow{"list.click_posted_selects",
+                   LBS_NOTIFY,
+                   {"a", "b", "c"},
+                   {PostedClick(kList, OnItem(2))}},
+      Row{"list.double_click_tells_with_notify",
+          ListBox(LBS_NOTIFY, {"a", "b"}),
+          {Click(kList, OnItem(0)), Forget(kParent), DoubleClick(kList, OnItem(0)),
+           Release(kList, OnItem(0)), Heard(kParent)}},
+      Row{"list.cp1252_item",
+          ListBox(0, {"Gr\xC3\xBC\xC3\x9F"
+                      "e \xE2\x82\xAC"}),
+          {ItemReply(kList, 0)}},
+      Row{"list.item_outside_cp1252",
+          ListBox(0, {"\xD0\x9F\xD1\x80\xD0\xB8 ok"}),
+          {ItemReply(kList, 0)}},
+      Case{"list.item_of_300_characters",
+           [](WindowMaker& m) {
+             Scene s(m, ListBox(0, {std::string(300, 'x')}));
+             return ItemReply(kList, 0).run(s).substr(0, 24);
+           }},
+
+      // ---- the keyboard focus: a press gives it to the control pressed ----
+      Row{"focus.list_press_tells_setfocus_before_selchange",
+          ListBox(LBS_NOTIFY, {"a", "b", "c"}),
+          {Click(kList, OnItem(1)), Click(kList, OnItem(2)), HeardWithFocus(kParent)}},
+      Row{"focus.list_without_notify_tells_setfocus_alone",
+          ListBox(0, {"a", "b"}),
+          {Click(kList, OnItem(1)), HeardWithFocus(kParent)}},
+      Row{"focus.list_press_below_the_items",
+          ListBox(LBS_NOTIFY, {"a"}),
+          {Click(kList, At(20, 100)), Ask(Send(kList, LB_GETCURSEL)), HeardWithFocus(kParent)},
+          "cursel {} heard {}"},
+      Row{"focus.moves_from_list_to_list",
+          {Top("lists"), List(0, LBS_NOTIFY, {"a"}),
+           List(0, LBS_NOTIFY, {"b"}, 8, {140, 10, 120, 150})},
+          {Click(1, OnItem(0)), Click(2, OnItem(0)), HeardWithFocus(0)}},
+      Row{"focus.edit_press_tells_setfocus_once",
+          EditBox(),
+          {Click(kEdit, At(5, 5)), Click(kEdit, At(5, 5)), HeardWithFocus(kParent)}},
+      Row{"focus.moves_through_list_edit_and_button",
+          {Top("controls"), List(0, LBS_NOTIFY, {"a"}), Child(0, "Edit", "", 0, 3, {140, 10, 100, 20}),
+           Child(0, "Button", "b", BS_PUSHBUTTON, 5, {140, 40, 100, 20})},
+          {Click(1, OnItem(0)), Click(2, At(5, 5)), Click(3, At(5, 5)), Click(1, OnItem(0)),
+           HeardWithFocus(0)}},
+      Row{"focus.destroyed_with_the_list",
+          ListBox(LBS_NOTIFY, {"a"}),
+          {Click(kList, OnItem(0)), Forget(kParent), Destroy(kList), HeardWithFocus(kParent)}},
+      Row{"focus.setcursel_and_typing_take_none",
+          {Top("controls"), List(0, LBS_NOTIFY, {"a"}), Child(0, "Edit", "", 0, 3, {140, 10, 100, 20})},
+          {Send(1, LB_SETCURSEL, 0), Type(2, "a"), HeardWithFocus(0)}},
 
       // ---- z-order ----
-      {"z.new_top_level_goes_on_top",
-       [](WindowMaker& m) {
-         Scope s(m);
-         s.Top("A", "ConfZ");
-         s.Top("B", "ConfZ");
-         return Order(0, "ConfZ");
-       }},
-      {"z.new_child_goes_below_its_siblings",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         for (const char* name : {"a", "b", "c"}) s.Child(parent, "Static", name);
-         return Order(parent, "Static");
-       }},
-      {"z.child_to_top",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         s.Child(parent, "Static", "a");
-         s.Child(parent, "Static", "b");
-         const Hwnd c = s.Child(parent, "Static", "c");
-         const BOOL ok = SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-         return Num(ok) + " " + Order(parent, "Static");
-       }},
-      {"z.child_to_bottom",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd a = s.Child(parent, "Static", "a");
-         s.Child(parent, "Static", "b");
-         s.Child(parent, "Static", "c");
-         const BOOL ok = SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-         return Num(ok) + " " + Order(parent, "Static");
-       }},
-      {"z.child_after_sibling",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd a = s.Child(parent, "Static", "a");
-         const Hwnd b = s.Child(parent, "Static", "b");
-         s.Child(parent, "Static", "c");
-         const BOOL ok = SetWindowPos(a, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-         return Num(ok) + " " + Order(parent, "Static");
-       }},
-      {"z.child_after_a_window_that_is_no_sibling",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd stranger = s.Child(s.Top("other"), "Static", "stranger");
-         const Hwnd a = s.Child(parent, "Static", "a");
-         s.Child(parent, "Static", "b");
-         const BOOL ok = SetWindowPos(a, stranger, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-         return Num(ok) + " " + Order(parent, "Static");
-       }},
-      {"z.child_after_a_destroyed_window",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd a = s.Child(parent, "Static", "a");
-         s.Child(parent, "Static", "b");
-         const Hwnd gone = s.Child(parent, "Static", "gone");
-         m.Destroy(gone);
-         const BOOL ok = SetWindowPos(a, gone, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-         return Num(ok) + " " + Order(parent, "Static");
-       }},
-      {"z.nozorder_keeps_the_order",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         s.Child(parent, "Static", "a");
-         const Hwnd b = s.Child(parent, "Static", "b");
-         const BOOL ok =
-             SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-         return Num(ok) + " " + Order(parent, "Static");
-       }},
-      {"z.top_level_to_bottom_without_activating",
-       [](WindowMaker& m) {
-         Scope s(m);
-         s.Top("A", "ConfZ");
-         const Hwnd b = s.Top("B", "ConfZ");
-         const BOOL ok =
-             SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-         return Num(ok) + " " + Order(0, "ConfZ");
-       }},
-      {"z.top_level_to_bottom_activating_raises_it",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd a = s.Top("A", "ConfZ");
-         s.Top("B", "ConfZ");
-         const BOOL ok = SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-         return Num(ok) + " " + Order(0, "ConfZ");
-       }},
-      {"z.top_level_after_a_window_that_is_no_sibling",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd a = s.Top("A", "ConfZ");
-         s.Top("B", "ConfZ");
-         const Hwnd child = s.Child(a, "Static", "child");
-         const BOOL ok =
-             SetWindowPos(a, child, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-         return Num(ok) + " " + Order(0, "ConfZ");
-       }},
-      {"z.topmost_stays_above_new_windows",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd a = s.Top("A", "ConfZ");
-         SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-         s.Top("B", "ConfZ");
-         return Order(0, "ConfZ");
-       }},
-      {"z.notopmost_goes_to_the_top_of_the_rest",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd a = s.Top("A", "ConfZ");
-         SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-         s.Top("B", "ConfZ");
-         SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-         s.Top("C", "ConfZ");
-         return Order(0, "ConfZ");
-       }},
-      {"z.topmost_sent_to_bottom_stops_being_topmost",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd a = s.Top("A", "ConfZ");
-         const Hwnd b = s.Top("B", "ConfZ");
-         constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-         SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
-         SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
-         SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, kFlags);
-         const std::string bottom = Order(0, "ConfZ");
-         SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, kFlags);  // the top of its group
-         return bottom + " " + Order(0, "ConfZ");
-       }},
-      {"z.active_top_level_to_bottom_activating",
-       [](WindowMaker& m) {
-         Scope s(m);
-         s.Top("A", "ConfZ");
-         const Hwnd b = s.Top("B", "ConfZ");  // the last shown: the active one
-         const BOOL ok = SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-         return Num(ok) + " " + Order(0, "ConfZ");
-       }},
-      {"z.hidewindow_and_showwindow_flags",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd a = s.Child(parent, "Static", "a");
-         constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
-         SetWindowPos(a, 0, 0, 0, 0, 0, kFlags | SWP_HIDEWINDOW);
-         const std::string hidden = Num(IsWindowVisible(a));
-         SetWindowPos(a, 0, 0, 0, 0, 0, kFlags | SWP_SHOWWINDOW);
-         return hidden + " " + Num(IsWindowVisible(a));
-       }},
+      Row{"z.new_top_level_goes_on_top", {Z("A"), Z("B")}, {Order(kDesktop, "ConfZ")}},
+      Row{"z.new_child_goes_below_its_siblings", Statics({"a", "b", "c"}), {Order(0, "Static")}},
+      Row{"z.child_to_top",
+          Statics({"a", "b", "c"}),
+          {Ask(SetPos(3, HWND_TOP, kNoMoveSize)), Order(0, "Static")}},
+      Row{"z.child_to_bottom",
+          Statics({"a", "b", "c"}),
+          {Ask(SetPos(1, HWND_BOTTOM, kNoMoveSize)), Order(0, "Static")}},
+      Row{"z.child_after_sibling",
+          Statics({"a", "b", "c"}),
+          {Ask(SetPosBehind(1, 2, kNoMoveSize)), Order(0, "Static")}},
+      Row{"z.child_after_a_window_that_is_no_sibling",
+          {Top("parent"), Top("other"), Child(1, "Static", "stranger"), Child(0, "Static", "a"),
+           Child(0, "Static", "b")},
+          {Ask(SetPosBehind(3, 2, kNoMoveSize)), Order(0, "Static")}},
+      Row{"z.child_after_a_destroyed_window",
+          Statics({"a", "b", "gone"}),
+          {Destroy(3), Ask(SetPosBehind(1, 3, kNoMoveSize)), Order(0, "Static")}},
+      Row{"z.nozorder_keeps_the_order",
+          Statics({"a", "b"}),
+          {Ask(SetPos(2, HWND_TOP, kNoMoveSize | SWP_NOZORDER)), Order(0, "Static")}},
+      Row{"z.top_level_to_bottom_without_activating",
+          {Z("A"), Z("B")},
+          {Ask(SetPos(1, HWND_BOTTOM, kQuietly)), Order(kDesktop, "ConfZ")}},
+      Row{"z.top_level_to_bottom_activating_raises_it",
+          {Z("A"), Z("B")},
+          {Ask(SetPos(0, HWND_BOTTOM, kNoMoveSize)), Order(kDesktop, "ConfZ")}},
+      Row{"z.top_level_after_a_window_that_is_no_sibling",
+          {Z("A"), Z("B"), Child(0, "Static", "child")},
+          {Ask(SetPosBehind(0, 2, kQuietly)), Order(kDesktop, "ConfZ")}},
+      Row{"z.topmost_stays_above_new_windows",
+          {Z("A")},
+          {SetPos(0, HWND_TOPMOST, kQuietly), Make(Z("B")), Order(kDesktop, "ConfZ")}},
+      Row{"z.notopmost_goes_to_the_top_of_the_rest",
+          {Z("A")},
+          {SetPos(0, HWND_TOPMOST, kQuietly), Make(Z("B")), SetPos(0, HWND_NOTOPMOST, kQuietly),
+           Make(Z("C")), Order(kDesktop, "ConfZ")}},
+      Row{"z.topmost_sent_to_bottom_stops_being_topmost",
+          {Z("A"), Z("B")},
+          {SetPos(0, HWND_TOPMOST, kQuietly), SetPos(1, HWND_TOPMOST, kQuietly),
+           SetPos(0, HWND_BOTTOM, kQuietly), Order(kDesktop, "ConfZ"),
+           SetPos(0, HWND_TOP, kQuietly),  // the top of its group
+           Order(kDesktop, "ConfZ")}},
+      Row{"z.active_top_level_to_bottom_activating",
+          {Z("A"), Z("B")},  // B, the last shown, is the active one
+          {Ask(SetPos(1, HWND_BOTTOM, kNoMoveSize)), Order(kDesktop, "ConfZ")}},
+      Row{"z.hidewindow_and_showwindow_flags",
+          {Top("parent"), Child(0, "Static", "a")},
+          {SetPos(1, HWND_TOP, kNoMoveSize | SWP_NOZORDER | SWP_HIDEWINDOW), Visible(1),
+           SetPos(1, HWND_TOP, kNoMoveSize | SWP_NOZORDER | SWP_SHOWWINDOW), Visible(1)}},
 
       // ---- text lengths and truncation ----
-      {"text.getwindowtext_buffer_sizes",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Hello");
-         return WindowText(w, 6) + "; " + WindowText(w, 5) + "; " + WindowText(w, 2) + "; " +
-                WindowText(w, 1);
-       }},
-      {"text.getwindowtext_buffer_0_writes_nothing",
-       [](WindowMaker& m) {
-         Scope s(m);
-         return WindowText(s.Top("Hello"), 0);
-       }},
-      {"text.getwindowtext_of_a_control",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd edit = s.Child(s.Top("parent"), "Edit", "typed");
-         SendMessageA(edit, WM_SETTEXT, 0, Scope::Text("retyped"));
-         return WindowText(edit, 64) + " length " + Num(GetWindowTextLengthA(edit));
-       }},
-      {"text.wm_gettext_buffer_sizes",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd edit = s.Child(s.Top("parent"), "Edit", "Hello");
-         return MessageText(edit, 6) + "; " + MessageText(edit, 3) + "; " + MessageText(edit, 1);
-       }},
-      {"text.wm_gettext_buffer_0",
-       [](WindowMaker& m) {
-         Scope s(m);
-         return MessageText(s.Child(s.Top("parent"), "Edit", "Hello"), 0);
-       }},
-      {"text.static_wm_gettext_sizes",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd label = s.Child(s.Top("parent"), "Static", "Label text");
-         return MessageText(label, 64) + "; " + MessageText(label, 4);
-       }},
-      {"text.lengths",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Hello");
-         const Hwnd edit = s.Child(w, "Edit", "four");
-         return Num(GetWindowTextLengthA(w)) + " " + Num(SendMessageA(w, WM_GETTEXTLENGTH, 0, 0)) +
-                " " + Num(GetWindowTextLengthA(edit)) + " " +
-                Num(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
-       }},
-      {"text.empty_caption",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("");
-         return WindowText(w, 8) + " length " + Num(GetWindowTextLengthA(w));
-       }},
-      {"text.long_caption",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top(std::string(300, 'y'));
-         std::vector<char> buffer = Guarded(256);
-         const int count = GetWindowTextA(w, buffer.data(), 256);
-         return Num(count) + " length " + Num(GetWindowTextLengthA(w)) +
-                (std::string(buffer.data() + 256, 4) == "####" ? "" : " OVERRUN");
-       }},
-      {"text.settext_on_top_level",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("before");
-         const LRESULT result = SendMessageA(w, WM_SETTEXT, 0, Scope::Text("after"));
-         return "result " + Num(result) + " " + Caption(w) + " " +
-                Found(FindWindowA(kWindowClass, "after"), w);
-       }},
-      {"text.settext_null_on_top_level",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("before");
-         const LRESULT result = SendMessageA(w, WM_SETTEXT, 0, 0);
-         return "result " + Num(result) + " " + WindowText(w, 16);
-       }},
+      Row{"text.getwindowtext_buffer_sizes",
+          {Top("Hello")},
+          {WindowText(0, 6), WindowText(0, 5), WindowText(0, 2), WindowText(0, 1)},
+          "{}; {}; {}; {}"},
+      Row{"text.getwindowtext_buffer_0_writes_nothing", {Top("Hello")}, {WindowText(0, 0)}},
+      Row{"text.getwindowtext_of_a_control",
+          {Top("parent"), Child(0, "Edit", "typed")},
+          {SendText(1, WM_SETTEXT, 0, "retyped"), WindowText(1, 64), Length(1)},
+          "{} length {}"},
+      Row{"text.wm_gettext_buffer_sizes",
+          {Top("parent"), Child(0, "Edit", "Hello")},
+          {MessageText(1, 6), MessageText(1, 3), MessageText(1, 1)},
+          "{}; {}; {}"},
+      Row{"text.wm_gettext_buffer_0",
+          {Top("parent"), Child(0, "Edit", "Hello")},
+          {MessageText(1, 0)}},
+      Row{"text.static_wm_gettext_sizes",
+          {Top("parent"), Child(0, "Static", "Label text")},
+          {MessageText(1, 64), MessageText(1, 4)},
+          "{}; {}"},
+      Row{"text.lengths",
+          {Top("Hello"), Child(0, "Edit", "four")},
+          {Length(0), Ask(Send(0, WM_GETTEXTLENGTH)), Length(1), Ask(Send(1, WM_GETTEXTLENGTH))}},
+      Row{"text.empty_caption", {Top("")}, {WindowText(0, 8), Length(0)}, "{} length {}"},
+      Case{"text.long_caption",
+           [](WindowMaker& m) {
+             Scene s(m, {Top(std::string(300, 'y'))});
+             std::vector<char> buffer(256 + 4, '#');
+             const int count = GetWindowTextA(s.Get(0), buffer.data(), 256);
+             return Num(count) + " length " + Num(GetWindowTextLengthA(s.Get(0))) +
+                    (std::string(buffer.data() + 256, 4) == "####" ? "" : " OVERRUN");
+           }},
+      Row{"text.settext_on_top_level",
+          {Top("before")},
+          {Ask(SendText(0, WM_SETTEXT, 0, "after")), Caption(0), Find(kWindowClass, "after", 0)},
+          "result {} {} {}"},
+      Row{"text.settext_null_on_top_level",
+          {Top("before")},
+          {Ask(Send(0, WM_SETTEXT, 0, 0)), WindowText(0, 16)},
+          "result {} {}"},
 
       // ---- code page 1252 and characters outside it ----
-      {"cp1252.caption_round_trip",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Caf\xC3\xA9 \xE2\x82\xAC\xC5\xB8\xC3\x9F");  // Café €Ÿß
-         return WindowText(w, 64) + " length " + Num(GetWindowTextLengthA(w));
-       }},
-      {"cp1252.truncation_keeps_characters_whole",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("Caf\xC3\xA9!");
-         return WindowText(w, 5) + "; " + WindowText(w, 6) + "; " + WindowText(w, 7);
-       }},
-      {"cp1252.settext_round_trip_in_edit",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd edit = s.Child(s.Top("parent"), "Edit");
-         SendMessageA(edit, WM_SETTEXT, 0,
-                      Scope::Text("na\xC3\xAFve \xE2\x80\x9Cquote\xE2\x80\x9D"));
-         return MessageText(edit, 64);
-       }},
-      {"cp1252.outside_becomes_question_marks",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ok");  // 日本語 ok
-         return WindowText(w, 64);
-       }},
-      {"cp1252.outside_in_edit",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd edit = s.Child(s.Top("parent"), "Edit");
-         SendMessageA(edit, WM_SETTEXT, 0, Scope::Text("\xCE\xB1\xCE\xB2 \xC3\xA9"));  // αβ é
-         return MessageText(edit, 64);
-       }},
-      {"cp1252.character_beyond_16_bits",
-       [](WindowMaker& m) {
-         Scope s(m);
-         return WindowText(s.Top("smile \xF0\x9F\x98\x80"), 64);  // U+1F600
-       }},
-      {"cp1252.invalid_utf8",
-       [](WindowMaker& m) {
-         Scope s(m);
-         return WindowText(s.Top("bad \xFF byte"), 64);
-       }},
+      Row{"cp1252.caption_round_trip",
+          {Top("Caf\xC3\xA9 \xE2\x82\xAC\xC5\xB8\xC3\x9F")},  // Café €Ÿß
+          {WindowText(0, 64), Length(0)},
+          "{} length {}"},
+      Row{"cp1252.truncation_keeps_characters_whole",
+          {Top("Caf\xC3\xA9!")},
+          {WindowText(0, 5), WindowText(0, 6), WindowText(0, 7)},
+          "{}; {}; {}"},
+      Row{"cp1252.settext_round_trip_in_edit",
+          {Top("parent"), Child(0, "Edit")},
+          {SendText(1, WM_SETTEXT, 0, "na\xC3\xAFve \xE2\x80\x9Cquote\xE2\x80\x9D"),
+           MessageText(1, 64)}},
+      Row{"cp1252.outside_becomes_question_marks",
+          {Top("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ok")},  // 日本語 ok
+          {WindowText(0, 64)}},
+      Row{"cp1252.outside_in_edit",
+          {Top("parent"), Child(0, "Edit")},
+          {SendText(1, WM_SETTEXT, 0, "\xCE\xB1\xCE\xB2 \xC3\xA9"),  // αβ é
+           MessageText(1, 64)}},
+      Row{"cp1252.character_beyond_16_bits",
+          {Top("smile \xF0\x9F\x98\x80")},  // U+1F600
+          {WindowText(0, 64)}},
+      Row{"cp1252.invalid_utf8", {Top("bad \xFF byte")}, {WindowText(0, 64)}},
 
       // ---- handle 0 and destroyed windows ----
-      {"zero.window_calls",
-       [](WindowMaker& m) {
-         std::vector<char> buffer = Guarded(8);
-         DWORD pid = 7;
-         const DWORD thread = GetWindowThreadProcessId(0, &pid);
-         return Num(IsWindow(0)) + " " + Num(IsWindowVisible(0)) + " " +
-                Num(GetWindowTextLengthA(0)) + " " + Num(GetWindowTextA(0, buffer.data(), 8)) +
-                " " + Num(thread) + " " + Num(pid);
-       }},
-      {"zero.messages",
-       [](WindowMaker& m) {
-         char buffer[8] = {};
-         return Num(SendMessageA(0, WM_GETTEXTLENGTH, 0, 0)) + " " +
-                Num(SendMessageA(0, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer))) +
-                " " + Num(SendMessageA(0, LB_GETCOUNT, 0, 0)) + " " +
-                Num(PostMessageA(0, WM_USER + 5, 0, 0));
-       }},
-      {"zero.show_and_place",
-       [](WindowMaker& m) {
-         return Num(ShowWindow(0, SW_SHOW)) + " " +
-                Num(SetWindowPos(0, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
-       }},
-      {"gone.window_calls",
-       [](WindowMaker& m) {
-         Hwnd gone;
-         {
-           Scope s(m);
-           gone = s.Top("gone");
-         }
-         std::vector<char> buffer = Guarded(8);
-         DWORD pid = 7;
-         const DWORD thread = GetWindowThreadProcessId(gone, &pid);
-         return Num(IsWindow(gone)) + " " + Num(IsWindowVisible(gone)) + " " +
-                Num(GetWindowTextLengthA(gone)) + " " +
-                Reply(GetWindowTextA(gone, buffer.data(), 8), buffer, 8) + " " + Num(thread) + " " +
-                Num(pid);
-       }},
-      {"gone.messages",
-       [](WindowMaker& m) {
-         Hwnd gone;
-         {
-           Scope s(m);
-           gone = s.Top("gone");
-         }
-         char buffer[8] = {};
-         return Num(SendMessageA(gone, WM_GETTEXTLENGTH, 0, 0)) + " " +
-                Num(SendMessageA(gone, WM_GETTEXT, sizeof buffer,
-                                 reinterpret_cast<LPARAM>(buffer))) +
-                " " + Num(PostMessageA(gone, WM_USER + 5, 0, 0));
-       }},
-      {"gone.show_place_and_find",
-       [](WindowMaker& m) {
-         Hwnd gone;
-         {
-           Scope s(m);
-           gone = s.Top("gone");
-         }
-         return Num(ShowWindow(gone, SW_SHOW)) + " " +
-                Num(SetWindowPos(gone, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE)) + " " +
-                Found(FindWindowExA(gone, 0, nullptr, nullptr), 0) + " " +
-                Found(FindWindowA(kWindowClass, "gone"), 0);
-       }},
-      {"gone.children_go_with_their_parent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("parent");
-         const Hwnd child = s.Child(parent, "Edit", "child");
-         m.Destroy(parent);
-         return Num(IsWindow(parent)) + " " + Num(IsWindow(child)) + " " +
-                Num(SendMessageA(child, WM_GETTEXTLENGTH, 0, 0));
-       }},
-      {"gone.close_destroys",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("closing");
-         const LRESULT result = SendMessageA(w, WM_CLOSE, 0, 0);
-         return "result " + Num(result) + " alive " + Num(IsWindow(w));
-       }},
-      {"gone.system_close_destroys",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("closing");
-         SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
-         return "alive " + Num(IsWindow(w));
-       }},
-      {"gone.posted_close_destroys_in_the_pump",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd w = s.Top("closing");
-         const BOOL posted = PostMessageA(w, WM_CLOSE, 0, 0);
-         const std::string before = Num(IsWindow(w));
-         m.Pump();
-         return "posted " + Num(posted) + " alive " + before + Num(IsWindow(w));
-       }},
+      Row{"zero.window_calls",
+          {},
+          {Alive(kNoWindow), Visible(kNoWindow), Length(kNoWindow), WindowTextCount(kNoWindow, 8),
+           ThreadAndProcess(kNoWindow)}},
+      Row{"zero.messages",
+          {},
+          {Ask(Send(kNoWindow, WM_GETTEXTLENGTH)), Ask(SendInto(kNoWindow, WM_GETTEXT, 8)),
+           Ask(Send(kNoWindow, LB_GETCOUNT)), Ask(Post(kNoWindow, WM_USER + 5))}},
+      Row{"zero.show_and_place",
+          {},
+          {Ask(Show(kNoWindow, SW_SHOW)), Ask(SetPos(kNoWindow, HWND_TOP, kNoMoveSize))}},
+      Row{"gone.window_calls",
+          {Top("gone")},
+          {Destroy(0), Pump(), Alive(0), Visible(0), Length(0), WindowText(0, 8),
+           ThreadAndProcess(0)}},
+      Row{"gone.messages",
+          {Top("gone")},
+          {Destroy(0), Pump(), Ask(Send(0, WM_GETTEXTLENGTH)), Ask(SendInto(0, WM_GETTEXT, 8)),
+           Ask(Post(0, WM_USER + 5))}},
+      Row{"gone.show_place_and_find",
+          {Top("gone")},
+          {Destroy(0), Pump(), Ask(Show(0, SW_SHOW)), Ask(SetPos(0, HWND_TOP, kNoMoveSize)),
+           FindEx(0, kNoWindow, nullptr, nullptr, kNoWindow),
+           Find(kWindowClass, "gone", kNoWindow)}},
+      Row{"gone.children_go_with_their_parent",
+          {Top("parent"), Child(0, "Edit", "child")},
+          {Destroy(0), Alive(0), Alive(1), Ask(Send(1, WM_GETTEXTLENGTH))}},
+      Row{"gone.close_destroys",
+          {Top("closing")},
+          {Ask(Send(0, WM_CLOSE)), Alive(0)},
+          "result {} alive {}"},
+      Row{"gone.system_close_destroys",
+          {Top("closing")},
+          {Send(0, WM_SYSCOMMAND, SC_CLOSE), Alive(0)},
+          "alive {}"},
+      Row{"gone.posted_close_destroys_in_the_pump",
+          {Top("closing")},
+          {Ask(Post(0, WM_CLOSE)), Alive(0), Pump(), Alive(0)},
+          "posted {} alive {}{}"},
 
       // ---- visibility and hidden parents ----
-      {"visible.child_of_hidden_parent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("hidden", kWindowClass, false);
-         const Hwnd child = s.Child(parent, "Static", "child");
-         return Num(IsWindowVisible(parent)) + " " + Num(IsWindowVisible(child));
-       }},
-      {"visible.showing_the_parent_shows_the_child",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("hidden", kWindowClass, false);
-         const Hwnd child = s.Child(parent, "Static", "child");
-         const BOOL was = ShowWindow(parent, SW_SHOW);
-         return "was " + Num(was) + " " + Num(IsWindowVisible(parent)) + " " +
-                Num(IsWindowVisible(child));
-       }},
-      {"visible.grandchild_of_hidden_middle",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd parent = s.Top("shown");
-         const Hwnd middle = s.Child(parent, kWindowClass, "middle", 0, 1, {0, 0, 200, 100}, false);
-         const Hwnd deep = s.Child(middle, "Static", "deep");
-         return Num(IsWindowVisible(parent)) + " " + Num(IsWindowVisible(middle)) + " " +
-                Num(IsWindowVisible(deep));
-       }},
-      {"visible.showwindow_gives_what_was",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd child = s.Child(s.Top("shown"), "Static", "child");
-         const BOOL first = ShowWindow(child, SW_HIDE);
-         const BOOL second = ShowWindow(child, SW_HIDE);
-         const BOOL third = ShowWindow(child, SW_SHOW);
-         const BOOL fourth = ShowWindow(child, SW_SHOWNORMAL);
-         return Num(first) + Num(second) + Num(third) + Num(fourth) + " " +
-                Num(IsWindowVisible(child));
-       }},
-      {"visible.hidden_child_of_shown_parent",
-       [](WindowMaker& m) {
-         Scope s(m);
-         const Hwnd child =
-             s.Child(s.Top("shown"), "Static", "child", 0, 1, {10, 10, 100, 20}, false);
-         return Num(IsWindowVisible(child));
-       }},
+      Row{"visible.child_of_hidden_parent",
+          {Top("hidden", kWindowClass, false), Child(0, "Static", "child")},
+          {Visible(0), Visible(1)}},
+      Row{"visible.showing_the_parent_shows_the_child",
+          {Top("hidden", kWindowClass, false), Child(0, "Static", "child")},
+          {Ask(Show(0, SW_SHOW)), Visible(0), Visible(1)},
+          "was {} {} {}"},
+      Row{"visible.grandchild_of_hidden_middle",
+          {Top("shown"), Child(0, kWindowClass, "middle", 0, 1, {0, 0, 200, 100}, false),
+           Child(1, "Static", "deep")},
+          {Visible(0), Visible(1), Visible(2)}},
+      Row{"visible.showwindow_gives_what_was",
+          {Top("shown"), Child(0, "Static", "child")},
+          {Ask(Show(1, SW_HIDE)), Ask(Show(1, SW_HIDE)), Ask(Show(1, SW_SHOW)),
+           Ask(Show(1, SW_SHOWNORMAL)), Visible(1)},
+          "{}{}{}{} {}"},
+      Row{"visible.hidden_child_of_shown_parent",
+          {Top("shown"), Child(0, "Static", "child", 0, 1, {10, 10, 100, 20}, false)},
+          {Visible(1)}},
 
       // ---- cursor and screen ----
-      {"cursor.set_and_get",
-       [](WindowMaker& m) {
-         const BOOL set = SetCursorPos(100, 50);
-         POINT p;
-         const BOOL got = GetCursorPos(&p);
-         return Num(set) + " " + Num(got) + " " + Num(p.x) + "," + Num(p.y);
-       }},
-      {"cursor.stays_on_the_screen",
-       [](WindowMaker& m) {
-         SetCursorPos(-20, 100000);
-         POINT p;
-         GetCursorPos(&p);
-         const int bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
-         return Num(p.x) + "," + (p.y == bottom ? std::string("bottom") : Num(p.y));
-       }},
-      {"cursor.release_capture", [](WindowMaker& m) { return Num(ReleaseCapture()); }},
+      Case{"cursor.set_and_get",
+           [](WindowMaker&) {
+             const BOOL set = SetCursorPos(100, 50);
+             POINT p;
+             const BOOL got = GetCursorPos(&p);
+             return Num(set) + " " + Num(got) + " " + Num(p.x) + "," + Num(p.y);
+           }},
+      Case{"cursor.stays_on_the_screen",
+           [](WindowMaker&) {
+             SetCursorPos(-20, 100000);
+             POINT p;
+             GetCursorPos(&p);
+             const int bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+             return Num(p.x) + "," + (p.y == bottom ? std::string("bottom") : Num(p.y));
+           }},
+      Case{"cursor.release_capture", [](WindowMaker&) { return Num(ReleaseCapture()); }},
 
       // ---- menus ----
-      // Windows made without a menu bar. The cases of a menu bar (GetMenu, GetSubMenu,
-      // GetMenuItemCount, GetMenuItemID and GetMenuStringA on its items) join here once both
-      // makers can make a window with one.
-      {"menu.window_without_menu",
-       [](WindowMaker& m) {
-         Scope s(m);
-         return Num(GetMenu(s.Top("no menu")));
-       }},
-      {"menu.calls_on_menu_0",
-       [](WindowMaker& m) {
-         char buffer[8] = "#";
-         return Num(GetMenu(0)) + " " + Num(GetSubMenu(0, 0)) + " " + Num(GetMenuItemCount(0)) +
-                " " + Num(static_cast<int>(GetMenuItemID(0, 0))) + " " +
-                Num(GetMenuStringA(0, 0, buffer, sizeof buffer, MF_BYPOSITION));
-       }},
+      // Windows made without a menu bar; the cases of a menu bar are in menu_cases.cpp.
+      Row{"menu.window_without_menu", {Top("no menu")}, {MenuOf(0)}},
+      Case{"menu.calls_on_menu_0",
+           [](WindowMaker&) {
+             char buffer[8] = "#";
+             return Num(GetMenu(0)) + " " + Num(GetSubMenu(0, 0)) + " " +
+                    Num(GetMenuItemCount(0)) + " " + Num(static_cast<int>(GetMenuItemID(0, 0))) +
+                    " " + Num(GetMenuStringA(0, 0, buffer, sizeof buffer, MF_BYPOSITION));
+           }},
   };
 }
 
 }  // namespace
 
 const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = AllCases();
+  static const std::vector<Case> cases = [] {
+    std::vector<Case> all = MakeTable(Entries());
+    all.insert(all.end(), MenuCases().begin(), MenuCases().end());
+    return all;
+  }();
   return cases;
 }
 

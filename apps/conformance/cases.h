@@ -23,7 +23,9 @@ struct Case {
   const char* known = nullptr;
 };
 
+// The whole table: the cases of cases.cpp, then those of menu bars (menu_cases.cpp).
 const std::vector<Case>& Cases();
+const std::vector<Case>& MenuCases();
 
 // Runs every case in the table's order, each on windows of its own, and hands `each` its
 // result: one line without tabs.

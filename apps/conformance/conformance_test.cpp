@@ -10,6 +10,7 @@
 
 #include "apps/conformance/cases.h"
 #include "apps/conformance/compare.h"
+#include "apps/conformance/rows.h"
 #include "apps/conformance/sim_maker.h"
 
 namespace idle::conformance {
@@ -132,6 +133,18 @@ TEST(Table, AnswersEveryCaseAlikeOnEachFreshDesktop) {
   const Verdict verdict = Compare(Cases(), first, second);
   EXPECT_TRUE(verdict.Passed());
   EXPECT_EQ(verdict.agreed, verdict.cases) << "the answers hang on what ran before";
+}
+
+// A row that would answer with the wrong words must never run as an answer of both backends.
+TEST(RowsDeathTest, AMiscountedAnswerOrAWindowNotBuiltEndsTheProgram) {
+  EXPECT_DEATH(MakeTable({Row{"short", {}, {Alive(kNoWindow)}, "{} and {}"}}),
+               "row short reads 1 answers into 2 places");
+  EXPECT_DEATH(
+      {
+        SimTableDesktop sim;
+        MakeTable({Row{"stray", {Top("only")}, {Alive(1)}}})[0].run(sim.maker);
+      },
+      "names window 1 of 1");
 }
 
 }  // namespace

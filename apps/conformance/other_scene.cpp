@@ -14,6 +14,7 @@ OtherScene MakeOtherScene(WindowMaker& maker) {
   top.caption = kOtherCaption;
   top.place = {400, 300, 300, 250};
   scene.window = maker.Make(top);
+  maker.SetMenuBar(scene.window, TableMenuBar());
   auto child = [&](const char* class_name, const char* text, int id, WindowRect place) {
     WindowRequest request;
     request.class_name = class_name;

@@ -26,6 +26,21 @@ Hwnd SimMaker::Make(const WindowRequest& request) {
   return host_.NewWindow(spec);
 }
 
+bool SimMaker::SetMenuBar(Hwnd hwnd, const std::vector<MenuRequest>& menus) {
+  const HMENU bar = host_.CreateMenu();
+  bool made = bar != 0;
+  for (const MenuRequest& menu : menus) {
+    const HMENU popup = host_.CreatePopupMenu();
+    for (const auto& [text, id] : menu.items) {
+      made = made && (text.empty()
+                          ? host_.AppendMenuA(popup, MF_SEPARATOR, 0, nullptr)
+                          : host_.AppendMenuA(popup, MF_STRING, id, Utf8ToAnsi(text).c_str())) != 0;
+    }
+    made = made && host_.AppendMenuA(bar, MF_POPUP, popup, Utf8ToAnsi(menu.text).c_str()) != 0;
+  }
+  return made && host_.SetMenu(hwnd, bar) != 0;
+}
+
 std::vector<WindowMaker::Notification> SimMaker::TakeHeard(Hwnd hwnd) {
   std::vector<Notification> heard;
   heard.swap(heard_[hwnd]);

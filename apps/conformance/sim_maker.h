@@ -22,6 +22,7 @@ class SimMaker : public WindowMaker {
 
   Hwnd Make(const WindowRequest& request) override;
   void Destroy(Hwnd hwnd) override { host_.DestroyWindow(hwnd); }
+  bool SetMenuBar(Hwnd hwnd, const std::vector<MenuRequest>& menus) override;
   std::vector<Notification> TakeHeard(Hwnd hwnd) override;
   void Pump() override;
   DWORD ProcessId() override { return host_.ProcessId(); }

@@ -90,6 +90,22 @@ Hwnd Win32Maker::Make(const WindowRequest& request) {
 
 void Win32Maker::Destroy(Hwnd hwnd) { ::DestroyWindow(ToHwnd(hwnd)); }
 
+bool Win32Maker::SetMenuBar(Hwnd hwnd, const std::vector<MenuRequest>& menus) {
+  ::HMENU bar = ::CreateMenu();
+  bool made = bar != nullptr;
+  for (const MenuRequest& menu : menus) {
+    ::HMENU popup = ::CreatePopupMenu();
+    for (const auto& [text, id] : menu.items) {
+      made = made &&
+             (text.empty() ? ::AppendMenuA(popup, MF_SEPARATOR, 0, nullptr)
+                           : ::AppendMenuA(popup, MF_STRING, id, Utf8ToAnsi(text).c_str())) != 0;
+    }
+    made = made && ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<::UINT_PTR>(popup),
+                                 Utf8ToAnsi(menu.text).c_str()) != 0;
+  }
+  return made && ::SetMenu(ToHwnd(hwnd), bar) != 0;
+}
+
 std::vector<WindowMaker::Notification> Win32Maker::TakeHeard(Hwnd hwnd) {
   std::vector<Notification> heard;
   const auto it = Heard().find(ToHwnd(hwnd));

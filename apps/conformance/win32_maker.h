@@ -27,6 +27,7 @@ class Win32Maker : public WindowMaker {
 
   Hwnd Make(const WindowRequest& request) override;
   void Destroy(Hwnd hwnd) override;
+  bool SetMenuBar(Hwnd hwnd, const std::vector<MenuRequest>& menus) override;
   std::vector<Notification> TakeHeard(Hwnd hwnd) override;
   void Pump() override;
   DWORD ProcessId() override;

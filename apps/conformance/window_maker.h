@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/api.h"
@@ -40,10 +41,26 @@ struct WindowRequest {
   bool visible = true;
 };
 
+// A menu of a menu bar: its text and its items, each a text ("&" before the mnemonic, a Tab
+// before the shortcut text) with its command id; an item without a text is a separator.
+struct MenuRequest {
+  std::string text;
+  std::vector<std::pair<std::string, UINT>> items;
+};
+
+// The menu bar of the second process's window, and of the first's in the cases of menus.
+inline const std::vector<MenuRequest>& TableMenuBar() {
+  static const std::vector<MenuRequest> menus = {
+      {"&File", {{"&Open...\tCtrl+O", 101}, {"", 0}, {"E&xit", 102}}},
+      {"&Help", {{"&About the Other", 201}, {"Caf\xC3\xA9 &Menu", 202}}},
+  };
+  return menus;
+}
+
 // The windows and memory that the second process makes (MakeOtherScene) and tells of.
 struct OtherScene {
   DWORD process_id = 0;
-  Hwnd window = 0;           // a top-level window, kOtherCaption
+  Hwnd window = 0;           // a top-level window, kOtherCaption, with TableMenuBar()
   Hwnd edit = 0;             // an edit box made with the text kOtherEditText
   Hwnd button = 0;           // a push button, kOtherButtonText
   Hwnd label = 0;            // a static control, kOtherLabelText
@@ -67,6 +84,8 @@ class WindowMaker {
   // A new window of this process, or 0.
   virtual Hwnd Make(const WindowRequest& request) = 0;
   virtual void Destroy(Hwnd hwnd) = 0;
+  // Gives `hwnd`, a top-level window of this maker, the menu bar `menus`. False when it cannot.
+  virtual bool SetMenuBar(Hwnd hwnd, const std::vector<MenuRequest>& menus) = 0;
   // The notifications (WM_COMMAND) that a plain window of this maker heard since the last
   // call, oldest first: the sender's id and the notification code.
   struct Notification {

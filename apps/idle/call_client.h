@@ -21,7 +21,7 @@ class CallClient {
   // Lets what the operation left pending run, so that the client has handled what was posted
   // to it and answered what it answers after a moment.
   virtual void Settle() = 0;
-  // The client's record so far, one readable line an event (CallRecordLine), or nullopt when
+  // The client's record so far, one line an event (RecordLine), or nullopt when
   // the client keeps none that this program can read.
   virtual std::optional<std::vector<std::string>> RecordLines() const = 0;
 };

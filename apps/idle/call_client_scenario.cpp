@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "apps/idle/call_client.h"
-#include "apps/idle/call_record.h"
 #include "apps/idle/client_session.h"
 #include "platform/system.h"
+#include "substitute/record_lines.h"
 
 namespace idle {
 namespace {
@@ -25,7 +25,7 @@ class SimCallClient : public CallClient {
       : session_(scenario), system_(std::move(system)), scoped_system_(system_.get()) {
     if (session_.world().client_running()) {
       session_.world().client().AddObserver(
-          [this](const ClientEvent& event) { lines_.push_back(CallRecordLine(event)); });
+          [this](const ClientEvent& event) { lines_.push_back(RecordLine(event)); });
     }
   }
 

@@ -6,6 +6,9 @@
 
 #include "apps/idle/call_client.h"
 #include "apps/idle/command_output.h"
+#ifndef _WIN32
+#include "apps/idle/shell_link.h"
+#endif
 #include "apps/operations/operations.h"
 #include "apps/operations/quoted.h"
 #include "substitute/scenario_file.h"
@@ -39,6 +42,7 @@ std::string_view ResultKindName(ResultKind kind) {
 
 struct CallOptions {
   std::optional<std::string> scenario_file;
+  bool own_client = false;
   bool show = false;
   bool list = false;
 };
@@ -85,6 +89,8 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
       }
       options.scenario_file = args[++i];
+    } else if (arg == "--own-client") {
+      options.own_client = true;
     } else if (arg == "--show") {
       options.show = true;
     } else if (arg == "--list") {
@@ -96,7 +102,7 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const std::span<const std::string> rest(args.data() + i, args.size() - i);
   if (options.list) {
-    if (!rest.empty() || options.show || options.scenario_file) {
+    if (!rest.empty() || options.show || options.scenario_file || options.own_client) {
       err << "idle: call --list takes nothing more\n";
       return 2;
     }
@@ -119,6 +125,23 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "idle: " << error << "\n";
     return 2;
   }
+#ifndef _WIN32
+  // While the panel program runs, its client is the one meant, unless a scenario or a client of
+  // the command's own is asked for.
+  if (!options.scenario_file && !options.own_client) {
+    if (options.show && ShownClientAnswers()) {
+      err << "idle: call --show reads the record of a client of its own (--own-client or "
+             "--scenario FILE); the panel program's window lists what its client receives\n";
+      return 2;
+    }
+    if (!options.show) {
+      const std::vector<std::string> words(rest.begin(), rest.end());
+      if (const std::optional<LinkedStep> step = StepOnShownClient(words)) {
+        return WriteLinkedStep(*step, out, err);
+      }
+    }
+  }
+#endif
   std::optional<Scenario> scenario;
   if (options.scenario_file) {
     scenario = LoadScenarioFile(*options.scenario_file, &error);

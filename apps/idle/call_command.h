@@ -1,6 +1,8 @@
 #pragma once
-// `idle call [--scenario FILE] [--show] OP ARG...` and `idle call --list`: one library
-// operation from the shell, run against the client (call_client.h), its result printed as
+// `idle call [--scenario FILE | --own-client] [--show] OP ARG...` and `idle call --list`: one
+// library operation from the shell, run against the client (call_client.h), or on Linux, while
+// the panel program runs and neither option is given, against the client it shows
+// (shell_link.h); its result printed as
 // ResultText gives it and, with --show, the client's record after it. --list prints every
 // operation with its parameters and their kinds.
 

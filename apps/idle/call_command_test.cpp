@@ -10,6 +10,7 @@
 #include "apps/idle/command_line.h"
 #include "apps/operations/operations.h"
 #include "platform/posix/test_support.h"
+#include "platform/quoted.h"
 
 namespace idle {
 namespace {
@@ -145,7 +146,7 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
        "0.000 keyword text=\" aol://2719:2-2-Garden\"\n"
        "0.300 window-closed class=\"AOL Child\" text=\"Lobby\"\n"
        "0.300 window-opened class=\"AOL Child\" text=\"Garden\"\n"
-       "0.300 room-entry room=\"Garden\" text=\"Garden\" how=\"2-2-\"\n"},
+       "0.300 room-entry room=\"Garden\" text=\"Garden\" how=\"2-2-\" outcome=\"created\"\n"},
       {"menu command by its text",
        {"--show", "RunMenuByText", "get a member"},
        "0.000 menu-command text=\"Get a Member's Profile\"\n"
@@ -156,7 +157,7 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
       {"mail written and sent",
        {"--show", "WriteMail", "SunnyDay", "Hi", "See you"},
        "0.300 window-opened class=\"AOL Child\" text=\"Write Mail\"\n"
-       "0.800 sent-mail who=\"SunnyDay\" subject=\"Hi\" text=\"See you\"\n"
+       "0.800 sent-mail who=\"SunnyDay\" subject=\"Hi\" text=\"See you\" outcome=\"delivered\"\n"
        "0.800 window-closed class=\"AOL Child\" text=\"Write Mail\"\n"},
   };
   for (const Case& c : cases) ExpectPrints(c);
@@ -249,16 +250,20 @@ TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
 
 TEST(CallCommand, UsageShowsBothForms) {
   const std::string usage = UsageText();
-  for (const char* form : {"idle call [--scenario FILE] [--show] OP ARG...", "idle call --list"}) {
+  for (const char* form :
+       {"idle call [--scenario FILE | --own-client] [--show] OP ARG...", "idle call --list"}) {
     EXPECT_NE(usage.find(form), std::string::npos) << form;
   }
 }
 
 TEST(CallCommand, CommandLinesItCannotReadGetOneLineAndStatus2) {
+  // As long as one word of a command line may be here (131072 bytes).
+  const std::string long_word(100000, 'A');
+  const std::string long_quote = "\"" + std::string(kQuotedChars, 'A') + "...\" (100000 bytes)";
   const struct {
     const char* name;
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   } cases[] = {
       {"no operation", {}, "call needs an operation"},
       {"unknown operation", {"GetUserScreenNam"}, "the nearest is GetUserScreenName"},
@@ -267,11 +272,26 @@ TEST(CallCommand, CommandLinesItCannotReadGetOneLineAndStatus2) {
       {"too many", {"ImsOn", "now"}, "ImsOn takes no arguments, not 1"},
       {"list needs its path", {"SaveList"}, "takes at least 1 argument (SaveList path items...)"},
       {"number", {"GetLine", "abc", "two"}, "n must be a whole number, not \"two\""},
-      {"number past 32 bits", {"GetCharAt", "abc", "2147483648"}, "must be a whole number"},
+      {"number past 32 bits",
+       {"GetCharAt", "abc", "2147483648"},
+       "n must be from -2147483648 to 2147483647, not \"2147483648\""},
+      {"number below 32 bits",
+       {"GetCharAt", "abc", "-2147483649"},
+       "n must be from -2147483648 to 2147483647, not \"-2147483649\""},
+      {"number past 64 bits", {"GetCharAt", "abc", "99999999999999999999"}, "from -2147483648"},
       {"truth", {"ListRoomPeople", "yes"}, "include_self must be true or false"},
       {"window", {"GetWindowCaption", "0xZZ"}, "hwnd must be a window handle"},
-      {"window past 32 bits", {"GetWindowCaption", "0x100000000"}, "must be a window handle"},
+      {"window past 32 bits",
+       {"GetWindowCaption", "0x100000000"},
+       "hwnd must be from 0 to 4294967295 (0xFFFFFFFF), not \"0x100000000\""},
       {"key", {"PickToolbarMenu", "3", "Down", "Sideways"}, "keys must be key names"},
+      {"key code past a byte",
+       {"PickToolbarMenu", "3", "256"},
+       "keys must be key codes from 0 to 255 (0xFF), not \"256\""},
+      {"a long word, its head", {"GetLine", "abc", long_word}, "not " + long_quote + "\n"},
+      {"a long operation's name, its head",
+       {std::string(100, 'A')},
+       "no operation \"" + std::string(kQuotedChars, 'A') + "...\" (100 bytes);"},
       {"option of its own", {"--loud", "ImsOn"}, "call does not know \"--loud\""},
       {"list takes nothing more", {"--list", "ImsOn"}, "call --list takes nothing more"},
   };

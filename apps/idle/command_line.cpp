@@ -44,28 +44,34 @@ std::string UsageText() {
          "         --no-client              no client running\n"
          "         --until SECONDS          when the rehearsal ends (default 3600)\n"
          "         --real-clock             in real time, to watch it live\n"
+         "       idle --rehearse-file FILE [OPTION]...\n"
+         "                                  the same with the script read from FILE (- for\n"
+         "                                  standard input), for scripts of any length\n"
          "       idle --decorate NAME       decorate standard input for chat\n"
          "       idle --decorate list       the names of the decorations\n"
-         "       idle call [--scenario FILE] [--show] OP ARG...\n"
+         "       idle call [--scenario FILE | --own-client] [--show] OP ARG...\n"
          "                                  run one library operation on the client and print\n"
          "                                  its result; --show prints the client's record after\n"
          "                                  it, --scenario the client of a scenario file\n"
          "       idle call --list           the operations, their arguments and results\n"
-         "       idle tree [--scenario FILE] [--all]\n"
+         "       idle tree [--scenario FILE | --own-client] [--all]\n"
          "                                  the client's windows, one a line, indented by depth:\n"
          "                                  handle, class, caption, process, control text,\n"
          "                                  list items, check state (all: every top-level\n"
          "                                  window, not only the client's)\n"
-         "       idle snapshot [--scenario FILE] [-o FILE]\n"
+         "       idle snapshot [--scenario FILE | --own-client] [-o FILE]\n"
          "                                  what the library reads of the client's state, as a\n"
          "                                  scenario file, on standard output or into FILE\n"
          "                                  (tree and snapshot run against the scenario's\n"
          "                                  client, by default the Lobby; status 1 when no\n"
-         "                                  client runs)\n"
+         "                                  client runs). While the panel program runs, call,\n"
+         "                                  tree and snapshot work on the client it shows,\n"
+         "                                  unless --scenario or --own-client is given\n"
          "       idle --version             the version\n"
          "       idle --help, idle -h       this text\n"
          "\n"
-         "SCRIPT   steps \"SECONDS ACTION\" separated by \";\", in order of time; ACTION is\n"
+         "SCRIPT   steps \"SECONDS ACTION\" separated by \";\" (in a FILE also by line ends),\n"
+         "         in order of time; ACTION is\n"
          "         click CAPTION (" +
          ButtonCaptions() +
          "),\n"
@@ -93,6 +99,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args,
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--decorate") return RunDecorate(rest, in, out, err);
   if (command == "--rehearse") return RehearseCommand(rest, out, err);
+  if (command == "--rehearse-file") return RehearseFileCommand(rest, in, out, err);
   if (command == "call") return CallCommand(rest, out, err);
   if (command == "tree") return RunTree(rest, out, err);
   if (command == "snapshot") return RunSnapshot(rest, out, err);

@@ -131,6 +131,18 @@ TEST(CommandLine, TheRehearsalRunsAgainstTheScenarioFileTheOptionsChange) {
   std::remove(file.c_str());
 }
 
+TEST(CommandLine, TheRehearsalTakesItsScriptFromAFileToo) {
+  EXPECT_NE(UsageText().find("idle --rehearse-file FILE [OPTION]..."), std::string::npos);
+  EXPECT_NE(UsageText().find("also by line ends"), std::string::npos);
+  const std::string file = ::testing::TempDir() + "command_line_test_steps.txt";
+  std::ofstream(file) << "0.5 click adv\n2 end\n";
+  const CommandRun r = Command({"--rehearse-file", file, "--no-client"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "2.0 end\n");
+  std::remove(file.c_str());
+  EXPECT_EQ(Command({"--rehearse-file", file}).status, 1) << "gone";
+}
+
 TEST(CommandLine, WordsItDoesNotTake) {
   struct Case {
     const char* name;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ std::string Program(const char* name, const char* build_folder) {
 }
 
 std::string IdleExe() { return Program("idle.exe", ""); }
+// The console companion beside idle.exe, which a Command Prompt finds first.
+std::string IdleCom() { return Program("idle.com", ""); }
 std::string SubstituteExe() { return Program("substitute.exe", "..\\substitute\\"); }
 
 std::string ClassOf(HWND hwnd) {
@@ -540,6 +543,7 @@ struct Output {
   bool ran = false;
   DWORD status = 0;
   std::string out, err;
+  bool streams_ended = false;  // both output pipes reached their end
 };
 
 // Reads all of `pipe` on a thread of its own, so that a full pipe never holds the program.
@@ -549,8 +553,9 @@ class PipeReader {
     thread_ = ::CreateThread(nullptr, 0, Read, this, 0, nullptr);
   }
   ~PipeReader() { ::CloseHandle(thread_); }
-  std::string Finish() {
-    ::WaitForSingleObject(thread_, 10000);
+  // What was read, once the pipe has ended or 10 s have passed; `ended` says which.
+  std::string Finish(bool* ended) {
+    *ended = ::WaitForSingleObject(thread_, 10000) == WAIT_OBJECT_0;
     return text_;
   }
 
@@ -569,8 +574,16 @@ class PipeReader {
   std::string text_;
 };
 
-// idle.exe with `args` (UTF-16, as typed), its standard streams redirected to pipes.
-Output RunRedirected(const std::wstring& args, const std::string& input) {
+std::wstring Wide(const std::string& ansi) {
+  wchar_t wide[MAX_PATH];
+  ::MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, MAX_PATH);
+  return wide;
+}
+
+// `program` (idle.exe by default) with `args` (UTF-16, as typed), its standard streams
+// redirected to pipes.
+Output RunRedirected(const std::wstring& args, const std::string& input,
+                     const std::string& program = IdleExe()) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE in_read, in_write, out_read, out_write, err_read, err_write;
   ::CreatePipe(&in_read, &in_write, &inherit, 0);
@@ -585,9 +598,7 @@ Output RunRedirected(const std::wstring& args, const std::string& input) {
   startup.hStdInput = in_read;
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
-  wchar_t exe[MAX_PATH];
-  ::MultiByteToWideChar(CP_ACP, 0, IdleExe().c_str(), -1, exe, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(exe) + L"\" " + args;
+  std::wstring command = L"\"" + Wide(program) + L"\" " + args;
   PROCESS_INFORMATION process{};
   Output output;
   output.ran = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -603,8 +614,10 @@ Output RunRedirected(const std::wstring& args, const std::string& input) {
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
   }
-  output.out = out.Finish();
-  output.err = err.Finish();
+  bool out_ended = false, err_ended = false;
+  output.out = out.Finish(&out_ended);
+  output.err = err.Finish(&err_ended);
+  output.streams_ended = out_ended && err_ended;
   ::CloseHandle(out_read);
   ::CloseHandle(err_read);
   return output;
@@ -627,13 +640,17 @@ std::string WithCrLf(const std::string& text) {
 
 class CommandTest : public ::testing::TestWithParam<CommandCase> {};
 
+// idle.exe itself, and idle.com, which runs it with the same streams and gives its status.
 TEST_P(CommandTest, PrintsToRedirectedStreams) {
   const CommandCase& c = GetParam();
-  const Output output = RunRedirected(c.args, c.input);
-  ASSERT_TRUE(output.ran);
-  EXPECT_EQ(output.status, c.status);
-  EXPECT_EQ(output.out, WithCrLf(c.out));
-  EXPECT_EQ(output.err.substr(0, c.err.size()), c.err);
+  for (const std::string& program : {IdleExe(), IdleCom()}) {
+    SCOPED_TRACE(program);
+    const Output output = RunRedirected(c.args, c.input, program);
+    ASSERT_TRUE(output.ran);
+    EXPECT_EQ(output.status, c.status);
+    EXPECT_EQ(output.out, WithCrLf(c.out));
+    EXPECT_EQ(output.err.substr(0, c.err.size()), c.err);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -680,37 +697,232 @@ TEST(CallScenarioTest, WorksOnTheSubstituteClientOfTheFile) {
   ASSERT_TRUE(name.ran);
   EXPECT_EQ(name.status, 0u) << name.err;
   EXPECT_EQ(name.out, WithCrLf("Zo\xC3\xAB\n"));
-  const Output people =
-      RunRedirected(L"call --scenario \"" + path + L"\" ListRoomPeople true", "");
+  const Output people = RunRedirected(L"call --scenario \"" + path + L"\" ListRoomPeople true", "");
   EXPECT_EQ(people.out, WithCrLf("Ann\nZo\xC3\xAB\n")) << people.err;
   std::remove(file.c_str());
 }
 
-// Started from a console with nothing redirected, a command prints to that console. The test
-// takes a console of its own for it; its own output still goes where it went.
-TEST(ConsoleTest, ACommandPrintsToTheConsoleItWasStartedFrom) {
+// --- In a console ----------------------------------------------------------------------------
+
+// A console of the test's own, as a Command Prompt's window is, in which programs are started
+// with nothing redirected; what they print is read back off its screen. The test's own output
+// still goes where it went.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole());
+    screen_ = ::CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(screen_, INVALID_HANDLE_VALUE);
+  }
+  void TearDown() override {
+    if (screen_ != INVALID_HANDLE_VALUE) ::CloseHandle(screen_);
+    ::FreeConsole();
+  }
+
+  // Runs `command` in the console, in `folder` (the test's own when empty), and gives its
+  // exit status once it has ended, or nothing.
+  std::optional<DWORD> Run(std::wstring command, const std::wstring& folder = L"") {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+      return std::nullopt;
+    }
+    std::optional<DWORD> status;
+    DWORD code = 0;
+    if (::WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0 &&
+        ::GetExitCodeProcess(process.hProcess, &code)) {
+      status = code;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return status;
+  }
+
+  // Puts `keys` into the console's input, as a person types them; a program reads them later.
+  void Type(const std::wstring& keys) {
+    HANDLE input =
+        ::CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    std::vector<INPUT_RECORD> records;
+    for (const wchar_t key : keys) {
+      for (const BOOL down : {TRUE, FALSE}) {
+        INPUT_RECORD record{};
+        record.EventType = KEY_EVENT;
+        record.Event.KeyEvent.bKeyDown = down;
+        record.Event.KeyEvent.wRepeatCount = 1;
+        record.Event.KeyEvent.wVirtualKeyCode = key == L'\r' ? VK_RETURN : 0;
+        record.Event.KeyEvent.uChar.UnicodeChar = key;
+        records.push_back(record);
+      }
+    }
+    DWORD written = 0;
+    ::WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written);
+    ::CloseHandle(input);
+  }
+
+  // The lines on the screen down to the cursor's, in UTF-8, without their trailing blanks.
+  std::vector<std::string> Screen() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ::GetConsoleScreenBufferInfo(screen_, &info);
+    std::vector<std::string> lines;
+    std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+      DWORD got = 0;
+      ::ReadConsoleOutputCharacterW(screen_, row.data(), info.dwSize.X, COORD{0, y}, &got);
+      std::wstring line = row.substr(0, got);
+      line.erase(line.find_last_not_of(L' ') + 1);
+      char utf8[1024] = {};
+      ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+      lines.push_back(utf8);
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+  }
+
+ private:
+  HANDLE screen_ = INVALID_HANDLE_VALUE;
+};
+
+struct ConsoleCase {
+  const char* name;
+  // The command: "{exe}" and "{com}" stand for the programs, "{bat}" for a batch file of the
+  // lines `batch`, which the Command Prompt runs in the programs' folder.
+  std::wstring command;
+  const char* batch;
+  std::vector<std::string> screen;
+  DWORD status;
+};
+
+class ConsoleCommandTest : public ConsoleTest, public ::testing::WithParamInterface<ConsoleCase> {};
+
+std::wstring Replaced(std::wstring text, const std::wstring& token, const std::wstring& by) {
+  for (std::size_t at = text.find(token); at != std::wstring::npos;
+       at = text.find(token, at + by.size())) {
+    text.replace(at, token.size(), by);
+  }
+  return text;
+}
+
+TEST_P(ConsoleCommandTest, PrintsInTheConsoleAndGivesItsStatus) {
+  const ConsoleCase& c = GetParam();
+  const std::string exe = IdleExe();
+  const std::wstring folder = Wide(exe.substr(0, exe.find_last_of("\\/")));
+  std::wstring command = Replaced(c.command, L"{exe}", L"\"" + Wide(exe) + L"\"");
+  command = Replaced(command, L"{com}", L"\"" + Wide(IdleCom()) + L"\"");
+  const std::string batch = ::testing::TempDir() + "idle_console_" + c.name + ".bat";
+  if (c.batch != nullptr) {
+    std::ofstream(batch, std::ios::binary) << "@echo off\r\n" << c.batch;
+    command = Replaced(command, L"{bat}", L"\"" + Wide(batch) + L"\"");
+  }
+  const std::optional<DWORD> status = Run(command, folder);
+  ASSERT_TRUE(status.has_value()) << "it ended";
+  EXPECT_EQ(*status, c.status);
+  EXPECT_EQ(Screen(), c.screen);
+  if (c.batch != nullptr) std::remove(batch.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InAConsole, ConsoleCommandTest,
+    ::testing::Values(
+        ConsoleCase{"Exe", L"{exe} --version", nullptr, {"idle 1.00 (dezerevivi)"}, 0},
+        ConsoleCase{"Companion", L"{com} --version", nullptr, {"idle 1.00 (dezerevivi)"}, 0},
+        // The console shows what idle prints in UTF-8 as the characters it means.
+        ConsoleCase{"CompanionText",
+                    L"{com} call MirrorText \"(h\u00E9 \u20AC]\"",
+                    nullptr,
+                    {"[\xE2\x82\xAC \xC3\xA9h)"},
+                    0},
+        ConsoleCase{"CompanionStatus",
+                    L"{com} --bogus",
+                    nullptr,
+                    {"idle: unknown option \"--bogus\" (idle --help lists the options)"},
+                    2},
+        // In a batch file, "idle" is idle.com as at the prompt; the status, pipes and
+        // redirection work as with any console program.
+        ConsoleCase{"BatchErrorLevel",
+                    L"cmd /c {bat}",
+                    "idle --bogus\r\necho status %ERRORLEVEL%\r\n"
+                    "idle call ReverseText abc\r\necho status %ERRORLEVEL%\r\n",
+                    {"idle: unknown option \"--bogus\" (idle --help lists the options)", "status 2",
+                     "cba", "status 0"},
+                    0},
+        ConsoleCase{
+            "BatchPipeAndRedirection",
+            L"cmd /c {bat}",
+            "idle call --list | find \"MirrorText\"\r\n"
+            "idle --version > \"%TEMP%\\idle_version.txt\"\r\n"
+            "echo written\r\n"
+            "type \"%TEMP%\\idle_version.txt\"\r\n"
+            "echo hi| idle --decorate MirrorText\r\n"
+            // idle.exe itself into a file, as before its companion came.
+            "idle.exe call MirrorText abc > \"%TEMP%\\idle_exe_call.txt\"\r\n"
+            "type \"%TEMP%\\idle_exe_call.txt\"\r\n"
+            "del \"%TEMP%\\idle_version.txt\" \"%TEMP%\\idle_exe_call.txt\"\r\n",
+            {"MirrorText text:text -> text", "written", "idle 1.00 (dezerevivi)", "ih", "cba"},
+            0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Typed at the Command Prompt, "idle" is idle.com: the prompt waits for it, what it prints
+// shows there, and %ERRORLEVEL% is its status. (idle.exe, a windowed program, the prompt would
+// not wait for: the status would be 0 and the output would come after the next prompt.)
+TEST_F(ConsoleTest, TypedAtThePromptIdleRunsInTheConsole) {
+  const std::string exe = IdleExe();
+  Type(
+      L"idle call MirrorText \"(h\u00E9 ]\"\r"
+      L"echo status %ERRORLEVEL%\r"
+      L"idle --bogus\r"
+      L"echo status %ERRORLEVEL%\r"
+      L"exit\r");
+  const std::optional<DWORD> status =
+      Run(L"cmd /k prompt $g", Wide(exe.substr(0, exe.find_last_of("\\/"))));
+  ASSERT_TRUE(status.has_value()) << "the prompt ended";
+  std::vector<std::string> shown;
+  for (const std::string& line : Screen()) {
+    if (!line.empty() && line[0] != '>') shown.push_back(line);  // not a prompt's line
+  }
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{
+                "[ \xC3\xA9h)", "status 0",
+                "idle: unknown option \"--bogus\" (idle --help lists the options)", "status 2"}));
+}
+
+// The top-level panel windows of any process.
+std::vector<HWND> Panels() {
+  std::vector<HWND> found;
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM lparam) -> BOOL {
+        if (ClassOf(hwnd) == idle::kPanelWindowClass && ::IsWindowVisible(hwnd)) {
+          reinterpret_cast<std::vector<HWND>*>(lparam)->push_back(hwnd);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Without arguments idle.com starts the panel and ends at once; the panel keeps none of its
+// handles (the pipes end with idle.com) and has no console.
+TEST(CompanionTest, WithoutArgumentsStartsThePanelAndEndsAtOnce) {
+  ASSERT_TRUE(Panels().empty());
+  const Output output = RunRedirected(L"", "", IdleCom());
+  ASSERT_TRUE(output.ran);
+  EXPECT_TRUE(output.streams_ended) << "the panel holds idle.com's standard handles";
+  EXPECT_EQ(output.status, 0u);
+  EXPECT_EQ(output.out, "");
+  EXPECT_EQ(output.err, "");
+  std::vector<HWND> panels;
+  ASSERT_TRUE(WaitFor([&] { return !(panels = Panels()).empty(); }, 20)) << "no panel";
+  ASSERT_EQ(panels.size(), 1u);
+  const DWORD pid = ProcessOf(panels[0]);
   ::FreeConsole();
-  ASSERT_TRUE(::AllocConsole());
-  HANDLE screen =
-      ::CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-  std::string command = "\"" + IdleExe() + "\" --version";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-  EXPECT_EQ(::WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
-  char shown[81] = {};
-  DWORD got = 0;
-  ::ReadConsoleOutputCharacterA(screen, shown, 80, COORD{0, 0}, &got);
-  std::string line(shown, got);
-  line.erase(line.find_last_not_of(' ') + 1);
-  EXPECT_EQ(line, "idle 1.00 (dezerevivi)");
-  ::CloseHandle(screen);
+  EXPECT_FALSE(::AttachConsole(pid)) << "the panel has a console";
   ::FreeConsole();
+  ::PostMessageA(panels[0], WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitFor([] { return Panels().empty(); }, 10));
 }
 
 // The version record and the icons that Explorer shows.
@@ -782,6 +994,37 @@ TEST_F(BesideTheClientTest, PanelAtItsPlaceAboveTheClient) {
   EXPECT_EQ(ProcessOf(::WindowFromPoint(CentreOf(idle_->panel()))), idle_->pid());
 }
 
+bool UnderWine() {
+  return ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// A person's click on the client activates it; the panel stays first in the window order,
+// topmost, and the window under its middle. Wine (without a window manager, and in its own
+// virtual desktop alike) then draws the client over the panel all the same: it raises the
+// clicked window on the display whatever the windows' order, and lowers it only when the
+// panel's place in the order changes. On Windows the screen shows the panel, which the pixel
+// below checks there.
+TEST_F(BesideTheClientTest, StaysFirstInTheWindowOrderWhenTheClientIsClicked) {
+  const HWND frame = idle::win32::ToHwnd(substitute_.frame());
+  const HWND panel = idle_->panel();
+  const RECT client = WindowRect(frame);
+  ClickAt({client.left + 60, client.top + 8});  // on its caption, away from the panel
+  ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == frame; }, 5))
+      << "the click activated the client";
+  EXPECT_NE(::GetWindowLongPtrA(panel, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  std::vector<HWND> order;
+  for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (w == panel || w == frame) order.push_back(w);
+  }
+  EXPECT_EQ(order, (std::vector<HWND>{panel, frame})) << "the panel before the client";
+  EXPECT_EQ(ProcessOf(::WindowFromPoint(CentreOf(panel))), idle_->pid());
+  const RECT r = WindowRect(panel);
+  if (!UnderWine()) {
+    EXPECT_TRUE(WaitFor([&] { return PixelAt(r.left + 202, r.top + 30) == kPanelRed; }, 2))
+        << "the client is drawn over the panel";
+  }
+}
+
 TEST_F(BesideTheClientTest, AdvPostsItsTwoLinesIntoTheRoomASecondApart) {
   Click("adv");
   const std::vector<ClientEvent> lines = AwaitLines(2);
@@ -829,9 +1072,10 @@ TEST_F(BesideTheClientTest, IdleOnWithAReasonThenExitEndsIdleModeAndBothPrograms
   ASSERT_TRUE(substitute_.Ended(5, &client_status));
   EXPECT_EQ(client_status, 0u);
   const std::vector<ClientEvent> records = substitute_.Records();
-  EXPECT_EQ(std::count_if(records.begin(), records.end(),
-                          [](const ClientEvent& e) { return e.kind == ClientEvent::Kind::kChatLine; }),
-            6)
+  EXPECT_EQ(
+      std::count_if(records.begin(), records.end(),
+                    [](const ClientEvent& e) { return e.kind == ClientEvent::Kind::kChatLine; }),
+      6)
       << "nothing said after the farewell";
 }
 

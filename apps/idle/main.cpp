@@ -26,6 +26,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/posix/loaded_sound.h"
 #endif
 
 namespace {
@@ -48,12 +50,8 @@ bool HasDisplay() {
 #elif !defined(_WIN32)
 // The panel program beside this one: idle-panel in the folder of the running program.
 std::string PanelProgram() {
-  std::string self(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
-  if (n <= 0) return "idle-panel";
-  self.resize(static_cast<std::size_t>(n));
-  const std::size_t slash = self.rfind('/');
-  return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "idle-panel";
+  const std::string folder = idle::posix::ProgramFolder();
+  return folder.empty() ? "idle-panel" : folder + "/idle-panel";
 }
 
 // Becomes the panel program with the same arguments; returns only when it cannot be started.
@@ -72,6 +70,10 @@ int RunPanelProgram(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The standard streams get buffers of their own: those kept in step with C's stdio report a
+  // failed read of standard input (a folder, say) as its end, and the stream's state never
+  // shows it.
+  std::ios_base::sync_with_stdio(false);
 #ifdef _WIN32
   // argv is in the ANSI code page; the program speaks UTF-8. The commands print to the console
   // they were started from; a Windows desktop is always there to show the panel on.
@@ -86,10 +88,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto has_display = [] { return true; };
 #endif
-  // The standard streams get buffers of their own: those kept in step with C's stdio report a
-  // failed read of standard input (a folder, say) as its end, and the stream's state never
-  // shows it.
-  std::ios_base::sync_with_stdio(false);
   if (const auto status = idle::RunCommandLine(args, has_display, std::cin, std::cout, std::cerr)) {
     return *status;
   }

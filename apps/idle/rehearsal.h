@@ -33,4 +33,11 @@ int RunRehearsal(const std::vector<RehearsalStep>& steps, const RehearsalOptions
 // transcript cannot be written, one line on `err` and the status 1.
 int RehearseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `idle --rehearse-file FILE [options]`: the same with the script read from FILE, or from `in`
+// for "-", its steps separated by ";" or line ends (ParseRehearsalScriptFile). A file the
+// system cannot read gets one line on `err` with the system's reason and the status 1; a
+// script in it that cannot be read, or one longer than 64 MiB, one line and the status 2.
+int RehearseFileCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                        std::ostream& err);
+
 }  // namespace idle

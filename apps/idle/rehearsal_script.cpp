@@ -24,20 +24,32 @@ std::optional<double> ParseRehearsalSeconds(std::string_view text) {
   return seconds;
 }
 
-std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view script,
-                                                               std::string* error) {
+namespace {
+
+// The steps of `script`, split at any of `separators`. `line` (when not null) is set to the
+// line of the step that cannot be read, counting LF, CR LF and CR as line ends.
+std::optional<std::vector<RehearsalStep>> ParseSteps(std::string_view script,
+                                                     std::string_view separators,
+                                                     std::string* error, int* line) {
   using ascii::TrimSpace;
   std::vector<RehearsalStep> steps;
   int number = 0;
+  int line_number = 1;
   for (std::size_t begin = 0; begin <= script.size();) {
-    std::size_t end = script.find(';', begin);
+    std::size_t end = script.find_first_of(separators, begin);
     if (end == std::string_view::npos) end = script.size();
     const std::string_view text = TrimSpace(script.substr(begin, end - begin));
+    const int step_line = line_number;
+    if (end < script.size() &&
+        (script[end] == '\n' || (script[end] == '\r' && script.substr(end, 2) != "\r\n"))) {
+      ++line_number;
+    }
     begin = end + 1;
     if (text.empty()) continue;  // "a; b;" and blank steps say nothing
     ++number;
     const auto fail = [&](const std::string& why) {
       *error = "step " + std::to_string(number) + " " + Quoted(text) + ": " + why;
+      if (line != nullptr) *line = step_line;
       return std::nullopt;
     };
 
@@ -74,6 +86,21 @@ std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view 
     }
     steps.push_back(std::move(step));
   }
+  return steps;
+}
+
+}  // namespace
+
+std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view script,
+                                                               std::string* error) {
+  return ParseSteps(script, ";", error, nullptr);
+}
+
+std::optional<std::vector<RehearsalStep>> ParseRehearsalScriptFile(std::string_view text,
+                                                                   std::string* error) {
+  int line = 0;
+  auto steps = ParseSteps(text, ";\r\n", error, &line);
+  if (!steps) *error = "line " + std::to_string(line) + ": " + *error;
   return steps;
 }
 

@@ -35,4 +35,10 @@ struct RehearsalStep {
 std::optional<std::vector<RehearsalStep>> ParseRehearsalScript(std::string_view script,
                                                                std::string* error);
 
+// The steps of a script file's `text`: the same steps, separated by ";" or line ends (LF, CR LF
+// or CR), so that a file may give one step a line. The error starts with the line of the step
+// that cannot be read: "line 3: step 5 ...".
+std::optional<std::vector<RehearsalStep>> ParseRehearsalScriptFile(std::string_view text,
+                                                                   std::string* error);
+
 }  // namespace idle

@@ -60,10 +60,25 @@ bool SameSteps(const std::vector<RehearsalStep>& a, const std::vector<RehearsalS
 std::string CheckRehearsalScriptProperties(std::string_view script) {
   std::string error;
   const auto steps = ParseRehearsalScript(script, &error);
+
+  // A file of the same steps a line each reads as the one argument does: the same steps, or
+  // the same error after the line of the step.
+  if (script.find_first_of("\r\n") == std::string_view::npos) {
+    std::string lines(script);
+    std::replace(lines.begin(), lines.end(), ';', '\n');
+    std::string file_error;
+    const auto from_file = ParseRehearsalScriptFile(lines, &file_error);
+    if (from_file.has_value() != steps.has_value()) return "a file of its lines reads otherwise";
+    if (steps && !SameSteps(*steps, *from_file)) return "a file of its lines gives other steps";
+    if (!steps && (file_error.rfind("line ", 0) != 0 || !file_error.ends_with(": " + error))) {
+      return "a file of its lines fails otherwise: " + Quoted(file_error);
+    }
+  }
+
   if (!steps) {
     if (error.empty()) return "a script that cannot be read gets no error";
     // "step N ", two quoted texts at most and the reason.
-    if (error.size() > 2 * (4 * kQuotedChars + 5) + 120) return "the error line is long";
+    if (error.size() > 2 * kMaxQuotedBytes + 120) return "the error line is long";
     if (!SafeOnATerminal(error)) return "the error line holds raw bytes: " + Quoted(error);
     return "";
   }

@@ -1,16 +1,20 @@
 #include "apps/idle/snapshot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/idle/client_session.h"
 #include "apps/idle/snapshot_command.h"
+#include "platform/posix/test_support.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {
@@ -179,6 +183,9 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
   std::ofstream(no_client, std::ios::binary) << "{\"client_running\": false}";
   const std::string bad = testing::TempDir() + "snapshot_bad.json";
   std::ofstream(bad, std::ios::binary) << "{\"rooms\": 3}";
+  const std::string read_only = testing::TempDir() + "snapshot_read_only.json";
+  std::ofstream(read_only, std::ios::binary) << "{}";
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -187,9 +194,20 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
   };
   const Case cases[] = {
       {"no client", {"--scenario", no_client}, 1, "idle: no client is running"},
-      {"a folder that is not there", {"-o", "/nonexistent/folder/s.json"}, 1, "idle: cannot write"},
+      {"a folder that is not there",
+       {"-o", "/nonexistent/folder/s.json"},
+       1,
+       "idle: cannot write \"/nonexistent/folder/s.json\": No such file or directory\n"},
+      {"onto a folder", {"-o", "/"}, 1, "idle: cannot write \"/\": Is a directory\n"},
+      {"a read-only file",
+       {"-o", read_only},
+       1,
+       "idle: cannot write \"" + read_only + "\": Permission denied\n"},
       {"a bad scenario file", {"--scenario", bad}, 2, "idle: " + bad + ":1: rooms"},
-      {"an unknown word", {"--pretty"}, 2, "idle: snapshot takes --scenario FILE and -o FILE"},
+      {"an unknown word",
+       {"--pretty"},
+       2,
+       "idle: snapshot takes --scenario FILE, --own-client and -o FILE"},
       {"no file after -o", {"-o"}, 2, "idle: snapshot: -o needs a FILE"},
   };
   for (const Case& c : cases) {
@@ -199,6 +217,44 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
     EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.name << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name;
   }
+}
+
+// A disk that fills part-way through the new file leaves the old one as it was, and nothing
+// beside it; the line says why.
+TEST(SnapshotCommand, AFullDiskKeepsTheFormerFile) {
+  const posix::testing::TempFolder folder;
+  const std::string path = folder.Make("seen.json", "{\"base\": \"Lobby\"}\n");
+  CommandRun run;
+  {
+    const posix::testing::FileSizeLimit full(64);
+    run = Snapshot({"-o", path});
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "idle: cannot write \"" + path + "\": File too large\n");
+  EXPECT_EQ(posix::testing::ReadBytes(path), "{\"base\": \"Lobby\"}\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  // With room on the disk, the same command puts the whole snapshot there.
+  EXPECT_EQ(Snapshot({"-o", path}).status, 0);
+  EXPECT_EQ(posix::testing::ReadBytes(path), Snapshot({}).out);
+}
+
+// A pipe has no former contents to keep: it gets the snapshot as standard output does.
+TEST(SnapshotCommand, WritesIntoAPipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::string got;
+  std::thread reader([&] {
+    char chunk[4096];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;) got.append(chunk, n);
+  });
+  const CommandRun run = Snapshot({"-o", "/dev/fd/" + std::to_string(ends[1])});
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(got, Snapshot({}).out);
 }
 
 }  // namespace

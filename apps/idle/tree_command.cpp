@@ -6,6 +6,9 @@
 
 #include "apps/idle/client_backend.h"
 #include "apps/idle/command_output.h"
+#ifndef _WIN32
+#include "apps/idle/shell_link.h"
+#endif
 #include "apps/operations/quoted.h"
 #include "substitute/scenario_file.h"
 
@@ -56,10 +59,13 @@ std::string TreeText(const std::vector<WindowNode>& windows) {
 
 int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   bool all = false;
+  bool own_client = false;
   std::optional<Scenario> scenario;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--all") {
       all = true;
+    } else if (args[i] == "--own-client") {
+      own_client = true;
     } else if (args[i] == "--scenario" && i + 1 < args.size()) {
       std::string error;
       scenario = LoadScenarioFile(args[++i], &error);
@@ -71,10 +77,20 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       err << "idle: tree: --scenario needs a FILE\n";
       return 2;
     } else {
-      err << "idle: tree takes --scenario FILE and --all, not " << Quoted(args[i]) << "\n";
+      err << "idle: tree takes --scenario FILE, --own-client and --all, not " << Quoted(args[i])
+          << "\n";
       return 2;
     }
   }
+#ifndef _WIN32
+  if (!scenario && !own_client) {
+    std::vector<std::string> words{"tree"};
+    if (all) words.push_back("--all");
+    if (const std::optional<LinkedStep> step = StepOnShownClient(words)) {
+      return WriteLinkedStep(*step, out, err);
+    }
+  }
+#endif
   return RunAgainstClient(scenario, [&] {
     if (!all && ClientProcessId() == 0) {
       err << "idle: no client is running (no window of class \"AOL Frame25\"); "

@@ -1,6 +1,6 @@
 #pragma once
-// `idle tree [--scenario FILE] [--all]`: the client's window tree as the library sees it, one
-// window a line, indented two spaces a level, children in z-order (topmost first):
+// `idle tree [--scenario FILE | --own-client] [--all]`: the client's window tree as the library
+// sees it, one window a line, indented two spaces a level, children in z-order (topmost first):
 //
 //   0x00000010 "AOL Frame25" "America Online" pid 2
 //     0x00000021 "_AOL_Listbox" "" pid 2 items 2

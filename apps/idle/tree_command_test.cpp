@@ -114,8 +114,8 @@ TEST(TreeCommand, AllAddsTheWindowsOfOtherProcessesAndNoClientShowsNothing) {
 }
 
 TEST(TreeCommand, RunsAgainstTheLobbyByDefaultAndRefusesWhatItDoesNotTake) {
-  for (const char* usage :
-       {"idle tree [--scenario FILE] [--all]", "idle snapshot [--scenario FILE] [-o FILE]"}) {
+  for (const char* usage : {"idle tree [--scenario FILE | --own-client] [--all]",
+                            "idle snapshot [--scenario FILE | --own-client] [-o FILE]"}) {
     EXPECT_NE(UsageText().find(usage), std::string::npos) << usage;
   }
   std::ostringstream out, err;

@@ -56,6 +56,36 @@ std::optional<long long> ReadInteger(std::string_view word, bool hex, long long 
   return value;
 }
 
+// A word of digits only (a "-" before them, or "0x" before hexadecimal ones where `hex`): a
+// whole number, whether or not it is within the range of its place.
+bool IsWholeNumber(std::string_view word, bool hex) {
+  const bool hexadecimal =
+      hex && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  if (hexadecimal) {
+    word.remove_prefix(2);
+  } else if (!word.empty() && word[0] == '-') {
+    word.remove_prefix(1);
+  }
+  return !word.empty() && std::all_of(word.begin(), word.end(), [&](char c) {
+    return (c >= '0' && c <= '9') ||
+           (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+  });
+}
+
+// The range of the kinds whose words are whole numbers, for a word that is one out of it.
+std::string_view KindRange(ParameterKind kind) {
+  switch (kind) {
+    case ParameterKind::kNumber:
+      return "from -2147483648 to 2147483647";
+    case ParameterKind::kWindow:
+      return "from 0 to 4294967295 (0xFFFFFFFF)";
+    case ParameterKind::kKeys:
+      return "key codes from 0 to 255 (0xFF)";
+    default:
+      return "";
+  }
+}
+
 std::string_view KindWants(ParameterKind kind) {
   switch (kind) {
     case ParameterKind::kNumber:
@@ -164,8 +194,12 @@ std::optional<std::vector<Argument>> ReadArguments(const Operation& operation,
   for (std::size_t p = 0; p < parameters.size(); ++p) {
     const Parameter& parameter = parameters[p];
     const auto wrong = [&](const std::string& word) {
+      const std::string_view range = KindRange(parameter.kind);
+      const bool out_of_range =
+          !range.empty() && IsWholeNumber(word, parameter.kind != ParameterKind::kNumber);
       *error = std::string(operation.name) + ": " + std::string(parameter.name) + " must be " +
-               std::string(KindWants(parameter.kind)) + ", not " + Quoted(word);
+               std::string(out_of_range ? range : KindWants(parameter.kind)) + ", not " +
+               Quoted(word);
     };
     if (!IsList(parameter.kind)) {
       const auto value = ReadWord(parameter.kind, words[next]);

@@ -6,18 +6,20 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "aol/core/wait.h"
-#include "aol/core/wait_audit.h"
 #include "apps/operations/operations.h"
 #include "apps/operations/quoted.h"
 #include "apps/soak/random_scenario.h"
 #include "platform/api.h"
+#include "platform/call_watch.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
 #include "platform/system.h"
 #include "platform/trace.h"
+#include "platform/traced_desktop.h"
 #include "substitute/record_lines.h"
 #include "substitute/scenario.h"
 #include "text/decorations.h"
@@ -164,7 +166,7 @@ class Run {
     if (world_->client_running()) {
       world_->client().AddObserver([this](const ClientEvent& event) {
         std::string line = RecordLine(event);
-        received_.push_back(line.substr(line.find('\t') + 1));  // the time aside
+        received_.push_back(line.substr(line.find(' ') + 1));  // the time aside
       });
     }
   }
@@ -194,6 +196,48 @@ class Run {
   std::vector<std::string> received_;
 };
 
+// Every wait's end and every message sent or posted while a call runs, heard as they happen
+// (the call observers need no trace), so that a check can tell whether the call sent anything
+// once one of its waits had run out.
+class CallAudit final : public CallObserver {
+ public:
+  CallAudit()
+      : waits_([this](const WaitEnd& end) {
+          ends_.push_back(end);
+          if (!end.ready && !ran_out_) ran_out_ = end;
+        }),
+        observing_(this) {}
+
+  void OnDesktopCall(const DesktopCall& call) override {
+    if (call.function != PlatformCall::kSendMessageA &&
+        call.function != PlatformCall::kPostMessageA) {
+      return;
+    }
+    ++sent_;
+    if (ran_out_) {
+      sent_after_running_out_.push_back(std::string(CallName(call.function)) + "(" +
+                                        TraceMessageArguments(call) + ")");
+    }
+  }
+
+  // Each wait's end, in order.
+  const std::vector<WaitEnd>& ends() const { return ends_; }
+  // The first wait that ran out, if one did.
+  const std::optional<WaitEnd>& ran_out() const { return ran_out_; }
+  // The messages sent or posted.
+  std::size_t sent() const { return sent_; }
+  // Those sent or posted since the first wait ran out, as "function(arguments)".
+  const std::vector<std::string>& sent_after_running_out() const { return sent_after_running_out_; }
+
+ private:
+  std::vector<WaitEnd> ends_;
+  std::optional<WaitEnd> ran_out_;
+  std::size_t sent_ = 0;
+  std::vector<std::string> sent_after_running_out_;
+  ScopedWaitWatcher waits_;
+  ScopedCallObserver observing_;
+};
+
 // Long enough after the calls for a slow client to have done all it was asked.
 constexpr double kSettleSeconds = 300;
 
@@ -204,7 +248,7 @@ bool CheckCall(Run& run, const Call& call, SoakCase& result) {
   const std::string text = CallText(*call.operation, call.arguments);
   result.operations.emplace_back(call.operation->name);
   result.call += (result.call.empty() ? "" : "; ") + text;
-  WaitAudit audit;
+  CallAudit audit;
   bool gave_up = false;
   const double start = run.clock().Now();
   const TimerId give_up = StartTimer(start + kGiveUpSeconds, [&] {
@@ -229,10 +273,8 @@ bool CheckCall(Run& run, const Call& call, SoakCase& result) {
     }
     result.overrun = std::max(result.overrun, end.spent - end.limit);
   }
-  for (const TraceRecord& record : audit.trace().records()) {
-    if (record.function == "SendMessageA" || record.function == "PostMessageA") ++result.sent;
-  }
-  const std::vector<std::string> sent = audit.SentAfterRunningOut();
+  result.sent += audit.sent();
+  const std::vector<std::string>& sent = audit.sent_after_running_out();
   if (!gave_up && !sent.empty()) {
     find("after a wait ran out at " + Seconds(audit.ran_out()->ended) + " s: " + sent.front() +
          (sent.size() > 1 ? " and more" : ""));
@@ -334,6 +376,11 @@ SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings) {
 SoakCase CheckOneCall(const Scenario& scenario, double warm_up, const Operation& operation,
                       const std::vector<Argument>& arguments, const SoakSettings& settings) {
   return CheckCalls(scenario, warm_up, {Call{&operation, arguments}}, {}, settings);
+}
+
+SoakCase CheckGivenCalls(const Scenario& scenario, double warm_up, const std::vector<Call>& calls,
+                         const SoakSettings& settings) {
+  return CheckCalls(scenario, warm_up, calls, {}, settings);
 }
 
 }  // namespace idle::soak

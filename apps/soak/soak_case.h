@@ -50,4 +50,8 @@ SoakCase RunCase(std::uint64_t seed, const SoakSettings& settings);
 SoakCase CheckOneCall(const Scenario& scenario, double warm_up, const Operation& operation,
                       const std::vector<Argument>& arguments, const SoakSettings& settings);
 
+// The same checks of given calls, one after another against one client.
+SoakCase CheckGivenCalls(const Scenario& scenario, double warm_up, const std::vector<Call>& calls,
+                         const SoakSettings& settings);
+
 }  // namespace idle::soak

@@ -59,6 +59,8 @@ TEST_F(SoakTest, TheLibrarysOperationsAgainstTheFaultsThatFoundSomething) {
     std::vector<Argument> arguments;
     ClientFaults faults;
     double warm_up = 0;
+    // The calls that follow the first one against the same client.
+    std::vector<std::pair<const char*, std::vector<Argument>>> then = {};
   };
   const Case cases[] = {
       // A count of lookups as large as a shell can give once walked the chain for each.
@@ -72,14 +74,42 @@ TEST_F(SoakTest, TheLibrarysOperationsAgainstTheFaultsThatFoundSomething) {
       // ended, the budget left over (femtoseconds) let the next wait test the client again.
       {"GetMemberProfile", {std::string("Ann")}, {.never_opens = {"Member Profile"}}, 2.55},
       {"CheckScreenName", {std::string("Ann")}, {.drop_posted = 1}, 6.3},
+      // The request's window, still closing when the menu asked for it again, was brought up
+      // by a quick client and closed, where a slow one opened a second that stayed.
+      {"GetMemberProfile",
+       {std::string("Sleepy head")},
+       {.window_delay = 0.5},
+       0,
+       {{"RunMenuByIndex", {std::int32_t{3}, std::int32_t{1}}}}},
+      // The same of the preferences' and the parental controls' windows.
+      {"SetMailPreferences",
+       {},
+       {.window_delay = 0.5},
+       0,
+       {{"RunMenuByText", {std::string("references")}}}},
+      {"CheckParentalControls",
+       {},
+       {.window_delay = 0.5},
+       0,
+       {{"RunMenuByText", {std::string("Parental")}}}},
   };
   for (const Case& c : cases) {
     Scenario scenario = Scenario::Lobby();
     scenario.room_directory = {{"Town Square", {"Ann"}}};
     scenario.faults = c.faults;
-    const SoakCase result =
-        CheckOneCall(scenario, c.warm_up, Named(c.name), c.arguments, settings_);
+    std::vector<Call> calls = {{&Named(c.name), c.arguments}};
+    for (const auto& [name, arguments] : c.then) calls.push_back({&Named(name), arguments});
+    const SoakCase result = CheckGivenCalls(scenario, c.warm_up, calls, settings_);
     EXPECT_TRUE(result.findings.empty()) << c.name << ": " << result.findings.front();
+  }
+}
+
+// The drawn cases that found something, by their seeds, as `idle_soak --case SEED` runs them.
+TEST_F(SoakTest, TheDrawnCasesThatFoundSomethingHaveNoFindings) {
+  for (const std::uint64_t seed : {10804866u}) {
+    const SoakCase result = RunCase(seed, settings_);
+    EXPECT_TRUE(result.findings.empty()) << "case " << seed << ": " << result.call << " ("
+                                         << result.faults << "): " << result.findings.front();
   }
 }
 

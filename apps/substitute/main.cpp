@@ -1,15 +1,21 @@
 // substitute.exe: the substitute client as a Windows program of its own. Its windows are real
 // windows of the classes the library looks for, in a process of its own with its own message
 // loop, so that the library (and idle.exe) can be tried on Windows without the real client.
-// It writes what it receives to a record file as it goes, one line a record, flushed at once.
-// It ends when its frame is closed or when its thread gets WM_QUIT.
+// It writes what it receives to a record file as it goes, one line a record (RecordLine, the
+// form `idle call --show` prints, in UTF-8), flushed at once,
+// and shows it in a pane of its own (a process of its own, received_pane.h). Its windows are
+// laid out for a person to watch (client_layout.h). It ends when its frame is closed or when
+// its thread gets WM_QUIT.
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "apps/substitute/client_layout.h"
+#include "apps/substitute/received_pane.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
@@ -31,8 +37,8 @@ constexpr char kUsage[] =
     "  --scenario NAME     the client's state at start, one of:%s (default Lobby)\n"
     "  --scenario FILE     the client's state as a scenario file describes it\n"
     "  --screen-name NAME  the user's screen name (default Guest, or the file's)\n"
-    "  --record FILE       write each thing the client receives to FILE, a line each:\n"
-    "                      seconds, kind, room, who, text and outcome, separated by tabs\n";
+    "  --record FILE       write each thing the client receives to FILE, a line each,\n"
+    "                      as idle call --show prints it: SECONDS KIND NAME=\"VALUE\"...\n";
 
 struct Options {
   std::string scenario = "Lobby";
@@ -69,17 +75,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, bool* 
   return true;
 }
 
-// The record's texts are the client's, in the code page; the file is UTF-8.
-idle::ClientEvent InUtf8(idle::ClientEvent event) {
-  event.room = idle::AnsiToUtf8(event.room);
-  event.who = idle::AnsiToUtf8(event.who);
-  event.text = idle::AnsiToUtf8(event.text);
-  return event;
+// This program's path, which the pane runs again.
+std::string ProgramPath() {
+  char path[MAX_PATH] = {};
+  const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], idle::kReceivedPaneFlag) == 0) {
+    return idle::RunReceivedPane(argv[2]);
+  }
   // A program of the GUI subsystem has no console: one started from a console writes its
   // messages to that console.
   idle::UseParentConsole();
@@ -117,11 +125,17 @@ int main(int argc, char** argv) {
   }
 
   idle::Win32MessageQueue queue;
+  idle::ClientLayout layout;
   idle::Win32Host host;
+  host.SetLayout(&layout);
+  idle::ReceivedPane pane(ProgramPath());
   std::unique_ptr<idle::SubstituteClient> client = idle::StartScenario(host, *scenario);
+  layout.FitFrame(client->frame());
+  client->AddObserver(
+      [&pane](const idle::ClientEvent& event) { pane.Show(idle::RecordLine(event)); });
   if (record != nullptr) {
     client->AddObserver([file = record.get()](const idle::ClientEvent& event) {
-      const std::string line = idle::RecordLine(InUtf8(event)) + "\n";
+      const std::string line = idle::RecordLine(event) + "\n";
       std::fwrite(line.data(), 1, line.size(), file);
       std::fflush(file);
     });

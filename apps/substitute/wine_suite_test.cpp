@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,15 @@
 #include "aol/core/keyword.h"
 #include "aol/core/wait.h"
 #include "aol/core/window_ops.h"
+#include "aol/mail/mailbox.h"
+#include "aol/rooms/menus.h"
 #include "apps/substitute/substitute_process.h"
 #include "platform/api.h"
 #include "platform/codepage.h"
 #include "platform/event_pump.h"
+#include "platform/win32/host_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "substitute/scenarios.h"
 
 namespace idle {
 namespace {
@@ -209,6 +215,109 @@ TEST_F(SubstituteExeTest, CloseWinClosesTheRoomAndThenTheWholeClient) {
   EXPECT_TRUE(AwaitRecords(Kind::kChatLine, 0).empty());
 }
 
+// The frame's menu bar, run by the positions of an item and by its text: the command each
+// call reaches, as the client names it.
+struct MenuBarCase {
+  const char* name;
+  std::function<void()> run;
+  const char* command;
+};
+
+const std::vector<MenuBarCase>& MenuBarCases() {
+  static const std::vector<MenuBarCase> cases = {
+      {"index 5 1", [] { RunMenuByIndex(5, 1); }, "About America Online"},
+      {"index 0 0", [] { RunMenuByIndex(0, 0); }, "New"},
+      {"text about", [] { RunMenuByText("about"); }, "About America Online"},
+      {"text locate", [] { RunMenuByText("locate"); }, "Locate a Member Online"},
+      {"text TILE", [] { RunMenuByText("TILE"); }, "Tile"},
+      {"shortcut text", [] { RunMenuByText("ctrl+g"); }, "Get a Member's Profile"},
+  };
+  return cases;
+}
+
+// Windows keeps menus with the window system, where every process reads them (menus are user
+// objects, whose handles are public to all processes). Wine keeps them in the process that
+// made them: from another one GetMenu gives the bar's handle and every call on it fails (the
+// conformance case menu.bar_of_other_process), so the library finds no item and sends the -1
+// of no command.
+bool OtherProcessMenusReadable(Hwnd frame) { return GetMenuItemCount(GetMenu(frame)) > 0; }
+
+constexpr char kWineMenus[] =
+    "Wine cannot read another process's menus (conformance case menu.bar_of_other_process); "
+    "SubstituteInThisProcessTest runs the same calls on a client whose menus it can read";
+
+TEST_F(SubstituteExeTest, MenuBarCommandsRunByPositionAndByText) {
+  if (!OtherProcessMenusReadable(frame_)) GTEST_SKIP() << kWineMenus;
+  const std::vector<MenuBarCase>& cases = MenuBarCases();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    cases[i].run();
+    const std::vector<ClientEvent> commands = AwaitRecords(Kind::kMenuCommand, i + 1);
+    ASSERT_EQ(commands.size(), i + 1) << cases[i].name;
+    EXPECT_EQ(commands[i].text, cases[i].command) << cases[i].name;
+  }
+}
+
+// The same calls on the substitute client made in this process on the real windows of the
+// system (here Wine's), whose menus the library reads in any case: its reading of the menu
+// bar, and the platform's calls under it, are right where another process's menus are
+// readable.
+TEST(SubstituteInThisProcessTest, MenuBarCommandsRunByPositionAndByText) {
+  SetWaitLimit(kWaitLimit);
+  EventPump pump;
+  ScopedPump scoped_pump(&pump);
+  ScopedWin32Platform platform;
+  Win32Host host;
+  const std::optional<Scenario> lobby = ScenarioNamed("Lobby");
+  ASSERT_TRUE(lobby.has_value());
+  std::unique_ptr<SubstituteClient> client = StartScenario(host, *lobby);
+  ASSERT_NE(client->frame(), 0u);
+  for (const MenuBarCase& c : MenuBarCases()) {
+    c.run();
+    const std::vector<MenuCommandRecord>& commands = client->menu_commands();
+    ASSERT_FALSE(commands.empty()) << c.name;
+    EXPECT_EQ(commands.back().command, c.command) << c.name;
+  }
+  EXPECT_EQ(client->menu_commands().size(), MenuBarCases().size());
+}
+
+// The toolbar's popup menus take the keys posted to them, in the other process: each pick
+// reaches the command it names, and the menu closes.
+TEST_F(SubstituteExeTest, ToolbarPopupMenusTakeTheKeysPosted) {
+  const struct {
+    const char* name;
+    std::function<void()> pick;
+    const char* command;  // null: none
+  } cases[] = {
+      {"Down2", PickToolbarMenuDown2, "Write Mail"},
+      {"Down4", PickToolbarMenuDown4, "Sent Mail"},
+      {"Down5", PickToolbarMenuDown5, "Address Book"},
+      {"UpRight", PickToolbarMenuUpRight, "Stationery"},
+      {"settings",
+       [] {
+         PickToolbarMenu(6, {VK_DOWN, VK_DOWN, VK_RETURN});
+       },
+       "Passwords"},
+      // Nothing chosen: the next pick finds no command between.
+      {"escape", [] { PickToolbarMenu(3, {VK_ESCAPE}); }, nullptr},
+      {"people",
+       [] {
+         PickToolbarMenu(10, {VK_DOWN, VK_RETURN});
+       },
+       "People Directory"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    c.pick();
+    if (c.command != nullptr) expected.push_back(c.command);
+    const std::vector<ClientEvent> commands = AwaitRecords(Kind::kMenuCommand, expected.size());
+    std::vector<std::string> names;
+    for (const ClientEvent& command : commands) names.push_back(command.text);
+    EXPECT_EQ(names, expected) << c.name;
+    EXPECT_TRUE(WaitFor([] { return IsWindowVisible(FindWindowA("#32768", nullptr)) == 0; }))
+        << c.name << ": the menu stays open";
+  }
+}
+
 // A scenario file in place of a name: the file's room, people and lines, under the screen name
 // of the command line. The file's name is beyond ASCII, in the code page as the command line is.
 TEST(SubstituteExeScenarioFileTest, StartsInTheStateTheFileDescribes) {
@@ -227,6 +336,46 @@ TEST(SubstituteExeScenarioFileTest, StartsInTheStateTheFileDescribes) {
     EXPECT_EQ(GetWindowCaption(room), "Caf\u00E9");
     EXPECT_EQ(GetUserScreenName(), kScreenName);
     EXPECT_EQ(GetControlText(FindWindowExA(room, 0, "RICHCNTL", nullptr)), "Ann:\tna\u00EFve");
+    EXPECT_TRUE(substitute.Close(5));
+  }
+  std::remove(file.c_str());
+}
+
+// The duplicate scan over a mailbox of a few hundred mails in the other process: it reads the
+// list once and presses once for each duplicate, so that it takes seconds, not the minutes that
+// comparing every pair across the processes would. Every tenth mail repeats the one five before.
+TEST(SubstituteExeMailTest, RemoveDuplicateMailOfThreeHundredMails) {
+  constexpr int kMails = 300;
+  std::string mails;
+  int duplicates = 0;
+  for (int i = 0; i < kMails; ++i) {
+    const int k = i % 10 == 9 ? i - 5 : i;
+    duplicates += k != i;
+    mails += std::string(i == 0 ? "" : ",") + R"({"date": "05/03/99", "sender": "Sender)" +
+             std::to_string(k % 97) + R"(", "subject": "Subject )" + std::to_string(k) + "\"}";
+  }
+  const std::string file = ::testing::TempDir() + "substitute_mailbox.json";
+  std::ofstream(file) << R"({"base": "Lobby", "mail": {"mailbox_open": true, "new_mail": [)"
+                      << mails << "]}}";
+  SetWaitLimit(kWaitLimit);
+  EventPump pump;
+  ScopedPump scoped_pump(&pump);
+  ScopedWin32Platform platform;
+  {
+    SubstituteProcess substitute;
+    ASSERT_TRUE(substitute.Start(file, kScreenName)) << "substitute.exe shows no frame";
+    ASSERT_EQ(CountMailPage1(), kMails);
+    MemoryForm form(1, "idle", 0, 0, 0, 0);
+    RemoveDuplicateMail(form, true);
+    EXPECT_EQ(CountMailPage1(), kMails - duplicates);
+    EXPECT_EQ(substitute.AwaitRecords(Kind::kRemovedMail, duplicates).size(),
+              static_cast<std::size_t>(duplicates));
+    const std::vector<std::string> left = ReadMailPageItems(1);
+    std::vector<std::string> keys;
+    for (const std::string& item : left) keys.push_back(item.substr(item.find('\t')));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "a duplicate is left";
+    EXPECT_EQ(form.Caption(), "idle");
     EXPECT_TRUE(substitute.Close(5));
   }
   std::remove(file.c_str());

@@ -3,6 +3,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -239,6 +240,12 @@ class PanelWidget : public QWidget {
       move(event->globalPosition().toPoint() - grab_offset_);
       moving_ = false;
     }
+  }
+  // The window manager's close (Alt+F4, its menu) unloads the panel, and so ends the program,
+  // as the end of "exit" does, without its farewell.
+  void closeEvent(QCloseEvent* event) override {
+    event->accept();
+    panel_.UnloadPanel();
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (moving_ && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return)) {

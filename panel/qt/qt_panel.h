@@ -5,6 +5,7 @@
 // the rectangle of Form2. It owns the form and is its toolkit: message boxes modal to the panel
 // with an OK button only, the move by the mouse, the end of the program. While a box is open or
 // the panel is moved the program's events run, so the client and other windows stay alive.
+// Closing the window (the window manager's close) unloads the panel as "exit" does at its end.
 
 #include <functional>
 #include <memory>

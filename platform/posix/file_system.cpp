@@ -63,7 +63,10 @@ bool WriteAll(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) return false;
+    if (n == 0) {
+      errno = EIO;  // no byte taken, and no reason given
+      return false;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
@@ -181,13 +184,16 @@ void RemoveLeftNewFiles(const std::string& folder, const std::string& target_nam
 }
 
 // The platform's own save: creates the file, or empties it when it exists, and writes it.
+// On failure errno holds the reason of the step that failed.
 BOOL WriteInPlace(const std::string& target, bool exists, std::string_view contents) {
   const int flags = O_WRONLY | O_CLOEXEC | (exists ? O_TRUNC : O_CREAT | O_EXCL);
   const int fd = open(target.c_str(), flags, 0666);
   if (fd < 0) return 0;
-  bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  return ok ? 1 : 0;
+  const bool written = WriteAll(fd, contents) && fsync(fd) == 0;
+  const int error = errno;
+  const bool closed = close(fd) == 0;
+  if (!written) errno = error;
+  return written && closed ? 1 : 0;
 }
 
 }  // namespace
@@ -329,15 +335,26 @@ BOOL PosixSystem::ReadWholeFileA(const char* file_name, std::string* contents) {
 // platform's own save writes it: when the folder refuses new files (a file of the user's in a
 // folder of someone else's), and when the new file could not have the old one's owner and group
 // (a shared file that the user may write but does not own), which the rename would change.
+// On failure errno holds the reason of the step that failed.
 BOOL PosixSystem::ReplaceWholeFileA(const char* file_name, std::string_view contents) {
-  if (file_name == nullptr || *file_name == '\0') return 0;
+  if (file_name == nullptr || *file_name == '\0') {
+    errno = ENOENT;
+    return 0;
+  }
   std::string target = ResolveTarget(file_name);
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   if (exists) {
-    if (!S_ISREG(st.st_mode)) return 0;
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return 0;
+    }
     // A read-only file is not saved over, even by a user whom permissions would not stop.
-    if ((st.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0) return 0;
+    if ((st.st_mode & S_IWUSR) == 0) {
+      errno = EACCES;
+      return 0;
+    }
+    if (access(target.c_str(), W_OK) != 0) return 0;
   } else if (errno != ENOENT) {
     return 0;
   }
@@ -366,9 +383,14 @@ BOOL PosixSystem::ReplaceWholeFileA(const char* file_name, std::string_view cont
   // Renamed while still open, so that the lock holds until the new file is in place; its bytes
   // are on disk already.
   if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
+  if (!ok) {
+    const int error = errno;
+    unlink(temp.c_str());
+    close(fd);
+    errno = error;
+    return 0;
+  }
   close(fd);
-  if (!ok) return 0;
   int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     fsync(dir_fd);

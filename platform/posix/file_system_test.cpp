@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/call_watch.h"
 #include "platform/posix/posix_system.h"
 #include "platform/posix/test_support.h"
 #include "platform/save_names.h"
 #include "platform/system.h"
+#include "platform/system_api.h"
 #include "platform/trace.h"
 
 namespace idle::posix {
@@ -341,6 +343,44 @@ TEST(SystemCallLayer, EveryCallWritesOneTraceRecord) {
   EXPECT_EQ(read.arguments, "\"Options\", \"name\", \"\", 16, " + TraceText(path));
   EXPECT_EQ(read.result, "3 \"abc\"");
   EXPECT_EQ(capture.records()[2].result, "0x20");
+}
+
+// What a session needs to tell a failed save from a good one: the observers see each file call
+// of the real system with its path and whether it failed.
+TEST(SystemCallLayer, AnObserverSeesAFailedWriteAndRead) {
+  struct Seen {
+    PlatformCall function;
+    std::string path;
+    bool failed;
+    bool operator==(const Seen&) const = default;
+  };
+  class Watcher final : public CallObserver {
+   public:
+    void OnSystemCall(const SystemCall& call) override {
+      seen.push_back({call.function, std::string(call.path), call.failed});
+    }
+    std::vector<Seen> seen;
+  };
+  TempFolder folder;
+  PosixSystem system;
+  ScopedSystem installed(&system);
+  const std::string saved = folder / "caf\xC3\xA9.txt";
+  const std::string unsaved = folder / "no folder/list.txt";
+  Watcher watcher;
+  ScopedCallObserver observing(&watcher);
+  EXPECT_EQ(ReplaceWholeFileA(saved.c_str(), "one\r\n"), 1);
+  EXPECT_EQ(ReplaceWholeFileA(unsaved.c_str(), "one\r\n"), 0);
+  EXPECT_EQ(WritePrivateProfileStringA("S", "k", "v", unsaved.c_str()), 0);
+  std::string contents;
+  EXPECT_EQ(ReadWholeFileA(saved.c_str(), &contents), 1);
+  EXPECT_EQ(ReadWholeFileA(unsaved.c_str(), &contents), 0);
+  EXPECT_EQ(watcher.seen, (std::vector<Seen>{
+                              {PlatformCall::kReplaceWholeFileA, saved, false},
+                              {PlatformCall::kReplaceWholeFileA, unsaved, true},
+                              {PlatformCall::kWritePrivateProfileStringA, unsaved, true},
+                              {PlatformCall::kReadWholeFileA, saved, false},
+                              {PlatformCall::kReadWholeFileA, unsaved, true},
+                          }));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ constexpr const char* kModuleFile = "libidle_sdl_sound.so";
 #define IDLE_SOUND_MODULE_FROM_PROGRAMS "../lib/idle"
 #endif
 
+}  // namespace
+
 std::string ProgramFolder() {
   std::string self(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
@@ -30,6 +32,8 @@ std::string ProgramFolder() {
   const std::size_t slash = self.rfind('/');
   return slash == std::string::npos ? "" : self.substr(0, slash);
 }
+
+namespace {
 
 // Whether `address` lies in one of the object's loaded segments.
 bool InLoadedSegment(const dl_phdr_info& object, ElfW(Addr) address) {

@@ -35,6 +35,10 @@ class LoadedSound final : public SoundDevice {
   std::unique_ptr<SoundDevice> device_;
 };
 
+// The folder of the running program (/proc/self/exe), without its last slash; "" when it
+// cannot be read.
+std::string ProgramFolder();
+
 // Where the module is looked for, in order: the library folder of an installed copy, as the
 // install lays it out from the programs' folder (../lib/idle/); each folder of the program's run
 // path ($ORIGIN its folder), where a program built against the installed package has the

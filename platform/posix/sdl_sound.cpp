@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -58,6 +60,40 @@ void ChooseSoundFont() {
 // The state of the one SdlSound that holds the audio device, or null.
 void* audio_owner = nullptr;
 
+// While it lives, what the process writes to standard error goes nowhere. The audio libraries
+// below SDL (ALSA, JACK, PulseAudio) write screens of their own words there when they find no
+// device, each in its own way; the device is opened with them quiet, and the program says what
+// matters in a line of its own.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+// The first time the device cannot be opened, one line says so; the sounds after fail quietly.
+void SayNoSoundDevice(const std::string& why) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "idle: no sound device, so no sound plays (%s)\n", why.c_str());
+}
+
 bool IsWaveFile(const std::string& path) {
   char head[12] = {};
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -95,12 +131,25 @@ struct SdlSound::State {
   bool Open() {
     if (open) return true;
     if (audio_owner != nullptr && audio_owner != this) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    ChooseSoundFont();
-    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID | MIX_INIT_OPUS);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    bool opened = false;
+    std::string failure;
+    {
+      const QuietStandardError quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+      } else {
+        ChooseSoundFont();
+        Mix_Init(MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID | MIX_INIT_OPUS);
+        opened = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        if (!opened) {
+          failure = Mix_GetError();
+          Mix_Quit();
+          SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+      }
+    }
+    if (!opened) {
+      SayNoSoundDevice(failure.empty() ? "the audio library gives no reason" : failure);
       return false;
     }
     Mix_AllocateChannels(kChannels);

@@ -1,9 +1,14 @@
 #include "platform/posix/sdl_sound.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,13 +153,44 @@ TEST_F(SoundTest, CommandsThatNameNoPlayableDevicePlayNothing) {
   EXPECT_FALSE(SoundCameOut());
 }
 
-TEST_F(SoundTest, WithoutAnAudioDeviceNothingPlays) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+// What the process writes to standard error while `body` runs, at the level of the descriptor,
+// where the audio libraries write.
+std::string StandardErrorOf(const std::function<void()>& body, const std::string& file) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int capture = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(capture, STDERR_FILENO);
+  close(capture);
+  body();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  return testing::ReadBytes(file);
+}
+
+// Without a device the sounds fail; the program says so in one line, once, and the audio
+// libraries' own words (ALSA's, here without its configuration) stay unwritten.
+TEST_F(SoundTest, WithoutAnAudioDeviceNothingPlaysAndOneLineSaysSo) {
   std::string wave = folder_ / "tone.wav";
   WriteBytes(wave, testing::ToneWave(0.3));
-  EXPECT_EQ(system_.sndPlaySoundA(wave.c_str(), SND_ASYNC | SND_NODEFAULT), 0);
-  EXPECT_EQ(Mci("play \"" + wave + "\""), MCIERR_HARDWARE);
-  EXPECT_TRUE(system_.WaitUntilQuiet(0));
+  for (const char* driver : {"alsa", "no-such-driver"}) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("ALSA_CONFIG_PATH", (folder_ / "no-alsa.conf").c_str(), 1);
+    const std::string said = StandardErrorOf(
+        [&] {
+          EXPECT_EQ(system_.sndPlaySoundA(wave.c_str(), SND_ASYNC | SND_NODEFAULT), 0);
+          EXPECT_EQ(Mci("play \"" + wave + "\""), MCIERR_HARDWARE);
+          EXPECT_TRUE(system_.WaitUntilQuiet(0));
+        },
+        folder_ / "stderr.txt");
+    unsetenv("ALSA_CONFIG_PATH");
+    if (std::string(driver) == "alsa") {
+      EXPECT_EQ(said.rfind("idle: no sound device, so no sound plays (", 0), 0u) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else {
+      EXPECT_EQ(said, "") << "once for the process";
+    }
+  }
   EXPECT_FALSE(std::filesystem::exists(raw_));
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <list>
 #include <vector>
 
 #include "platform/sim/sim_controls.h"
@@ -50,12 +52,12 @@ std::optional<LRESULT> SimButton::CheckAfterClick() const {
 void SimButton::ClearGroup(SimWindowTable& windows, const SimWindow& window) {
   const SimWindow* parent = windows.Find(window.parent);
   if (parent == nullptr) return;
-  const std::vector<Hwnd>& siblings = parent->children;
+  const std::list<Hwnd>& siblings = parent->children;
   const auto self = std::find(siblings.begin(), siblings.end(), window.hwnd);
   if (self == siblings.end()) return;
   auto first = self;
   while (first != siblings.begin() && (windows.Find(*first)->style & WS_GROUP) == 0) --first;
-  auto last = self + 1;
+  auto last = std::next(self);
   while (last != siblings.end() && (windows.Find(*last)->style & WS_GROUP) == 0) ++last;
   // Sent, the messages may change the siblings: take the group first.
   const std::vector<Hwnd> group(first, last);
@@ -83,6 +85,7 @@ std::optional<LRESULT> SimButton::Message(SimWindowTable& windows, SimWindow& wi
       return 0;
     case WM_LBUTTONDOWN:
       pressed_ = true;
+      windows.TakeFocus(hwnd);  // silently: a button tells of the focus only with BS_NOTIFY
       return 0;
     case WM_KEYDOWN:
       if (wparam == VK_SPACE) pressed_ = true;

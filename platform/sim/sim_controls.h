@@ -29,6 +29,9 @@ class SimControl {
                                          WPARAM wparam, LPARAM lparam) = 0;
   // Adds the control's own state to what an observer sees of its window.
   virtual void Show(SimWindowView& view) const {}
+  // Whether the control keeps its text itself, leaving the name that the system keeps of its
+  // window empty (SimWindow::name).
+  virtual bool KeepsOwnText() const { return false; }
 };
 
 // The control of a window based on `base_class` (any letter case) with the Windows `style`,
@@ -36,9 +39,10 @@ class SimControl {
 std::shared_ptr<SimControl> MakeControl(std::string_view base_class, DWORD style);
 
 // The LB_ messages of a single-selection list box, its items kItemHeight pixels high from the
-// top. A press on an item selects it; with LBS_NOTIFY the parent hears LBN_SELCHANGE once, when
-// the press is let go (whether or not it changed the selection), and LBN_DBLCLK of a double
-// click.
+// top. A press takes the keyboard focus, and the parent hears LBN_SETFOCUS (LBN_KILLFOCUS when
+// another control takes it), with LBS_NOTIFY or without. A press on an item selects it; with
+// LBS_NOTIFY the parent hears LBN_SELCHANGE once, when the press is let go (whether or not it
+// changed the selection), and LBN_DBLCLK of a double click.
 // With LBS_SORT, LB_ADDSTRING puts the item in its place, letter case aside (LB_INSERTSTRING
 // puts it where it is told).
 class SimListBox : public SimControl {
@@ -66,7 +70,8 @@ class SimListBox : public SimControl {
   bool pressed_ = false;  // a press on an item, not yet let go
 };
 
-// A button of the kind its style gives (BS_TYPEMASK). A click is a press and its release,
+// A button of the kind its style gives (BS_TYPEMASK). A press by the mouse takes the keyboard
+// focus, which a button without BS_NOTIFY tells no one of. A click is a press and its release,
 // by the mouse (let go over the button) or by the space key: an automatic check box, 3-state
 // box or radio button then changes its check, and the parent hears BN_CLICKED.
 // BM_SETCHECK takes at most the highest state of the kind (none for a push button, checked for
@@ -92,6 +97,9 @@ class SimButton : public SimControl {
   bool pressed_ = false;  // by the mouse or the space key, not yet let go
 };
 
+// An edit box keeps its text itself: the system keeps no name of its window, so that another
+// process's GetWindowTextA reads nothing of it, as Windows documents. A press takes the keyboard
+// focus: the parent hears EN_SETFOCUS (EN_KILLFOCUS when another control takes it).
 // WM_CHAR types at the caret and answers 1 (as Wine's; Windows documents no answer): a
 // character goes in before it, a backspace takes the one before it; control characters type
 // nothing (a multiline box too, here). The caret starts at
@@ -102,6 +110,7 @@ class SimEdit : public SimControl {
   explicit SimEdit(DWORD style) : style_(style) {}
   std::optional<LRESULT> Message(SimWindowTable& windows, SimWindow& window, UINT msg,
                                  WPARAM wparam, LPARAM lparam) override;
+  bool KeepsOwnText() const override { return true; }
 
  private:
   DWORD style_;

@@ -165,11 +165,17 @@ TEST_F(SimControlsTest, ListBoxPressSelectsTheItemUnderIt) {
     PostMessageA(list, WM_LBUTTONUP, 0, MakePointLparam(5, c.y));
     DoEvents();
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.after == -1 ? LB_ERR : c.after) << c.name;
-    EXPECT_EQ(Told(list), std::vector<WPARAM>(c.told, LBN_SELCHANGE)) << c.name;
+    std::vector<WPARAM> told = {LBN_SETFOCUS};  // as the press takes the focus, notify or not
+    told.insert(told.end(), c.told, LBN_SELCHANGE);
+    EXPECT_EQ(Told(list), told) << c.name;
+    desktop_.DestroyWindow(list);
+    EXPECT_EQ(Told(list), std::vector<WPARAM>{LBN_KILLFOCUS}) << c.name << ": gone with it";
   }
   const Hwnd empty = Control("ListBox", "", LBS_NOTIFY);
   Click(empty);
-  EXPECT_TRUE(Told(empty).empty()) << "an empty list tells nothing";
+  EXPECT_EQ(Told(empty), std::vector<WPARAM>{LBN_SETFOCUS}) << "an empty list tells no more";
+  desktop_.DestroyWindow(empty);
+  EXPECT_EQ(Told(empty), std::vector<WPARAM>{LBN_KILLFOCUS});
 
   const Hwnd held = Control("ListBox", "", LBS_NOTIFY);
   for (const char* item : {"Ann", "Bob"}) {
@@ -177,7 +183,68 @@ TEST_F(SimControlsTest, ListBoxPressSelectsTheItemUnderIt) {
   }
   SendMessageA(held, WM_LBUTTONDOWN, 0, MakePointLparam(5, 20));
   EXPECT_EQ(SendMessageA(held, LB_GETCURSEL, 0, 0), 1) << "a press selects";
-  EXPECT_TRUE(Told(held).empty()) << "a press not yet let go tells nothing";
+  EXPECT_EQ(Told(held), std::vector<WPARAM>{LBN_SETFOCUS})
+      << "a press not yet let go tells of the focus alone";
+}
+
+// The keyboard focus of a process is on one window at most: a press gives it to the list box,
+// edit box or button pressed, and the control that had it hears of its loss first.
+TEST_F(SimControlsTest, APressGivesTheFocusAndTheControlThatHadItTellsOfItsLoss) {
+  auto make = [&](Host& host, Hwnd parent, const char* base, int id, DWORD style) {
+    WindowSpec spec = Spec(base, "", parent);
+    spec.id = id;
+    spec.style = style;
+    spec.place = {0, 0, 100, 40};
+    return host.NewWindow(spec);
+  };
+  const Hwnd list = make(desktop_, dialog_, "ListBox", 1, LBS_NOTIFY);
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Ann"));
+  const Hwnd edit = make(desktop_, dialog_, "Edit", 2, 0);
+  const Hwnd button = make(desktop_, dialog_, "Button", 3, BS_PUSHBUTTON);
+  Host& other = desktop_.NewProcess();  // a focus of its own
+  std::vector<WPARAM> other_heard;
+  const Hwnd other_window =
+      other.NewWindow(Spec("#32770", "", 0, [&](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_COMMAND) other_heard.push_back(w);
+        return other.DefaultHandler(h, m, w, l);
+      }));
+  const Hwnd other_list = make(other, other_window, "ListBox", 4, 0);
+
+  auto heard = [&] {
+    std::vector<WPARAM> codes;
+    for (const auto& [wparam, from] : commands_) codes.push_back(wparam);
+    commands_.clear();
+    return codes;
+  };
+  auto told = [](int id, WPARAM code) { return MakeCommandWparam(id, code); };
+  struct Step {
+    const char* name;
+    Hwnd pressed;
+    std::vector<WPARAM> heard;  // by the dialog, in order
+  };
+  const Step steps[] = {
+      {"the list takes it, before it tells of the click",
+       list,
+       {told(1, LBN_SETFOCUS), told(1, LBN_SELCHANGE)}},
+      {"the list has it already", list, {told(1, LBN_SELCHANGE)}},
+      {"the edit box takes it from the list", edit, {told(1, LBN_KILLFOCUS), told(2, EN_SETFOCUS)}},
+      {"the button takes it, silently", button, {told(2, EN_KILLFOCUS), told(3, BN_CLICKED)}},
+      {"another process's list takes its own", other_list, {}},
+      {"the edit box takes it from the button", edit, {told(2, EN_SETFOCUS)}},
+  };
+  for (const Step& step : steps) {
+    Click(step.pressed);
+    EXPECT_EQ(heard(), step.heard) << step.name;
+  }
+  EXPECT_EQ(other_heard, std::vector<WPARAM>{told(4, LBN_SETFOCUS)});
+  SendMessageA(list, LB_SETCURSEL, 0, 0);
+  SendMessageA(edit, WM_CHAR, 'a', 1);
+  EXPECT_EQ(heard(), (std::vector<WPARAM>{told(2, EN_UPDATE), told(2, EN_CHANGE)}))
+      << "only a press moves it";
+  desktop_.DestroyWindow(edit);
+  EXPECT_EQ(heard(), std::vector<WPARAM>{told(2, EN_KILLFOCUS)}) << "it goes with its window";
+  Click(list);
+  EXPECT_EQ(heard(), (std::vector<WPARAM>{told(1, LBN_SETFOCUS), told(1, LBN_SELCHANGE)}));
 }
 
 TEST_F(SimControlsTest, ListBoxSetSelOnASingleSelectionListSelectsTheItem) {

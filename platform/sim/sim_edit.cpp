@@ -38,6 +38,15 @@ std::optional<LRESULT> SimEdit::Message(SimWindowTable& windows, SimWindow& wind
       windows.Changed();
       TellChanged(windows, hwnd);
       return 1;
+    case WM_LBUTTONDOWN:
+      windows.TakeFocus(hwnd);
+      return 0;
+    case WM_SETFOCUS:
+      windows.NotifyParent(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      windows.NotifyParent(hwnd, EN_KILLFOCUS);
+      return 0;
     default:
       return std::nullopt;
   }

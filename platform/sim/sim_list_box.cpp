@@ -1,6 +1,6 @@
 // The list box of the standard controls. Where Windows documents nothing (LB_SETSEL on a
-// single-selection list, the notifications of a click: one LBN_SELCHANGE, when the press is let
-// go), it answers as Wine's user32 does.
+// single-selection list, the notifications of a click: LBN_SETFOCUS as the press takes the
+// focus, then one LBN_SELCHANGE, when the press is let go), it answers as Wine's user32 does.
 
 #include <cstdint>
 #include <cstring>
@@ -113,14 +113,24 @@ std::optional<LRESULT> SimListBox::Message(SimWindowTable& windows, SimWindow& w
     case LB_GETITEMHEIGHT:
       return kItemHeight;
     case WM_LBUTTONDOWN: {
-      if (count == 0) return 0;
+      // The focus first, wherever the press lands. What the parent does on hearing of it may
+      // destroy the window or change the items: `window` and `count` are not used after it.
+      const Hwnd hwnd = window.hwnd;
+      windows.TakeFocus(hwnd);
+      if (windows.Find(hwnd) == nullptr || items_.empty()) return 0;
       const auto y = static_cast<std::int16_t>((lparam >> 16) & 0xFFFF);
       const long long item = y < 0 ? 0 : y / kItemHeight;
-      if (item >= count) return 0;  // below the items
+      if (item >= static_cast<long long>(items_.size())) return 0;  // below the items
       pressed_ = true;
       Select(windows, item);  // told when let go
       return 0;
     }
+    case WM_SETFOCUS:
+      windows.NotifyParent(window.hwnd, LBN_SETFOCUS);  // with LBS_NOTIFY or without
+      return 0;
+    case WM_KILLFOCUS:
+      windows.NotifyParent(window.hwnd, LBN_KILLFOCUS);
+      return 0;
     case WM_LBUTTONUP:
       if (!pressed_) return 0;
       pressed_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -32,7 +33,7 @@ const SimWindow* SimWindowTable::Find(Hwnd hwnd) const {
   return const_cast<SimWindowTable*>(this)->Find(hwnd);
 }
 
-std::vector<Hwnd>* SimWindowTable::Siblings(const SimWindow& window) {
+std::list<Hwnd>* SimWindowTable::Siblings(const SimWindow& window) {
   if (window.parent == 0) return &top_level_;
   SimWindow* parent = Find(window.parent);
   return parent == nullptr ? nullptr : &parent->children;
@@ -50,7 +51,6 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   window->hwnd = next_hwnd_++;
   window->class_name = spec.class_name;
   window->text = spec.caption;
-  window->name = spec.caption;
   window->tooltip = spec.tooltip;
   window->parent = spec.parent;
   window->visible = spec.visible;
@@ -61,11 +61,12 @@ Hwnd SimWindowTable::NewWindow(DWORD process_id, const WindowSpec& spec) {
   if (spec.handler) window->handler = std::make_shared<WindowHandler>(spec.handler);
   window->control =
       MakeControl(spec.base_class.empty() ? spec.class_name : spec.base_class, spec.style);
+  if (window->control == nullptr || !window->control->KeepsOwnText()) window->name = spec.caption;
   const Hwnd hwnd = window->hwnd;
   if (parent != nullptr) {
-    parent->children.push_back(hwnd);  // a new child goes below its siblings
+    window->entry = parent->children.insert(parent->children.end(), hwnd);  // below its siblings
   } else {
-    top_level_.insert(FirstPlain(top_level_, 0), hwnd);  // on top, under the topmost ones
+    window->entry = top_level_.insert(FirstPlain(top_level_, 0), hwnd);  // under the topmost
   }
   windows_.emplace(hwnd, std::move(window));
   Changed();
@@ -76,6 +77,7 @@ BOOL SimWindowTable::DestroyWindow(Hwnd hwnd) {
   SimWindow* window = Find(hwnd);
   if (window == nullptr || window->destroying) return 0;
   window->destroying = true;
+  FocusLeaves(hwnd);
   // The window first, then its children, as Windows sends WM_DESTROY. A handler may destroy
   // other windows meanwhile, this one's children too: look everything up afresh.
   SendMessageA(hwnd, WM_DESTROY, 0, 0);
@@ -92,9 +94,7 @@ BOOL SimWindowTable::DestroyWindow(Hwnd hwnd) {
     DestroyWindow(next);
   }
   window = Find(hwnd);
-  if (std::vector<Hwnd>* siblings = Siblings(*window)) {
-    siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
-  }
+  if (std::list<Hwnd>* siblings = Siblings(*window)) siblings->erase(window->entry);
   // Children still being destroyed further up the call stack outlive this entry briefly; they
   // find no parent when they unlink themselves.
   windows_.erase(hwnd);
@@ -150,6 +150,36 @@ void SimWindowTable::NotifyParent(Hwnd hwnd, WPARAM code) {
                static_cast<LPARAM>(hwnd));
 }
 
+void SimWindowTable::TakeFocus(Hwnd hwnd) {
+  if (const SimWindow* window = Find(hwnd)) MoveFocus(window->process_id, hwnd);
+}
+
+void SimWindowTable::MoveFocus(DWORD process, Hwnd to) {
+  const Hwnd had = focus_[process];
+  if (had == to) return;
+  focus_[process] = to;
+  // Either handler may destroy windows or move the focus again: the one told it has the focus
+  // is the one that has it then.
+  if (Find(had) != nullptr) SendMessageA(had, WM_KILLFOCUS, to, 0);
+  if (to != 0 && Find(to) != nullptr && focus_[process] == to) {
+    SendMessageA(to, WM_SETFOCUS, Find(had) != nullptr ? had : 0, 0);
+  }
+}
+
+void SimWindowTable::FocusLeaves(Hwnd hwnd) {
+  const SimWindow* window = Find(hwnd);
+  const auto focus = focus_.find(window->process_id);
+  if (focus == focus_.end()) return;
+  bool inside = false;
+  for (const SimWindow* w = Find(focus->second); w != nullptr && !inside; w = Find(w->parent)) {
+    inside = w->hwnd == hwnd;
+  }
+  if (!inside) return;
+  const SimWindow* parent = Find(window->parent);
+  const bool to_parent = parent != nullptr && parent->process_id == window->process_id;
+  MoveFocus(window->process_id, to_parent ? parent->hwnd : 0);
+}
+
 // ---- texts ----
 
 void SimWindowTable::SetText(Hwnd hwnd, std::string_view text) {
@@ -161,9 +191,9 @@ void SimWindowTable::AppendText(Hwnd hwnd, std::string_view text) {
   SimWindow* window = Find(hwnd);
   if (window == nullptr) return;
   window->text += text;
-  // A plain window's name follows its text, as after WM_SETTEXT; a control that keeps its own
-  // text (an edit box) keeps the name it was made with.
-  if (window->control == nullptr) window->name += text;
+  // The name follows the text, as after WM_SETTEXT, but for a control that keeps its own text
+  // (an edit box), which has none.
+  if (window->control == nullptr || !window->control->KeepsOwnText()) window->name += text;
   Changed();
 }
 
@@ -173,7 +203,8 @@ std::string SimWindowTable::Text(Hwnd hwnd) const {
 }
 
 // Windows asks a window of another process for nothing here, so that a hung owner cannot hang
-// the caller: it reads the name it keeps, which a control that keeps its own text never changes.
+// the caller: it reads the name it keeps, which an edit box has none of (Windows documents that
+// GetWindowText reads nothing of another program's edit control).
 int SimWindowTable::GetWindowTextA(DWORD caller, Hwnd hwnd, char* buffer, int max_count) {
   if (buffer == nullptr || max_count <= 0) return 0;
   buffer[0] = '\0';
@@ -199,7 +230,7 @@ int SimWindowTable::GetWindowTextLengthA(DWORD caller, Hwnd hwnd) {
 
 Hwnd SimWindowTable::FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name,
                                    const char* window_name) const {
-  const std::vector<Hwnd>* list = &top_level_;
+  const std::list<Hwnd>* list = &top_level_;
   if (parent != 0) {
     const SimWindow* p = Find(parent);
     if (p == nullptr) return 0;
@@ -207,9 +238,9 @@ Hwnd SimWindowTable::FindWindowExA(Hwnd parent, Hwnd child_after, const char* cl
   }
   auto it = list->begin();
   if (child_after != 0) {
-    it = std::find(list->begin(), list->end(), child_after);
-    if (it == list->end()) return 0;  // not a child of this parent
-    ++it;
+    const SimWindow* after = Find(child_after);
+    if (after == nullptr || after->parent != parent) return 0;  // not a child of this parent
+    it = std::next(std::list<Hwnd>::const_iterator(after->entry));
   }
   for (; it != list->end(); ++it) {
     const SimWindow* w = Find(*it);
@@ -249,33 +280,34 @@ BOOL SimWindowTable::ShowWindow(Hwnd hwnd, int cmd_show) {
   return was_visible ? 1 : 0;
 }
 
-std::vector<Hwnd>::iterator SimWindowTable::FirstPlain(std::vector<Hwnd>& siblings, Hwnd except) {
+std::list<Hwnd>::iterator SimWindowTable::FirstPlain(std::list<Hwnd>& siblings, Hwnd except) {
   return std::find_if(siblings.begin(), siblings.end(),
                       [&](Hwnd h) { return h != except && !Find(h)->topmost; });
 }
 
 void SimWindowTable::PlaceInZOrder(SimWindow& window, Hwnd insert_after) {
-  std::vector<Hwnd>* siblings = Siblings(window);
+  std::list<Hwnd>* siblings = Siblings(window);
   if (siblings == nullptr || insert_after == window.hwnd) return;
-  siblings->erase(std::remove(siblings->begin(), siblings->end(), window.hwnd), siblings->end());
+  siblings->erase(window.entry);
+  std::list<Hwnd>::iterator at;
   if (insert_after == HWND_TOPMOST) {
     window.topmost = true;
-    siblings->insert(siblings->begin(), window.hwnd);
+    at = siblings->begin();
   } else if (insert_after == HWND_NOTOPMOST) {
     window.topmost = false;
-    siblings->insert(FirstPlain(*siblings, window.hwnd), window.hwnd);
+    at = FirstPlain(*siblings, window.hwnd);
   } else if (insert_after == HWND_TOP) {
-    siblings->insert(window.topmost ? siblings->begin() : FirstPlain(*siblings, window.hwnd),
-                     window.hwnd);
+    at = window.topmost ? siblings->begin() : FirstPlain(*siblings, window.hwnd);
   } else if (insert_after == HWND_BOTTOM) {
     window.topmost = false;  // a window sent to the bottom is no longer topmost
-    siblings->push_back(window.hwnd);
+    at = siblings->end();
   } else {
     // Right below the given sibling, joining its group.
-    window.topmost = Find(insert_after)->topmost;
-    auto it = std::find(siblings->begin(), siblings->end(), insert_after);
-    siblings->insert(it + 1, window.hwnd);
+    const SimWindow* after = Find(insert_after);
+    window.topmost = after->topmost;
+    at = std::next(after->entry);
   }
+  window.entry = siblings->insert(at, window.hwnd);
 }
 
 BOOL SimWindowTable::SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy,

@@ -1,15 +1,17 @@
 #pragma once
 // The window table of the simulated desktop: every window's record (class, text and name,
 // parent, children in z-order topmost first, visibility, place, owning process, style,
-// procedure and standard control), messages sent at once, and the window calls that look
-// windows up, show, move and destroy them. Handles are 32-bit, never 0 for a live window,
-// never reused. Each change of a window calls `changed` once, after the change.
+// procedure and standard control), messages sent at once, the keyboard focus of each process,
+// and the window calls that look windows up, show, move and destroy them. Handles are 32-bit,
+// never 0 for a live window, never reused. Each change of a window calls `changed` once, after
+// the change.
 //
 // Handlers run inside SendMessageA and may nest, send, create and destroy windows, their own
 // included: a record may be gone after any message it sends.
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,11 +33,14 @@ struct SimWindow {
   // The window's name as the system keeps it: its caption at creation, changed where the
   // default handling of WM_SETTEXT keeps the text. FindWindowA compares it, and another
   // process's GetWindowTextA reads it without a message. A control that keeps its text itself
-  // (an edit box) leaves it as it was made.
+  // (an edit box) has none: empty from its creation on.
   std::string name;
   std::string tooltip;
   Hwnd parent = 0;
-  std::vector<Hwnd> children;  // topmost first
+  // Topmost first. A list, and each window's place in its siblings' list, so that a window is
+  // moved, removed and looked up after in the same time however many siblings it has.
+  std::list<Hwnd> children;
+  std::list<Hwnd>::iterator entry;
   bool visible = true;
   bool topmost = false;
   bool destroying = false;
@@ -58,7 +63,7 @@ class SimWindowTable {
   // The live window of that handle, or null (0 and gone handles included).
   SimWindow* Find(Hwnd hwnd);
   const SimWindow* Find(Hwnd hwnd) const;
-  const std::vector<Hwnd>& TopLevel() const { return top_level_; }
+  const std::list<Hwnd>& TopLevel() const { return top_level_; }
 
   // A new window owned by `process_id`, as Host::NewWindow makes it.
   Hwnd NewWindow(DWORD process_id, const WindowSpec& spec);
@@ -72,6 +77,13 @@ class SimWindowTable {
   void NotifyParent(Hwnd hwnd, WPARAM code);
   // Counts a change that a control made to its own state.
   void Changed() { changed_(); }
+  // Gives the keyboard focus of the window's process to the window, as a control takes it when
+  // pressed: the window that had it hears WM_KILLFOCUS, then this one WM_SETFOCUS. Each process
+  // has a focus of its own (one thread each, as Windows keeps it a thread); nothing for a
+  // window that has it already, or is gone. When the window with the focus, or one of its
+  // parents, is destroyed, the focus goes to the parent of the one destroyed (to no window for
+  // a top-level one), before any WM_DESTROY.
+  void TakeFocus(Hwnd hwnd);
 
   Hwnd FindWindowExA(Hwnd parent, Hwnd child_after, const char* class_name,
                      const char* window_name) const;
@@ -89,16 +101,21 @@ class SimWindowTable {
   BOOL SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, UINT flags);
 
  private:
-  std::vector<Hwnd>* Siblings(const SimWindow& window);
+  std::list<Hwnd>* Siblings(const SimWindow& window);
   // The first of `siblings` that is not topmost, `except` aside.
-  std::vector<Hwnd>::iterator FirstPlain(std::vector<Hwnd>& siblings, Hwnd except);
+  std::list<Hwnd>::iterator FirstPlain(std::list<Hwnd>& siblings, Hwnd except);
   // Moves the window in its siblings' z-order as `insert_after` says (a sibling of it or an
   // HWND_ value), into the group of topmost windows or out of it.
   void PlaceInZOrder(SimWindow& window, Hwnd insert_after);
+  // Moves the focus of `process` to `to` (0: no window), telling both windows.
+  void MoveFocus(DWORD process, Hwnd to);
+  // As the live window `hwnd` is destroyed: the focus leaves it and its children.
+  void FocusLeaves(Hwnd hwnd);
 
   std::function<void()> changed_;
   std::unordered_map<Hwnd, std::unique_ptr<SimWindow>> windows_;
-  std::vector<Hwnd> top_level_;  // topmost first
+  std::list<Hwnd> top_level_;             // topmost first
+  std::unordered_map<DWORD, Hwnd> focus_;  // by process
   Hwnd next_hwnd_ = 0x10;
 };
 

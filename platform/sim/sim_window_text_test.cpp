@@ -62,7 +62,7 @@ TEST_F(SimWindowTextTest, GetWindowTextReadsAnotherProcesssWindowsWithoutAMessag
   const Case cases[] = {
       {"a top-level window: its caption", frame, "set"},
       {"an MDI child: its caption", room, "set"},
-      {"an edit box: the text it was made with", edit, "made"},
+      {"an edit box: nothing, as Windows documents (it keeps its text itself)", edit, ""},
       {"a button: the text the system keeps", button, "set"},
       {"a plain control: the text the system keeps", view, "set"},
       {"the program's own edit box: asked, its text", own_edit, "set"},
@@ -81,8 +81,10 @@ TEST_F(SimWindowTextTest, GetWindowTextReadsAnotherProcesssWindowsWithoutAMessag
         << c.name;
     EXPECT_STREQ(buffer, "set") << c.name << ": WM_GETTEXT gives the current text";
   }
-  EXPECT_EQ(FindWindowExA(room, 0, "_AOL_Edit", "made"), edit) << "found by the name it keeps";
+  EXPECT_EQ(FindWindowExA(room, 0, "_AOL_Edit", "made"), 0u) << "the system keeps no name of it";
   EXPECT_EQ(FindWindowExA(room, 0, "_AOL_Edit", "set"), 0u);
+  EXPECT_EQ(FindWindowExA(room, 0, "_AOL_Edit", ""), edit);
+  EXPECT_EQ(FindWindowExA(room, 0, "Button", "set"), button) << "a button's the system keeps";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct Win32Host::Window {
   bool subclassed = false;                 // a window of a system class, the handler in front
   bool destroying = false;                 // WM_DESTROY has come
   bool edit = false;                       // an edit control, or based on one
+  std::string tooltip;                     // what an icon does, drawn on it
 };
 
 namespace {
@@ -50,35 +51,46 @@ std::string StandardBase(const WindowSpec& spec) {
 
 bool IsDialogClass(const std::string& class_name) { return class_name == "#32770"; }
 
-// The behaviour of a plain window: DefWindowProcA's, but that a child shows its text.
-LRESULT CALLBACK PlainProcedure(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  const bool child = (::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) != 0;
-  if (child && msg == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(hwnd, &paint);
-    RECT area;
-    ::GetClientRect(hwnd, &area);
-    ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOW));
-    const int n = ::GetWindowTextLengthA(hwnd);
-    if (n > 0) {
-      std::string text(static_cast<std::size_t>(n) + 1, '\0');
-      text.resize(static_cast<std::size_t>(::GetWindowTextA(hwnd, text.data(), n + 1)));
-      ::SetBkMode(dc, TRANSPARENT);
-      ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-      ::InflateRect(&area, -2, -1);
-      ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
-                  DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    }
-    ::EndPaint(hwnd, &paint);
-    return 0;
-  }
-  const LRESULT result = ::DefWindowProcA(hwnd, msg, wparam, lparam);
-  if (child && msg == WM_SETTEXT) ::InvalidateRect(hwnd, nullptr, TRUE);
-  return result;
+// A window's text as it stands.
+std::string TextOf(HWND hwnd) {
+  const int n = ::GetWindowTextLengthA(hwnd);
+  if (n <= 0) return {};
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextA(hwnd, text.data(), n + 1)));
+  return text;
+}
+
+// `text` in the area, its lines broken at the area's width, Tabs as columns; where the lines do
+// not fit, the last ones show, as a view that keeps its newest line in sight does.
+void DrawTextShowingTheEnd(HDC dc, const std::string& text, RECT area) {
+  constexpr UINT kFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
+  RECT needed = area;
+  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed, kFormat | DT_CALCRECT);
+  const LONG over = (needed.bottom - needed.top) - (area.bottom - area.top);
+  const int saved = ::SaveDC(dc);
+  ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  if (over > 0) area.top -= over;
+  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, kFormat);
+  ::RestoreDC(dc, saved);
+}
+
+// An icon: a button's face with what it does written across it, in as many lines as it takes.
+void DrawIcon(HDC dc, const std::string& tooltip, RECT area) {
+  ::DrawFrameControl(dc, &area, DFC_BUTTON, DFCS_BUTTONPUSH);
+  ::InflateRect(&area, -1, -2);
+  RECT needed = area;
+  constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+  ::DrawTextA(dc, tooltip.c_str(), static_cast<int>(tooltip.size()), &needed,
+              kFormat | DT_CALCRECT);
+  const LONG spare = (area.bottom - area.top) - (needed.bottom - needed.top);
+  if (spare > 0) area.top += spare / 2;
+  ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+  ::DrawTextA(dc, tooltip.c_str(), static_cast<int>(tooltip.size()), &area, kFormat);
 }
 
 // The style that makes a window of this base behave as the simulated desktop's controls do: a
-// list box tells its parent of clicks, a single-line edit box takes text beyond its width.
+// list box tells its parent of clicks (and shows its items' Tabs as columns), a single-line
+// edit box takes text beyond its width.
 DWORD Style(const WindowSpec& spec, const std::string& base) {
   DWORD style = spec.style;
   if (spec.visible) style |= WS_VISIBLE;
@@ -87,7 +99,7 @@ DWORD Style(const WindowSpec& spec, const std::string& base) {
                                                    : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
   }
   style |= WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;
-  if (base == "ListBox") style |= LBS_NOTIFY | WS_VSCROLL;
+  if (base == "ListBox") style |= LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL;
   if (base == "Edit") {
     style |= (style & ES_MULTILINE) != 0 ? ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
   }
@@ -99,6 +111,43 @@ DWORD Style(const WindowSpec& spec, const std::string& base) {
 // The window procedures, with the host's private parts at hand.
 class Win32HostProcedures {
  public:
+  // The behaviour of a plain window: DefWindowProcA's, but that a child shows its text (on
+  // white, in a frame when it has a border, or as a label on its parent's grey without one), an
+  // icon its tool tip, and any other its class's background; a child without a caption of its
+  // own takes the keyboard focus when clicked, so that what is typed goes to it.
+  static LRESULT CALLBACK Plain(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    const LONG_PTR style = ::GetWindowLongPtrA(hwnd, GWL_STYLE);
+    const bool child = (style & WS_CHILD) != 0;
+    if (child && msg == WM_PAINT) {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(hwnd, &paint);
+      RECT area;
+      ::GetClientRect(hwnd, &area);
+      const auto* window = static_cast<Win32Host::Window*>(::GetPropA(hwnd, kWindowProperty));
+      const std::string text = (style & WS_CAPTION) == WS_CAPTION ? "" : TextOf(hwnd);
+      ::SetBkMode(dc, TRANSPARENT);
+      ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+      if (text.empty() && window != nullptr && !window->tooltip.empty()) {
+        DrawIcon(dc, window->tooltip, area);
+      } else if (!text.empty()) {
+        const bool framed = (style & WS_BORDER) != 0;
+        ::FillRect(dc, &area, ::GetSysColorBrush(framed ? COLOR_WINDOW : COLOR_BTNFACE));
+        ::InflateRect(&area, -2, -1);
+        DrawTextShowingTheEnd(dc, text, area);
+      } else {
+        auto brush = reinterpret_cast<HBRUSH>(::GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
+        ::FillRect(dc, &area, brush != nullptr ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
+      }
+      ::EndPaint(hwnd, &paint);
+      return 0;
+    }
+    if (child && msg == WM_ERASEBKGND) return 1;  // WM_PAINT fills it all
+    if (child && msg == WM_LBUTTONDOWN && (style & WS_CAPTION) != WS_CAPTION) ::SetFocus(hwnd);
+    const LRESULT result = ::DefWindowProcA(hwnd, msg, wparam, lparam);
+    if (child && msg == WM_SETTEXT) ::InvalidateRect(hwnd, nullptr, TRUE);
+    return result;
+  }
+
   static LRESULT CALLBACK Window(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     auto* window = static_cast<Win32Host::Window*>(::GetPropA(hwnd, kWindowProperty));
     if (window == nullptr) {
@@ -107,6 +156,10 @@ class Win32HostProcedures {
       window = making->Bind(hwnd);
     }
     if (msg == WM_DESTROY) window->destroying = true;
+    // A window made without a place that gets its first caption may tell a layout where it
+    // goes.
+    const bool captioning = msg == WM_SETTEXT && window->placed_here &&
+                            window->host->layout_ != nullptr && ::GetWindowTextLengthA(hwnd) == 0;
     LRESULT result;
     if (window->handler) {
       // The handler may destroy its window: hold it for the call.
@@ -116,6 +169,9 @@ class Win32HostProcedures {
       result = ::CallWindowProcA(window->base, hwnd, msg, wparam, lparam);
     }
     if (msg == WM_SIZE) window->host->PlaceChildren(FromHwnd(hwnd));
+    if (captioning && ::GetWindowTextLengthA(hwnd) > 0) {
+      window->host->PlaceChildren(FromHwnd(::GetParent(hwnd)));
+    }
     if (msg == WM_NCDESTROY) {
       ::RemovePropA(hwnd, kWindowProperty);
       window->host->Forget(FromHwnd(hwnd));
@@ -171,7 +227,7 @@ bool Win32Host::RegisterClassFor(const std::string& class_name, const std::strin
   if (class_bases_.count(key) != 0) return true;
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  WNDPROC base_procedure = &PlainProcedure;
+  WNDPROC base_procedure = &Win32HostProcedures::Plain;
   if (!base.empty()) {
     // A superclass: the control's class as it is, but for its name, module and procedure.
     if (!::GetClassInfoExA(nullptr, base.c_str(), &wc)) return false;
@@ -205,6 +261,7 @@ Hwnd Win32Host::NewWindow(const WindowSpec& spec) {
   window->host = this;
   window->subclassed = system_class;
   window->edit = ascii::EqualsNoCase(base, "Edit");
+  window->tooltip = spec.tooltip;
   if (spec.handler) window->handler = std::make_shared<WindowHandler>(spec.handler);
   if (!system_class) {
     window->base = reinterpret_cast<WNDPROC>(class_bases_[ascii::Lower(spec.class_name)]);
@@ -243,8 +300,15 @@ Hwnd Win32Host::NewWindow(const WindowSpec& spec) {
     made->base = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
         hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32HostProcedures::Window)));
   }
+  // The standard controls write in the font of the system's own dialogs, as the plain windows
+  // do, not in the bold one they start with.
+  if (!base.empty() || system_class) {
+    ::SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<::WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
+                   FALSE);
+  }
   if (spec.parent == 0) top_level_.insert(FromHwnd(hwnd));
   if (made->placed_here) PlaceChildren(spec.parent);
+  if (spec.parent == 0 && !sized && layout_ != nullptr) layout_->Arrange(0, {FromHwnd(hwnd)});
   return FromHwnd(hwnd);
 }
 
@@ -256,6 +320,12 @@ void Win32Host::PlaceChildren(Hwnd parent) {
     if (it != windows_.end() && it->second->placed_here) unplaced.push_back(child);
   }
   if (unplaced.empty()) return;
+  if (layout_ != nullptr) {
+    std::vector<Hwnd> windows;
+    for (HWND child : unplaced) windows.push_back(FromHwnd(child));
+    layout_->Arrange(parent, windows);
+    return;
+  }
   int columns = 1;
   while (columns * columns < static_cast<int>(unplaced.size())) ++columns;
   const int rows = (static_cast<int>(unplaced.size()) + columns - 1) / columns;
@@ -326,13 +396,7 @@ void Win32Host::AppendText(Hwnd hwnd, std::string_view text) {
   SetText(hwnd, Text(hwnd) + std::string(text));
 }
 
-std::string Win32Host::Text(Hwnd hwnd) {
-  const int n = ::GetWindowTextLengthA(ToHwnd(hwnd));
-  if (n <= 0) return {};
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextA(ToHwnd(hwnd), text.data(), n + 1)));
-  return text;
-}
+std::string Win32Host::Text(Hwnd hwnd) { return TextOf(ToHwnd(hwnd)); }
 
 BOOL Win32Host::IsWindow(Hwnd hwnd) { return hwnd != 0 && ::IsWindow(ToHwnd(hwnd)); }
 
@@ -439,10 +503,10 @@ idle::HMENU Win32Host::CreatePopupMenu() { return win32::FromHmenu(::CreatePopup
 BOOL Win32Host::AppendMenuA(idle::HMENU menu, idle::UINT flags, idle::UINT_PTR id_or_submenu,
                             const char* text) {
   // A submenu's handle stands where an item's id would, widened as Windows widens handles.
-  const ::UINT_PTR item = (flags & MF_POPUP) != 0
-                              ? reinterpret_cast<::UINT_PTR>(win32::ToHmenu(
-                                    static_cast<std::uint32_t>(id_or_submenu)))
-                              : static_cast<::UINT_PTR>(id_or_submenu);
+  const ::UINT_PTR item =
+      (flags & MF_POPUP) != 0
+          ? reinterpret_cast<::UINT_PTR>(win32::ToHmenu(static_cast<std::uint32_t>(id_or_submenu)))
+          : static_cast<::UINT_PTR>(id_or_submenu);
   return ::AppendMenuA(win32::ToHmenu(menu), flags, item, text);
 }
 

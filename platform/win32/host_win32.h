@@ -10,7 +10,9 @@
 // So that a person sees them, windows made without a place are placed here: a top-level one
 // where the system puts new windows, a child in a grid over its parent with its siblings that
 // have no place either, in z-order, laid out again when the parent's size changes, until the
-// program sizes it itself. A plain window shows its text.
+// program sizes it itself. A program that knows its windows lays them out itself instead
+// (Win32Layout). A plain window shows its text, or, without one, the tool tip of its spec
+// drawn on a button's face (an icon); a plain child takes the keyboard focus when clicked.
 //
 // Timers are the thread's (SetTimer), dispatched by its message queue, so that they run inside
 // the event pump's DoEvents (Win32MessageQueue) and in the system's modal loops alike; Now is
@@ -27,10 +29,23 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
 namespace idle {
+
+// The layout of a program's windows on the real desktop, in place of the host's grid: it
+// places the windows made without a place, with the system's calls (SetWindowPos, and the
+// styles of a window's frame), and may read what it likes of them; it keeps their z-order.
+class Win32Layout {
+ public:
+  virtual ~Win32Layout() = default;
+  // `unplaced` are the children of `parent` made without a place and not placed by the program
+  // since, topmost first: called when one is made or gets its first caption, and when the
+  // parent's size changes. With `parent` 0, a top-level window made without a place, once made.
+  virtual void Arrange(Hwnd parent, const std::vector<Hwnd>& unplaced) = 0;
+};
 
 class Win32Host final : public Host {
  public:
@@ -74,6 +89,10 @@ class Win32Host final : public Host {
   // The windows made here and not yet destroyed.
   std::size_t WindowCount() const { return windows_.size(); }
 
+  // Lays out the windows made from now on (and their children) with `layout` instead of the
+  // grid; null: the grid again. The layout must outlive the host's use of it.
+  void SetLayout(Win32Layout* layout) { layout_ = layout; }
+
  private:
   struct Window;
   struct Timer {
@@ -104,6 +123,7 @@ class Win32Host final : public Host {
   std::map<TimerId, Timer> timers_;
   TimerId next_timer_ = 1;
   std::map<std::uint32_t, std::size_t> regions_;  // address, size
+  Win32Layout* layout_ = nullptr;
 };
 
 }  // namespace idle

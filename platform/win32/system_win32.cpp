@@ -170,7 +170,9 @@ Placed PutInPlace(const std::string& temp, const std::string& path, DWORD attrib
     if (!ok) error = ::GetLastError();
   }
   if (ok) return Placed::kDone;
+  if (error == 0) error = ::GetLastError();
   ::DeleteFileA(temp.c_str());
+  ::SetLastError(error);  // the reason of the failure, not of the clean-up
   return error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ? Placed::kRefused
                                                                                   : Placed::kFailed;
 }
@@ -185,12 +187,18 @@ bool WriteWholeFile(const std::string& path, DWORD disposition, std::string_view
   while (ok && !contents.empty()) {
     DWORD chunk = contents.size() > (1u << 20) ? (1u << 20) : static_cast<DWORD>(contents.size());
     DWORD written = 0;
-    ok = ::WriteFile(file, contents.data(), chunk, &written, nullptr) != 0 && written == chunk;
+    ok = ::WriteFile(file, contents.data(), chunk, &written, nullptr) != 0;
+    if (ok && written != chunk) {
+      ::SetLastError(ERROR_DISK_FULL);  // a short write says nothing of itself
+      ok = false;
+    }
     contents.remove_prefix(chunk);
   }
   ok = ok && ::FlushFileBuffers(file) != 0;
-  ok = ::CloseHandle(file) != 0 && ok;
-  return ok;
+  const DWORD error = ::GetLastError();
+  const bool closed = ::CloseHandle(file) != 0;
+  if (!ok) ::SetLastError(error);  // why the write failed, whatever the close did
+  return ok && closed;
 }
 
 // A save of `path`: `fill` gives the new file beside it its contents, and the new file takes
@@ -198,14 +206,19 @@ bool WriteWholeFile(const std::string& path, DWORD disposition, std::string_view
 idle::BOOL Save(const std::string& path, const std::function<bool(const std::string&)>& fill,
                 const std::function<bool(bool exists)>& in_place) {
   DWORD attributes;
-  if (!MaySave(path, &attributes)) return 0;
+  if (!MaySave(path, &attributes)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
   const bool exists = attributes != kInvalidAttributes;
   RemoveLeftNewFiles(path);
   bool refused = false;
   const std::string temp = NewFileBeside(path, &refused);
   if (temp.empty()) return refused && in_place(exists) ? 1 : 0;
   if (!fill(temp)) {
+    const DWORD error = ::GetLastError();
     ::DeleteFileA(temp.c_str());
+    ::SetLastError(error);
     return 0;
   }
   if (exists && OwnerOf(temp) != OwnerOf(path)) {

@@ -1,4 +1,4 @@
-#include "apps/operations/quoted.h"
+#include "platform/quoted.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +31,29 @@ TEST(Quoted, EscapesWhatATerminalWouldActOn) {
   for (const Case& c : cases) EXPECT_EQ(Quoted(c.text), c.expected) << c.name;
 }
 
-TEST(Quoted, CutsALongTextAfterItsFirstCharacters) {
+TEST(Quoted, CutsALongTextAfterItsFirstCharactersAndGivesItsLength) {
   const std::string just(kQuotedChars, 'a');
   EXPECT_EQ(Quoted(just), "\"" + just + "\"");
-  EXPECT_EQ(Quoted(just + "b"), "\"" + just + "\"...");
+  EXPECT_EQ(Quoted(just + "b"), "\"" + just + "...\" (61 bytes)");
+  EXPECT_EQ(Quoted(std::string(10485760, 'A')),
+            "\"" + std::string(kQuotedChars, 'A') + "...\" (10485760 bytes)");
   // Characters, not bytes: a cut never splits one.
   std::string accents;
   for (std::size_t i = 0; i <= kQuotedChars; ++i) accents += "\u00E9";
-  EXPECT_EQ(Quoted(accents), "\"" + accents.substr(0, 2 * kQuotedChars) + "\"...");
+  EXPECT_EQ(Quoted(accents), "\"" + accents.substr(0, 2 * kQuotedChars) + "...\" (122 bytes)");
   // However long the text and whatever it holds, the quote stays short.
-  EXPECT_LE(Quoted(std::string(1 << 20, '\xFF')).size(), 4 * kQuotedChars + 5);
+  for (const std::string& unit : {std::string("\xFF"), std::string("\xC2\x85")}) {
+    std::string text;
+    while (text.size() < (1u << 20)) text += unit;
+    EXPECT_LE(Quoted(text).size(), kMaxQuotedBytes);
+  }
+}
+
+TEST(Quoted, AShortNameStandsBareAndALongOneQuoted) {
+  const std::string just(kQuotedChars, 'k');
+  EXPECT_EQ(ShortName("people"), "people");
+  EXPECT_EQ(ShortName(just), just);
+  EXPECT_EQ(ShortName(just + "k"), Quoted(just + "k"));
 }
 
 }  // namespace

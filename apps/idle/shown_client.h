@@ -1,0 +1,28 @@
+#pragma once
+// The client the panel program shows, as the shell's commands reach it (shell_link.h): a step
+// runner takes one step line, runs it on that client on the program's real clock and gives the
+// step's JSON objects as they come and then the step's end.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "apps/idle/shell_link.h"
+
+namespace idle {
+
+class SimWorld;
+
+// Runs the step of `line`, the connection's step number `number` (from 1), handing each JSON
+// object of it (one line, no line end) to `put_object` as it comes; gives its status and its plain
+// output.
+using ShownStepRunner =
+    std::function<LinkedStep(std::size_t number, std::string_view line,
+                             const std::function<void(const std::string&)>& put_object)>;
+
+// The steps of the shell's commands on `world`'s client, which is installed: an operation of the
+// table with its arguments (`idle call`), `tree [--all]` and `snapshot`. A step ends once the
+// client has handled every message it was sent, or at the wait bound when it hangs.
+ShownStepRunner ShownClientSteps(SimWorld& world);
+
+}  // namespace idle

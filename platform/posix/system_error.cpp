@@ -1,0 +1,10 @@
+#include "platform/system_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace idle {
+
+std::string SystemErrorText() { return std::strerror(errno); }
+
+}  // namespace idle
