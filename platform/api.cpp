@@ -77,15 +77,16 @@ std::string ListReplyAnsi(const std::vector<char>& buffer, std::size_t count) {
 
 // The UTF-8 text of list item `index`, or false when the backend answers LB_ERR. Whatever the
 // backend writes, the buffer holds it: it has room for the item as UTF-16 (see ListReplyAnsi)
-// and a zeroed guard beyond that, which stays out of the reply.
-bool ListItemUtf8(Desktop* d, Hwnd hwnd, WPARAM index, std::string* out) {
+// and a zeroed guard beyond that, which stays out of the reply. A combo box's item is read the
+// same way, with CB_GETLBTEXTLEN and CB_GETLBTEXT (`combo`).
+bool ListItemUtf8(Desktop* d, Hwnd hwnd, WPARAM index, std::string* out, bool combo = false) {
   constexpr std::size_t kGuard = 64;
-  const LRESULT n = d->SendMessageA(hwnd, LB_GETTEXTLEN, index, 0);
+  const LRESULT n = d->SendMessageA(hwnd, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, index, 0);
   if (n == LB_ERR) return false;
   const std::size_t length = static_cast<std::size_t>(n < 0 ? 0 : n);
   std::vector<char> buffer(2 * (length + 1) + kGuard, '\0');
-  const LRESULT copied =
-      d->SendMessageA(hwnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
+  const LRESULT copied = d->SendMessageA(hwnd, combo ? CB_GETLBTEXT : LB_GETTEXT, index,
+                                         reinterpret_cast<LPARAM>(buffer.data()));
   if (copied == LB_ERR) return false;
   buffer.resize(buffer.size() - kGuard);
   const std::size_t count = static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, n < 0 ? 0 : n));
@@ -97,7 +98,9 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
   switch (msg) {
     case WM_SETTEXT:
     case LB_ADDSTRING:
-    case LB_INSERTSTRING: {
+    case LB_INSERTSTRING:
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
       const char* text = reinterpret_cast<const char*>(lparam);
       if (text == nullptr) return d->SendMessageA(hwnd, msg, wparam, 0);
       const std::string ansi = Utf8ToAnsi(text);
@@ -112,12 +115,14 @@ LRESULT ForwardMessage(Desktop* d, Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lp
     }
     case WM_GETTEXTLENGTH:
     case LB_GETTEXTLEN:
+    case CB_GETLBTEXTLEN:
       return static_cast<LRESULT>(Utf8LengthBound(d->SendMessageA(hwnd, msg, wparam, lparam)));
-    case LB_GETTEXT: {
+    case LB_GETTEXT:
+    case CB_GETLBTEXT: {
       // The caller sized the buffer with LB_GETTEXTLEN, as Windows expects: it holds the item in
       // the code page, and in UTF-8 too. The backend writes into a buffer of the call layer's.
       std::string item;
-      if (!ListItemUtf8(d, hwnd, wparam, &item)) return LB_ERR;
+      if (!ListItemUtf8(d, hwnd, wparam, &item, msg == CB_GETLBTEXT)) return LB_ERR;
       char* buffer = reinterpret_cast<char*>(lparam);
       if (buffer == nullptr) return LB_ERR;
       std::memcpy(buffer, item.c_str(), item.size() + 1);

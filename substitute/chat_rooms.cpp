@@ -16,7 +16,7 @@ void PutLittleEndian(std::uint32_t value, std::uint8_t* bytes) {
 }  // namespace
 
 Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& people,
-                     bool with_user) {
+                     bool with_user, std::size_t user_at) {
   if (frame_.mdi_client() == 0) return 0;
   const Hwnd window = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
   core_.host().BringToTop(window);
@@ -38,10 +38,14 @@ Hwnd ChatRooms::Open(const std::string& name, const std::vector<std::string>& pe
   core_.Make("_AOL_Static", "People Here", window);
   core_.Make("_AOL_Static", "", window);
   core_.WhenDestroyed(window, [this, window] { Forget(window); });
-  // Into this room's list, though an earlier room bear the same name.
-  for (const std::string& person : people) AddPersonTo(room, person);
+  // Into this window: another room of the same name may be open already.
+  std::vector<std::string> names = people;
   const ClientSettings& settings = core_.settings();
-  if (with_user && settings.signed_on) AddPersonTo(room, settings.screen_name);
+  if (with_user && settings.signed_on) {
+    names.insert(names.begin() + static_cast<std::ptrdiff_t>(std::min(user_at, names.size())),
+                 settings.screen_name);
+  }
+  for (const std::string& person : names) AddPersonTo(room, person);
   return core_.Caption(window, name) ? window : 0;
 }
 
@@ -172,13 +176,33 @@ void ChatRooms::RemovePerson(const std::string& room_name, const std::string& na
 
 void ChatRooms::Say(const std::string& room_name, const std::string& sender,
                     const std::string& text) {
-  const Hwnd window = Find(room_name);
-  if (window == 0) return;
+  SayIn(Find(room_name), sender, text);
+}
+
+void ChatRooms::SayIn(Hwnd window, const std::string& sender, const std::string& text) {
+  auto it = rooms_.find(window);
+  if (it == rooms_.end()) return;
   if (Ignored(window, sender)) {  // the room received it, but does not show it
-    core_.records().Add(ChatLineRecord{room_name, sender, text, core_.Now()});
+    core_.records().Add(ChatLineRecord{it->second.name, sender, text, core_.Now()});
     return;
   }
   ReceiveLine(window, sender, text);
+}
+
+void ChatRooms::SetInput(Hwnd room_window, const std::string& text) {
+  auto it = rooms_.find(room_window);
+  if (it != rooms_.end()) core_.host().SetText(it->second.input, text);
+}
+
+void ChatRooms::LoseRecord(Hwnd room_window, std::size_t index) {
+  auto it = rooms_.find(room_window);
+  if (it == rooms_.end() || index >= it->second.memory.size()) return;
+  Room& room = it->second;
+  auto& [record, block] = room.memory[index];
+  core_.host().FreeMemory(record);
+  core_.host().FreeMemory(block);
+  record = block = 0;  // nothing left to free
+  core_.host().SendMessageA(room.people, LB_SETITEMDATA, index, 0);
 }
 
 std::string ChatRooms::View(const std::string& room_name) const {
@@ -193,6 +217,7 @@ void ChatRooms::PostLine(Hwnd room_window) {
   if (text.empty()) return;  // Enter in an empty box sends nothing
   core_.host().SetText(it->second.input, "");
   ReceiveLine(room_window, core_.settings().screen_name, text);
+  core_.Count(Happening::kLine);
 }
 
 void ChatRooms::CutView(Room& room) {

@@ -29,15 +29,25 @@ class ChatRooms {
   ChatRooms(const ChatRooms&) = delete;
   ChatRooms& operator=(const ChatRooms&) = delete;
 
-  // Puts a room on top of the MDI area with these people in its list (the user at the end
-  // when `with_user` and signed on), and gives its window; 0 when the area is gone.
-  Hwnd Open(const std::string& name, const std::vector<std::string>& people, bool with_user);
+  // Puts a room on top of the MDI area with these people in its list (the user among them
+  // when `with_user` and signed on: at `user_at`, or at the end when that is past them), and
+  // gives its window; 0 when the area is gone.
+  static constexpr std::size_t kUserLast = static_cast<std::size_t>(-1);
+  Hwnd Open(const std::string& name, const std::vector<std::string>& people, bool with_user,
+            std::size_t user_at = kUserLast);
   // The first opened room of this name, or 0. The calls by name below act on that room.
   Hwnd Find(const std::string& name) const;
   void AddPerson(const std::string& room, const std::string& name);
   void RemovePerson(const std::string& room, const std::string& name);
   // Another person's line, as the room receives it.
   void Say(const std::string& room, const std::string& sender, const std::string& text);
+  // The same for the room of that window, whatever its name.
+  void SayIn(Hwnd room_window, const std::string& sender, const std::string& text);
+  // Puts `text` into the room's input box, as typed and not yet sent.
+  void SetInput(Hwnd room_window, const std::string& text);
+  // The client's memory no longer holds the record of entry `index` (from 0): its item data
+  // leads nowhere, and a read of its name fails.
+  void LoseRecord(Hwnd room_window, std::size_t index);
   // The text of the room's view ("" when there is no such room).
   std::string View(const std::string& room) const;
   // From now on each room's view keeps the latest of its lines, whole, that fill `bytes`, and

@@ -16,6 +16,7 @@
 // and is the one face that tests, scenarios and programs use.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "substitute/compose.h"
 #include "substitute/dialogs.h"
 #include "substitute/frame.h"
+#include "substitute/generic_windows.h"
 #include "substitute/instant_messages.h"
 #include "substitute/mail_errors.h"
 #include "substitute/mail_folder.h"
@@ -69,8 +71,8 @@ class SubstituteClient {
   // Chat rooms. OpenRoom puts a room on top of the MDI area with these people in its list
   // (the user at the end when `with_user`), and gives its window.
   Hwnd OpenRoom(const std::string& name, const std::vector<std::string>& people = {},
-                bool with_user = true) {
-    return rooms_.Open(name, people, with_user);
+                bool with_user = true, std::size_t user_at = ChatRooms::kUserLast) {
+    return rooms_.Open(name, people, with_user, user_at);
   }
   // The first opened room of this name, or 0.
   Hwnd Room(const std::string& name) const { return rooms_.Find(name); }
@@ -82,6 +84,14 @@ class SubstituteClient {
   void Say(const std::string& room, const std::string& sender, const std::string& text) {
     rooms_.Say(room, sender, text);
   }
+  // The same for one room by its window, and its other state: what its input box holds, who
+  // is ignored there, and the entries whose records the memory no longer holds.
+  void SayIn(Hwnd room, const std::string& sender, const std::string& text) {
+    rooms_.SayIn(room, sender, text);
+  }
+  void SetRoomInput(Hwnd room, const std::string& text) { rooms_.SetInput(room, text); }
+  void IgnoreIn(Hwnd room, const std::string& name) { rooms_.SetIgnored(room, name, true); }
+  void LoseRecord(Hwnd room, std::size_t entry) { rooms_.LoseRecord(room, entry); }
   std::string RoomView(const std::string& room) const { return rooms_.View(room); }
   // Whether a person's lines are left out of a room's view (the member window's check box).
   void IgnoreMember(const std::string& room, const std::string& name, bool ignored) {
@@ -99,12 +109,15 @@ class SubstituteClient {
 
   // Shows an "America Online" dialog, as the client does for news of its own.
   Hwnd ShowDialog(const std::string& text) { return dialogs_.Show(text); }
+  Hwnd ShowDialog(const DialogSetup& dialog) { return dialogs_.Show(dialog); }
 
   // Instant messages. ReceiveIm shows a member's message when the user's messages are on for
   // them, and gives whether it did.
   bool ReceiveIm(const std::string& sender, const std::string& text) {
     return ims_.Receive(sender, text);
   }
+  // Shows a conversation held before in its window, as it stood (InstantMessages::Show).
+  Hwnd ShowIm(const ImWindowSetup& conversation) { return ims_.Show(conversation); }
   bool ims_on() const { return ims_.ims_on(); }
   bool ImsAllowedFrom(const std::string& name) const { return ims_.AllowedFrom(name); }
 
@@ -124,6 +137,23 @@ class SubstituteClient {
   Hwnd OpenSavedMail() { return saved_mail_.Open(); }
   Hwnd OpenWriteMail() { return compose_.OpenWriteMail(); }
   Hwnd OpenMail(const MailItem& mail) { return mail_reader_.Open(mail); }
+  // A compose window with its boxes filled, a report of refused mail, a member's profile.
+  Hwnd ShowCompose(const ComposeSetup& setup, bool send_now) {
+    return compose_.Show(setup, send_now);
+  }
+  Hwnd ShowMailErrors(const std::string& report) { return mail_errors_.ShowReport(report); }
+  Hwnd ShowProfile(const std::string& name, const std::string& profile) {
+    return profiles_.Show(name, profile);
+  }
+  // A window of no family of the client's, in `parent` (0: a top-level window of its own).
+  Hwnd OpenWindow(const WindowSetup& setup, Hwnd parent) {
+    return generic_windows_.Open(setup, parent, frame_.mdi_client());
+  }
+  // What stands in the keyword box, as typed.
+  void SetKeywordText(const std::string& text);
+  // Closes the client's oldest window of that caption in the MDI area, else its oldest
+  // top-level one; false when it has none.
+  bool CloseWindowOf(const std::string& caption);
   Hwnd mailbox() const { return mailbox_.window(); }
   Hwnd saved_mail_window() const { return saved_mail_.window(); }
   // The service: whether it answers at all, how long a removal takes, the addresses it refuses
@@ -191,6 +221,10 @@ class SubstituteClient {
 
   // The client's own faults, from now on (OwnFaults); quit_after counts from now.
   void SetFaults(OwnFaults faults) { core_.SetFaults(std::move(faults)); }
+  // What the client does by itself: `action` once, `delay` seconds from now (unless it has
+  // quit by then), or each time it counts a click, a line the user sends or a removal.
+  void After(double delay, std::function<void()> action) { core_.After(delay, std::move(action)); }
+  void OnCount(ClientCore::CountListener listener) { core_.OnCount(std::move(listener)); }
   // False once it has quit (OwnFaults::quit_after): its windows are gone, its timers stopped,
   // and it answers nothing more; its records stay.
   bool running() const { return !core_.closed(); }
@@ -224,6 +258,7 @@ class SubstituteClient {
   Profiles profiles_{core_, frame_, dialogs_, menus_};
   Preferences preferences_{core_, frame_, menus_};
   ParentalControls parental_controls_{core_, frame_, menus_};
+  GenericWindows generic_windows_{core_};
 };
 
 }  // namespace idle

@@ -97,9 +97,13 @@ LRESULT ClientCore::IconHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lpara
     // An icon acts when the button that was pressed on it is let go.
     if (pressed_icons_.erase(hwnd) == 0) return 0;
     auto it = icon_actions_.find(hwnd);
-    if (it == icon_actions_.end()) return 0;
+    if (it == icon_actions_.end()) {
+      Count(Happening::kClick);
+      return 0;
+    }
     const std::function<void()> action = it->second;  // the action may destroy the icon
     action();
+    Count(Happening::kClick);
     return 0;
   }
   return Pass(hwnd, msg, wparam, lparam);
@@ -135,11 +139,16 @@ LRESULT ClientCore::CheckboxHandler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM l
     case WM_LBUTTONUP: {
       if (!box.pressed) return 0;
       box.pressed = false;
+      if (IgnoresClick(hwnd)) {
+        Count(Happening::kClick);
+        return 0;
+      }
       box.checked = !box.checked;
       const bool checked = box.checked;
       const std::function<void(bool)> clicked = box.clicked;  // it may destroy the box
       records_.Add(CheckboxClickRecord{host_.Text(hwnd), checked, Now()});
       if (clicked) clicked(checked);
+      Count(Happening::kClick);
       return 0;
     }
     default:
@@ -171,6 +180,7 @@ void ClientCore::Forget(Hwnd hwnd) {
   icon_actions_.erase(hwnd);
   pressed_icons_.erase(hwnd);
   checkboxes_.erase(hwnd);
+  clicks_let_by_.erase(hwnd);
   top_level_.erase(hwnd);
   uncaptioned_.erase(hwnd);
   auto own = own_windows_.find(hwnd);
@@ -209,6 +219,33 @@ void ClientCore::BringUpOrOpen(const Hwnd& slot, std::function<void()> open) {
 void ClientCore::SetFaults(OwnFaults faults) {
   faults_ = std::move(faults);
   if (faults_.quit_after >= 0) After(faults_.quit_after, [this] { Close(); });
+}
+
+Hwnd ClientCore::OldestWindowOf(const std::string& caption) {
+  for (const bool top : {false, true}) {
+    for (const auto& [hwnd, class_name] : own_windows_) {  // by handle: the oldest first
+      if (top_level_.count(hwnd) == (top ? 1u : 0u) && uncaptioned_.count(hwnd) == 0 &&
+          host_.Text(hwnd) == caption) {
+        return hwnd;
+      }
+    }
+  }
+  return 0;
+}
+
+bool ClientCore::IgnoresClick(Hwnd box) {
+  std::uint64_t& let_by = clicks_let_by_[box];
+  if (let_by >= faults_.ignored_checkbox_clicks) return false;
+  ++let_by;
+  return true;
+}
+
+void ClientCore::Count(Happening what) {
+  if (closed_) return;
+  const std::uint64_t count = ++counts_[what];
+  // A listener may add listeners: hear those there were.
+  const std::vector<CountListener> listeners = count_listeners_;
+  for (const CountListener& listener : listeners) listener(what, count);
 }
 
 void ClientCore::Close() {

@@ -7,6 +7,7 @@
 // Close ends it all: no timer runs and no observer hears after it, and every top-level window
 // made here is destroyed.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -20,11 +21,26 @@
 
 namespace idle {
 
+// How a version of the client lays its windows out: how many icons its toolbar, its instant
+// message windows and its mailbox have (those that act keep their places; fewer leave out the
+// last ones), how many pages its mailbox has, and whether the saved mail's caption counts the
+// mail, "Incoming/Saved Mail (4)".
+struct VersionLayout {
+  static constexpr int kMostIcons = 64;
+  int toolbar_icons = 12;
+  int im_icons = 10;
+  int mailbox_icons = 8;
+  int mailbox_pages = 3;
+  bool saved_mail_count = false;
+  bool operator==(const VersionLayout&) const = default;
+};
+
 struct ClientSettings {
   std::string screen_name = "Guest";
   bool signed_on = true;       // signed off: keywords open nothing, no message arrives
   bool welcome_window = true;  // the "Welcome, NAME!" window is open (when signed on)
   bool ims_on = true;          // the user's instant messages
+  VersionLayout layout = {};
 };
 
 // How the client misbehaves, from when it is told (the windows open by then stay as they are).
@@ -38,7 +54,13 @@ struct OwnFaults {
   bool refuse_mail_removal = false;
   // Seconds after it is told when the client quits as Close does; negative: never.
   double quit_after = -1;
+  // Each check box lets its first this many clicks go by unchanged (IgnoresClick).
+  std::uint64_t ignored_checkbox_clicks = 0;
 };
+
+// What the client counts as it happens, for what a scenario makes happen after a count: a click
+// on one of its icons or check boxes, a line the user sends in a room, a mail removed.
+enum class Happening { kClick, kLine, kRemoval };
 
 // What the client drops around what was typed in a box: blanks, tabs and line ends (not
 // vertical tab or form feed, which it keeps).
@@ -68,6 +90,8 @@ class ClientCore {
   // it works, and must never be found half made.
   Hwnd Make(const char* class_name, const std::string& caption, Hwnd parent,
             WindowHandler handler = nullptr, const char* base_class = "", int id = 0);
+  // The same for a window described whole (its style and visibility too).
+  Hwnd Make(WindowSpec spec) { return MakeWindow(std::move(spec)); }
   // Gives a window made without its caption its caption, once its children are there; the
   // client's own windows count as opened from then on. False when it is a window that never
   // opens (OwnFaults::never_opens): it is destroyed then, unrecorded, and the caller gives up.
@@ -82,6 +106,9 @@ class ClientCore {
   Hwnd AddIcon(Hwnd parent, const std::string& tooltip, std::function<void()> action = nullptr);
   // The windows made in `area` (the MDI area) are windows of the client's own.
   void RecordWindowsIn(Hwnd area) { window_area_ = area; }
+  // The oldest of the client's own windows of this caption (letter case counting), those in
+  // the MDI area first; 0 when none is.
+  Hwnd OldestWindowOf(const std::string& caption);
   // A check box of the client's own, "_AOL_Checkbox" with `caption`: a click (the button
   // pressed on it and let go) toggles it, is recorded and runs `clicked` with the new state;
   // BM_SETCHECK checks it for any value but 0 and clears it for 0; BM_GETCHECK answers
@@ -114,6 +141,14 @@ class ClientCore {
   // From now on the client misbehaves so; quit_after counts from now.
   void SetFaults(OwnFaults faults);
   const OwnFaults& faults() const { return faults_; }
+  // Whether the check box lets this click go by (OwnFaults::ignored_checkbox_clicks); each
+  // call counts one click of the box.
+  bool IgnoresClick(Hwnd box);
+
+  // Counts one of `what`; the listeners then hear it with the count so far, from 1.
+  void Count(Happening what);
+  using CountListener = std::function<void(Happening what, std::uint64_t count)>;
+  void OnCount(CountListener listener) { count_listeners_.push_back(std::move(listener)); }
 
   // Ends the client, once. The families must still live: their windows hear WM_DESTROY.
   void Close();
@@ -145,6 +180,9 @@ class ClientCore {
   std::map<Hwnd, Checkbox> checkboxes_;
   std::set<TimerId> timers_;
   OwnFaults faults_;
+  std::map<Hwnd, std::uint64_t> clicks_let_by_;  // per check box
+  std::map<Happening, std::uint64_t> counts_;
+  std::vector<CountListener> count_listeners_;
   bool closed_ = false;
 };
 

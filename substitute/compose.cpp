@@ -2,6 +2,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace idle {
@@ -47,7 +49,7 @@ Hwnd Compose::Open(const std::string& caption, bool write_mail, const std::strin
   core_.Make("_AOL_Static", "To:", window);
   state.to = core_.Make("_AOL_Edit", "", window, nullptr, "Edit");
   core_.Make("_AOL_Static", "Copy To:", window);
-  core_.Make("_AOL_Edit", "", window, nullptr, "Edit");
+  state.copy = core_.Make("_AOL_Edit", "", window, nullptr, "Edit");
   core_.Make("_AOL_Static", "Subject:", window);
   state.subject = core_.Make("_AOL_Edit", subject, window, nullptr, "Edit");
   state.message = core_.Make("RICHCNTL", "", window, nullptr, "Edit");
@@ -64,6 +66,23 @@ Hwnd Compose::Open(const std::string& caption, bool write_mail, const std::strin
     }
   }
   return core_.Caption(window, caption) ? window : 0;
+}
+
+Hwnd Compose::Show(const ComposeSetup& setup, bool send_now) {
+  const std::string subject = "Fwd: " + setup.forwards;
+  const Hwnd window = send_now ? Open(subject, false, subject) : OpenWriteMail();
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return 0;
+  // Typed into the boxes: the texts change, the names they were made with stay.
+  Host& host = core_.host();
+  const Window& state = it->second;
+  const std::pair<Hwnd, const std::string*> boxes[] = {
+      {state.to, &setup.to}, {state.copy, &setup.copy_to}, {state.message, &setup.message}};
+  for (const auto& [box, text] : boxes) {
+    if (!text->empty()) host.SetText(box, *text);
+  }
+  if (setup.subject) host.SetText(state.subject, *setup.subject);
+  return window;
 }
 
 LRESULT Compose::Handler(Hwnd hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -12,6 +12,7 @@
 // with a question (Dialogs::Ask): yes sends, no closes it, cancel keeps it.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -23,6 +24,18 @@
 #include "substitute/mailbox.h"
 
 namespace idle {
+
+// A compose window as a scenario opens it at the start: a "Write Mail", or a "Send Now" that
+// forwards the mail of the subject `forwards` (captioned "Fwd: " and that subject, which its
+// subject line holds unless `subject` says otherwise), with what its boxes hold.
+struct ComposeSetup {
+  std::string forwards = "";  // a "Send Now" window's only
+  std::string to = "";
+  std::string copy_to = "";
+  std::optional<std::string> subject = std::nullopt;  // none: "" or "Fwd: " and `forwards`
+  std::string message = "";
+  bool operator==(const ComposeSetup&) const = default;
+};
 
 class Compose {
  public:
@@ -49,11 +62,14 @@ class Compose {
   // that forwards `mail`.
   Hwnd OpenWriteMail();
   Hwnd OpenForward(const MailItem& mail);
+  // The same, its boxes filled as typed: a "Send Now" window or a "Write Mail".
+  Hwnd Show(const ComposeSetup& setup, bool send_now);
 
  private:
   struct Window {
     bool write_mail = false;
     Hwnd to = 0;
+    Hwnd copy = 0;
     Hwnd subject = 0;
     Hwnd message = 0;
     bool sending = false;

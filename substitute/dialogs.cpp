@@ -5,8 +5,25 @@
 
 namespace idle {
 
+namespace {
+
+// The ids of the buttons the client's own dialogs have; another caption takes the next free id
+// from kOtherButtonId on.
+constexpr std::pair<const char*, int> kButtonIds[] = {
+    {"OK", 1}, {"Cancel", 2}, {"&Yes", 6}, {"&No", 7}};
+constexpr int kOtherButtonId = 100;
+
+int ButtonId(const std::string& caption, int other) {
+  for (const auto& [known, id] : kButtonIds) {
+    if (caption == known) return id;
+  }
+  return other;
+}
+
+}  // namespace
+
 Hwnd Dialogs::Open(const std::string& text, WindowHandler handler,
-                   const std::vector<std::pair<const char*, int>>& buttons) {
+                   const std::vector<std::pair<std::string, int>>& buttons) {
   const Hwnd dialog = core_.Make("#32770", "", 0, std::move(handler));
   int x = 0;
   for (const auto& [caption, id] : buttons) {
@@ -30,21 +47,29 @@ void Dialogs::Dismiss(Hwnd dialog, const char* how) {
   core_.records().Add(DialogDismissedRecord{text, how, core_.Now()});
 }
 
-Hwnd Dialogs::Show(const std::string& text) {
-  return Open(text,
-              [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
-                // The button, pressed by a click or the space key, Enter, Escape and WM_CLOSE
-                // close it.
-                const char* how = m == WM_COMMAND                     ? "button"
-                                  : m == WM_KEYDOWN && w == VK_RETURN ? "Enter"
-                                  : m == WM_KEYDOWN && w == VK_ESCAPE ? "Escape"
-                                  : m == WM_CLOSE                     ? "close"
-                                                                      : nullptr;
-                if (how == nullptr) return core_.Pass(h, m, w, l);
-                Dismiss(h, how);
-                return LRESULT{0};
-              },
-              {{"OK", kOkId}});
+Hwnd Dialogs::Show(const DialogSetup& setup) {
+  std::vector<std::pair<std::string, int>> buttons;
+  int other = kOtherButtonId;
+  for (const std::string& caption : setup.buttons) {
+    const int id = ButtonId(caption, other);
+    if (id == other) ++other;
+    buttons.emplace_back(caption, id);
+  }
+  return Open(
+      setup.text,
+      [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+        // The button, pressed by a click or the space key, Enter, Escape and WM_CLOSE
+        // close it.
+        const char* how = m == WM_COMMAND                     ? "button"
+                          : m == WM_KEYDOWN && w == VK_RETURN ? "Enter"
+                          : m == WM_KEYDOWN && w == VK_ESCAPE ? "Escape"
+                          : m == WM_CLOSE                     ? "close"
+                                                              : nullptr;
+        if (how == nullptr) return core_.Pass(h, m, w, l);
+        Dismiss(h, how);
+        return LRESULT{0};
+      },
+      buttons);
 }
 
 Hwnd Dialogs::Ask(const std::string& text, std::function<void(Answer)> answered) {

@@ -16,6 +16,14 @@
 
 namespace idle {
 
+// A dialog as a scenario opens it at the start: its message and its buttons' captions, each
+// of which closes it as the client's own do.
+struct DialogSetup {
+  std::string text;
+  std::vector<std::string> buttons = {"OK"};
+  bool operator==(const DialogSetup&) const = default;
+};
+
 class Dialogs {
  public:
   explicit Dialogs(ClientCore& core) : core_(core) {}
@@ -23,7 +31,9 @@ class Dialogs {
   Dialogs& operator=(const Dialogs&) = delete;
 
   // Opens a dialog showing `text` and gives its window.
-  Hwnd Show(const std::string& text);
+  Hwnd Show(const std::string& text) { return Show(DialogSetup{text}); }
+  // The same with other buttons: any of them, clicked or pressed, closes it as "OK" does.
+  Hwnd Show(const DialogSetup& dialog);
   // Shows `text` in the dialog instead of what it showed; false (and nothing recorded) when
   // the dialog is closed.
   bool ChangeText(Hwnd dialog, const std::string& text);
@@ -36,12 +46,10 @@ class Dialogs {
   Hwnd Ask(const std::string& text, std::function<void(Answer)> answered);
 
  private:
-  static constexpr int kOkId = 1;
-
   void Dismiss(Hwnd dialog, const char* how);
   // A dialog of the client's: the window, its buttons, the icon and the message.
   Hwnd Open(const std::string& text, WindowHandler handler,
-            const std::vector<std::pair<const char*, int>>& buttons);
+            const std::vector<std::pair<std::string, int>>& buttons);
 
   ClientCore& core_;
   std::map<Hwnd, Hwnd> messages_;  // each open dialog's message Static

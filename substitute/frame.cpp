@@ -32,9 +32,11 @@ ClientFrame::ClientFrame(ClientCore& core) : core_(core) {
   core_.host().SetWindowPos(frame_, HWND_TOP, kFrameLeft, kFrameTop, 800, 600, SWP_NOZORDER);
   const Hwnd bar = core_.Make("AOL Toolbar", "", frame_);
   const Hwnd tools = core_.Make("_AOL_Toolbar", "", bar);
-  for (int i = 0; i < kToolbarIcons; ++i) {
-    const Hwnd icon = core_.AddIcon(tools, kToolbarTips[i], [this, i] {
-      const std::function<void()> act = toolbar_actions_[i];
+  // Another version's toolbar may have more icons, which do nothing, or fewer.
+  for (int i = 0; i < core_.settings().layout.toolbar_icons; ++i) {
+    const bool known = i < kToolbarIcons;
+    const Hwnd icon = core_.AddIcon(tools, known ? kToolbarTips[i] : "", [this, i, known] {
+      const std::function<void()> act = known ? toolbar_actions_[i] : nullptr;
       if (act) act();
     });
     core_.host().SetWindowPos(icon, HWND_TOP, kIconLeft + i * kIconStep, kIconTop, kIconWidth,

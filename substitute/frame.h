@@ -30,6 +30,7 @@ class ClientFrame {
   using KeywordAction = std::function<void(const std::string& rest)>;
   void AddKeyword(std::string prefix, KeywordAction open);
   // The toolbar's icons, counted from 1 in their order; `act` runs when icon `n` is clicked.
+  // The client's own layout has kToolbarIcons of them.
   static constexpr int kToolbarIcons = 12;
   void SetToolbarAction(int n, std::function<void()> act);
   // The point on the screen just below icon `n`'s left edge, where its menu opens.

@@ -1,6 +1,7 @@
 #include "substitute/instant_messages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -53,12 +54,13 @@ bool InstantMessages::AllowedFrom(const std::string& name) const {
 
 void InstantMessages::AddIcons(Hwnd window, std::function<void()> send,
                                std::function<void()> availability) {
-  int i = 0;
-  for (const char* tooltip : kWindowIcons) {
+  const int count = core_.settings().layout.im_icons;
+  for (int i = 1; i <= count; ++i) {
     std::function<void()> action;
-    if (++i == kSendIcon) action = std::move(send);
+    if (i == kSendIcon) action = std::move(send);
     if (i == kAvailabilityIcon) action = std::move(availability);
-    core_.AddIcon(window, tooltip, std::move(action));
+    const int known = static_cast<int>(std::size(kWindowIcons));
+    core_.AddIcon(window, i <= known ? kWindowIcons[i - 1] : "", std::move(action));
   }
 }
 
@@ -141,29 +143,44 @@ std::string InstantMessages::RefusalText(const std::string& name) const {
 
 // ---- received message windows ----
 
-bool InstantMessages::Receive(const std::string& sender, const std::string& text) {
+Hwnd InstantMessages::ReceivedWindowOf(const std::string& sender) {
   const Hwnd area = frame_.mdi_client();
-  if (!core_.settings().signed_on || area == 0 || !AllowedFrom(sender)) return false;
+  if (!core_.settings().signed_on || area == 0 || !AllowedFrom(sender)) return 0;
   if (core_.members().Find(sender) == nullptr) core_.members().Set(Member{sender, true, true});
   const std::string key = ScreenNameKey(sender);
-  Hwnd window = 0;
   for (const auto& [hwnd, state] : received_windows_) {
-    if (ScreenNameKey(state.sender) == key) window = hwnd;
+    if (ScreenNameKey(state.sender) == key) return hwnd;
   }
-  if (window == 0) {
-    window = core_.Make("AOL Child", "", area);  // captioned once whole
-    core_.host().BringToTop(window);
-    ReceivedWindow& state = received_windows_[window];
-    state.sender = sender;
-    state.conversation = core_.Make("RICHCNTL", "", window);
-    state.reply = core_.Make("RICHCNTL", "", window, nullptr, "Edit");
-    AddIcons(window, [this, window] { Reply(window); });
-    core_.WhenDestroyed(window, [this, window] { received_windows_.erase(window); });
-    if (!core_.Caption(window, ">Instant Message From: " + sender)) return false;
-  }
+  const Hwnd window = core_.Make("AOL Child", "", area);  // captioned once whole
+  core_.host().BringToTop(window);
+  ReceivedWindow& state = received_windows_[window];
+  state.sender = sender;
+  state.conversation = core_.Make("RICHCNTL", "", window);
+  state.reply = core_.Make("RICHCNTL", "", window, nullptr, "Edit");
+  AddIcons(window, [this, window] { Reply(window); });
+  core_.WhenDestroyed(window, [this, window] { received_windows_.erase(window); });
+  return core_.Caption(window, ">Instant Message From: " + sender) ? window : 0;
+}
+
+bool InstantMessages::Receive(const std::string& sender, const std::string& text) {
+  const Hwnd window = ReceivedWindowOf(sender);
+  if (window == 0) return false;
   AppendToConversation(window, sender, text);
   core_.records().Add(ReceivedImRecord{sender, text, core_.Now()});
   return true;
+}
+
+Hwnd InstantMessages::Show(const ImWindowSetup& conversation) {
+  const Hwnd window = ReceivedWindowOf(conversation.sender);
+  if (window == 0) return 0;
+  for (const ImMessage& message : conversation.messages) {
+    AppendToConversation(window, message.sender.empty() ? conversation.sender : message.sender,
+                         message.text);
+  }
+  if (!conversation.reply.empty()) {
+    core_.host().SetText(received_windows_.at(window).reply, conversation.reply);
+  }
+  return window;
 }
 
 // The conversation holds one "NAME:<Tab><blank>message<CR>" per message, so that what follows

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "substitute/client_core.h"
@@ -16,6 +17,21 @@
 #include "substitute/frame.h"
 
 namespace idle {
+
+// A received message's window as a scenario opens it at the start: the member it is from, its
+// conversation in order (a message without a sender is the member's; the user's replies name
+// the user) and what stands in its reply box.
+struct ImMessage {
+  std::string sender = "";
+  std::string text;
+  bool operator==(const ImMessage&) const = default;
+};
+struct ImWindowSetup {
+  std::string sender;
+  std::vector<ImMessage> messages = {};
+  std::string reply = "";
+  bool operator==(const ImWindowSetup&) const = default;
+};
 
 class InstantMessages {
  public:
@@ -32,6 +48,9 @@ class InstantMessages {
   // Shows a member's message when the user's messages are on for them, and gives whether it
   // did. A sender the client did not know becomes a member who is online and takes messages.
   bool Receive(const std::string& sender, const std::string& text);
+  // Shows the window of a conversation held before, as it stood (nothing is recorded), while
+  // signed on; gives it, or 0. The sender becomes a member as in Receive.
+  Hwnd Show(const ImWindowSetup& conversation);
   // Whether the user's messages are on, and on for one sender (their own switch, else the
   // user's).
   bool ims_on() const { return ims_on_; }
@@ -56,6 +75,9 @@ class InstantMessages {
   void AskAvailability(Hwnd window);
   void Reply(Hwnd window);
   void AppendToConversation(Hwnd window, const std::string& sender, const std::string& text);
+  // The received message window of the sender: the one open, or a new one (0 when signed off,
+  // refused by the user's switch, or it never opens).
+  Hwnd ReceivedWindowOf(const std::string& sender);
   std::string AvailabilityText(const std::string& name) const;
   std::string RefusalText(const std::string& name) const;
   void RecordSent(const std::string& recipient, const std::string& text, ImOutcome outcome);

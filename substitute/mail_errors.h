@@ -27,7 +27,9 @@ class MailErrors {
   // The report's text for these refusals.
   static std::string Report(const std::vector<MailRefusal>& refused);
   // Opens an "Error" window with the report and gives it; 0 when the MDI area is gone.
-  Hwnd Show(const std::vector<MailRefusal>& refused);
+  Hwnd Show(const std::vector<MailRefusal>& refused) { return ShowReport(Report(refused)); }
+  // The same with the report's text whole.
+  Hwnd ShowReport(const std::string& report);
 
  private:
   ClientCore& core_;

@@ -20,6 +20,7 @@ void MailFolder::Add(const MailItem& item) {
   if (tree_ != 0) {
     core_.host().SendMessageA(tree_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.line.c_str()));
   }
+  if (changed_) changed_();
 }
 
 Hwnd MailFolder::Show(Hwnd parent) {
@@ -94,6 +95,8 @@ void MailFolder::Remove(std::uint64_t id) {
   entries_.erase(it);
   if (tree_ != 0) core_.host().SendMessageA(tree_, LB_DELETESTRING, index, 0);
   core_.records().Add(RemovedMailRecord{name_, line, core_.Now()});
+  if (changed_) changed_();
+  core_.Count(Happening::kRemoval);
 }
 
 }  // namespace idle

@@ -43,6 +43,8 @@ class MailFolder {
   // Removes the mail selected in the tree, now (`delay` 0) or `delay` seconds from now; a mail
   // already gone by then stays gone. Nothing without a selection.
   void RemoveSelected(double delay);
+  // `changed` runs after each mail added or removed.
+  void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
  private:
   struct Entry {
@@ -61,6 +63,7 @@ class MailFolder {
   std::vector<Entry> entries_;
   std::uint64_t next_id_ = 1;
   Hwnd tree_ = 0;
+  std::function<void()> changed_;
 };
 
 }  // namespace idle

@@ -28,8 +28,11 @@ Hwnd Mailbox::Open() {
   core_.host().BringToTop(window_);
   core_.WhenDestroyed(window_, [this] { window_ = 0; });
   const Hwnd tabs = core_.Make("_AOL_TabControl", "", window_);
-  for (auto& folder : pages_) folder->Show(core_.Make("_AOL_TabPage", folder->name(), tabs));
-  pages_[0]->AddIcons(window_, kIcons, kReadIcon, kRemoveIcon, service_);
+  const VersionLayout& layout = core_.settings().layout;
+  for (int n = 0; n < kPages && n < layout.mailbox_pages; ++n) {
+    pages_[n]->Show(core_.Make("_AOL_TabPage", pages_[n]->name(), tabs));
+  }
+  pages_[0]->AddIcons(window_, layout.mailbox_icons, kReadIcon, kRemoveIcon, service_);
   const Hwnd window = window_;
   return core_.Caption(window, core_.settings().screen_name + "'s Online Mailbox") ? window : 0;
 }

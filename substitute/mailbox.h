@@ -19,6 +19,8 @@ namespace idle {
 
 class Mailbox {
  public:
+  // The most pages and the icons of the client's own layout; another layout shows fewer pages
+  // (their mail stays with the client) or another count of icons.
   static constexpr int kPages = 3;
   static constexpr int kIcons = 8;
   static constexpr int kReadIcon = 1;

@@ -34,7 +34,14 @@ Hwnd MemberWindows::Open(Hwnd room_window, const std::string& member) {
   box.class_name = "_AOL_Checkbox";
   box.caption = kCheckboxText;
   box.parent = window;
-  box.handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) { return core_.Pass(h, m, w, l); };
+  box.handler = [this](Hwnd h, UINT m, WPARAM w, LPARAM l) {
+    // A click the box lets go by is never pressed.
+    if ((m == WM_LBUTTONDOWN || (m == WM_KEYDOWN && w == VK_SPACE)) && core_.IgnoresClick(h)) {
+      core_.Count(Happening::kClick);
+      return LRESULT{0};
+    }
+    return core_.Pass(h, m, w, l);
+  };
   box.base_class = "Button";
   box.style = BS_AUTOCHECKBOX;
   box.id = kCheckboxId;
@@ -68,6 +75,7 @@ void MemberWindows::Clicked(Hwnd window) {
   rooms_.SetIgnored(shown.room, shown.member, checked);
   core_.records().Add(
       MemberCheckboxRecord{rooms_.NameOf(shown.room), shown.member, checked, core_.Now()});
+  core_.Count(Happening::kClick);
 }
 
 }  // namespace idle

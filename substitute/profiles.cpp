@@ -41,13 +41,17 @@ void Profiles::Answer(const std::string& name) {
                                : "There is no profile available for " + name + ".");
     return;
   }
+  Show(name, it->second);
+}
+
+Hwnd Profiles::Show(const std::string& name, const std::string& profile) {
   const Hwnd window = core_.Make("AOL Child", "", frame_.mdi_client());  // captioned once whole
-  if (window == 0) return;
+  if (window == 0) return 0;
   core_.host().BringToTop(window);
   core_.Make("_AOL_Static", "Member Profile: " + name, window);
-  core_.Make("_AOL_View", it->second, window);
+  core_.Make("_AOL_View", profile, window);
   core_.AddIcon(window, "Close", [this, window] { core_.host().DestroyWindow(window); });
-  core_.Caption(window, kProfileCaption);
+  return core_.Caption(window, kProfileCaption) ? window : 0;
 }
 
 }  // namespace idle

@@ -30,6 +30,9 @@ class Profiles {
 
   // The member's profile as the service keeps it, in place of any before.
   void Set(const std::string& name, const std::string& profile);
+  // Opens a "Member Profile" window that shows `profile` for `name`, and gives it (0 when the
+  // MDI area is gone or it never opens).
+  Hwnd Show(const std::string& name, const std::string& profile);
 
  private:
   void OpenAsk();

@@ -1,6 +1,24 @@
 #include "substitute/saved_mail.h"
 
+#include <string>
+#include <utility>
+
 namespace idle {
+
+SavedMail::SavedMail(ClientCore& core, const ClientFrame& frame, const MailService& service,
+                     MailFolder::OpenMail open)
+    : core_(core), frame_(frame), service_(service), folder_(core, kCaption, std::move(open)) {
+  if (core_.settings().layout.saved_mail_count) {
+    folder_.OnChange([this] {
+      if (window_ != 0) core_.host().SetText(window_, Caption());
+    });
+  }
+}
+
+std::string SavedMail::Caption() const {
+  if (!core_.settings().layout.saved_mail_count) return kCaption;
+  return std::string(kCaption) + " (" + std::to_string(folder_.items().size()) + ")";
+}
 
 Hwnd SavedMail::Open() {
   if (window_ != 0) {
@@ -14,7 +32,7 @@ Hwnd SavedMail::Open() {
   folder_.Show(window_);
   folder_.AddIcons(window_, kIcons, kReadIcon, kRemoveIcon, service_);
   const Hwnd window = window_;
-  return core_.Caption(window, kCaption) ? window : 0;
+  return core_.Caption(window, Caption()) ? window : 0;
 }
 
 }  // namespace idle

@@ -19,9 +19,9 @@ class SavedMail {
   static constexpr int kReadIcon = 1;
   static constexpr int kRemoveIcon = 4;
 
+  // A client whose layout counts the saved mail keeps the count in the caption up to date.
   SavedMail(ClientCore& core, const ClientFrame& frame, const MailService& service,
-            MailFolder::OpenMail open)
-      : core_(core), frame_(frame), service_(service), folder_(core, kCaption, std::move(open)) {}
+            MailFolder::OpenMail open);
   SavedMail(const SavedMail&) = delete;
   SavedMail& operator=(const SavedMail&) = delete;
 
@@ -36,6 +36,8 @@ class SavedMail {
   ClientCore& core_;
   const ClientFrame& frame_;
   const MailService& service_;
+  std::string Caption() const;
+
   MailFolder folder_;
   Hwnd window_ = 0;
 };

@@ -3,8 +3,12 @@
 // a file of their own and rehearse or test against it. The file gives only what differs from
 // Scenario{}: a key left out keeps its default, and "base" may name one of the program's own
 // scenarios to start from instead ("base": "Lobby"). Every field of the Scenario and of what it
-// holds has a key of the field's name; a mail may give "date", "sender" and "subject" in place
-// of its "line". Texts are UTF-8 in the file and the client's code page in the Scenario.
+// holds has a key of the field's name, but that a mail may give "date", "sender" and "subject"
+// in place of its "line", an error report its "refused" names in place of its "text", a window
+// of no family its class as "class" and its check as a word, and an event its time or count
+// ("at", "after_clicks", ...) and what happens ("im", "joins", ...) as one key each. Names of
+// the start's windows (z_order, a window's parent) must name windows the scenario gives. Texts
+// are UTF-8 in the file and the client's code page in the Scenario.
 //
 // A file that cannot be read gets one line: "LINE: KEY: what is wrong", KEY the path of the
 // value such as rooms[0].people[1] (none for a syntax error), LINE counted from 1.

@@ -23,10 +23,15 @@ Scenario EveryFieldSet() {
   s.signed_on = false;
   s.screen_name = "Caf\xE9 Ann";  // the client's code page
   s.welcome_window = false;
+  s.keyword_text = " aol://9293:Bob";
   s.rooms = {{"Lobby", {"Bob", "Cy"}, true, {{"Bob", "hi \"all\""}, {"Cy", "na\xEFve"}}},
-             {"Den", {}, false, {}}};
+             {"Den", {}, false, {}},
+             {"Den", {"Dee"}, false, {}, "typed", {"Dee"}, false, 0, {0}},
+             {"Attic", {"Eve"}, false, {}, "", {}, true, 0, {0, 1}}};
   s.members = {{"Bob", false, false}, {"Cy", true, false}};
   s.ims_on = false;
+  s.ims = {{"Bob", {{"", "hi"}, {"Caf\xE9 Ann", "hello"}}, "half a reply"}, {"Cy"}};
+  s.dialogs = {{"News!"}, {"Sure?", {"&Yes", "&No", "Cancel"}}, {"No buttons", {}}};
   s.room_directory = {{"Attic", {"Dee"}, true}};
   s.refused_room_names = {"Bad Room"};
   s.room_changes = {{"Lobby", "Eve", 7, true}, {"Lobby", "Bob", 18446744073709551615u, false}};
@@ -42,11 +47,51 @@ Scenario EveryFieldSet() {
   s.mail.answers = false;
   s.mail.removal_delay = 0.25;
   s.mail.refusals = {{"Zed", "Mailbox full"}};
+  s.mail.open_mail = {MailOf("", "Bob", "Re:\tTabs", "line 1\r\nline 2"), {"no tabs", "text"}};
+  s.mail.write_mail = {{"", "Bob, Cy", "Dee", "Hello", "Body\r\ntwo"}, {}};
+  s.mail.send_now = {{"Picnic", "Eve", "", std::nullopt, "fyi"}, {"Old", "", "", "Mine", ""}};
+  s.mail.error_reports = {MailErrors::Report({{"Zed", "Mailbox full"}, {"*", "Not valid"}}),
+                          "Another client's words"};
   s.profiles = {{"Bob", "Likes chess"}, {"Cy", ""}};
+  s.profile_windows = {{"Bob", "Likes chess"}, {"Nobody"}};
   s.master_account = false;
   s.parental_controls_heading = "Kinderschutz\r\n";
   s.mail_preferences = {false, true, true};
   s.menu_bar = {{"&File", {{"&Open\tCtrl+O", {}, 7}, {}, {"&More", {{"Deep", {}, 0}}}}, 0}};
+  s.layout = {10, 9, 6, 1, true};
+  using Check = WindowSetup::Check;
+  s.windows = {
+      {"AOL Child",
+       "Lobby",
+       std::nullopt,
+       {},
+       Check::kNone,
+       "",
+       0,
+       0,
+       false,
+       {{"RICHCNTL", "", "a view"},
+        {"_AOL_Listbox", "", std::nullopt, {"Ann", "Bob"}},
+        {"_AOL_Checkbox",
+         "Ignore",
+         std::nullopt,
+         {},
+         Check::kIndeterminate,
+         "Button",
+         6,
+         3,
+         true}}},
+      {"_AOL_Icon", "", std::nullopt, {}, Check::kUnchecked, "", 0, 0, false, {}, "rooms[0]"},
+      {"#32770", "Look-alike", std::nullopt, {}, Check::kChecked, "Edit", 0, 0, false, {}, "top"},
+      {"Thing", "", std::nullopt, {}, Check::kNone, "", 0, 0, false, {}, "frame"}};
+  s.z_order = {"windows[0]", "rooms[1]", "frame", "dialogs[2]"};
+  using E = ScenarioEvent;
+  s.events = {{E::When::kAt, 5, 2.5, 0, E::What::kIm, "", "Bob", "hi"},
+              {E::When::kAfterClicks, 0, 0, 2, E::What::kDialog, "", "", "Again?"},
+              {E::When::kAfterLines, 0, 0, 1, E::What::kCloses, "", "", "Lobby"},
+              {E::When::kAfterRemovals, 0, 0, 3, E::What::kJoins, "Den", "Fay"},
+              {E::When::kAt, 0, 0, 0, E::What::kLeaves, "Den", "Dee"},
+              {E::When::kAt, 1e9, 0, 0, E::What::kSays, "Den", "Dee", "late"}};
   s.faults.seed = 42;
   s.faults.window_delay = 1.5;
   s.faults.drop_posted = 0.1;
@@ -54,6 +99,7 @@ Scenario EveryFieldSet() {
   s.faults.never_opens = {"Write Mail"};
   s.faults.quit_after = 600;
   s.faults.hangs = {{10, 2.5}, {0.1, 0}};
+  s.faults.ignored_checkbox_clicks = 2;
   return s;
 }
 
@@ -177,6 +223,53 @@ TEST(ScenarioFileTest, ABadFileGetsOneLineWithTheLineAndTheKey) {
        "1: mail.saved_mail[0].sender: no Tab in a mail's sender (a Tab ends it)"},
       {"{\"room_directory\": [{\"name\": \"A\", \"lines\": []}]}",
        "1: room_directory[0].lines: only an open room (of \"rooms\") shows lines"},
+      {"{\"room_directory\": [{\"name\": \"A\", \"input\": \"x\"}]}",
+       "1: room_directory[0].input: only an open room (of \"rooms\") has its input"},
+      {"{\"rooms\": [{\"people\": [\"A\"],\n  \"user_at\": 2}]}",
+       "2: rooms[0].user_at: from 0 to the count of people, 1, not 2"},
+      {"{\"rooms\": [{\"with_user\": false, \"people\": [\"A\"], \"unreadable\": [1]}]}",
+       "1: rooms[0].unreadable[0]: an entry of the list, from 0 to 1 less 1 (the user's "
+       "counted), not 1"},
+      {"{\"mail\": {\"write_mail\": [{\"forwards\": \"x\"}]}}",
+       "1: mail.write_mail[0].forwards: only a \"send_now\" window forwards"},
+      {"{\"mail\": {\"error_reports\": [{}]}}",
+       "1: mail.error_reports[0]: a report gives its text or its refused names"},
+      {"{\"mail\": {\"error_reports\": [{\"text\": \"a\", \"refused\": []}]}}",
+       "1: mail.error_reports[0].refused: a report gives its text or its refused names, not both"},
+      {"{\"layout\": {\"mailbox_pages\": 0}}",
+       "1: layout.mailbox_pages: a mailbox has 1 to 3 pages, not 0"},
+      {"{\"layout\": {\"toolbar_icons\": 65}}",
+       "1: layout.toolbar_icons: a whole number from 0 to 64, not 65"},
+      {"{\"windows\": [{\"caption\": \"x\"}]}", "1: windows[0]: a window needs its class"},
+      {"{\"windows\": [{\"class\": \"A\", \"check\": \"on\"}]}",
+       "1: windows[0].check: unchecked, checked or indeterminate, not \"on\""},
+      {"{\"windows\": [{\"class\": \"A\", \"base\": \"ComboBox\"}]}",
+       "1: windows[0].base: ListBox, Button or Edit, not \"ComboBox\""},
+      {"{\"windows\": [{\"class\": \"A\", \"children\": [{\"class\": \"B\", \"parent\": "
+       "\"top\"}]}]}",
+       "1: windows[0].children[0].parent: a child stands in its window: no parent of its own"},
+      {"{\"windows\": [{\"class\": \"A\", \"parent\": \"rooms[0]\"}]}",
+       "1: windows[0].parent: \"\", \"top\", \"frame\" or a window of the start other than "
+       "one of \"windows\" (whose children stand in it), not \"rooms[0]\""},
+      {"{\"rooms\": [{\"name\": \"A\"}],\n \"z_order\": [\"rooms[0]\", \"rooms[1]\"]}",
+       "2: z_order[1]: \"rooms[1]\" names no window of the start (such as \"rooms[0]\", "
+       "\"mailbox\" or \"frame\")"},
+      {"{\"z_order\": [\"frame\", \"frame\"]}", "1: z_order[1]: \"frame\" given twice"},
+      {"{\"events\": [{\"im\": {\"sender\": \"A\", \"text\": \"hi\"}}]}",
+       "1: events[0]: an event needs its time (at) or its count (after_clicks, after_lines or "
+       "after_removals)"},
+      {"{\"events\": [{\"at\": 1}]}",
+       "1: events[0]: an event needs what happens: im, joins, leaves, says, dialog or closes"},
+      {"{\"events\": [{\"at\": 1, \"after_lines\": 2, \"dialog\": \"x\"}]}",
+       "1: events[0].after_lines: an event has one time or count, not at and after_lines"},
+      {"{\"events\": [{\"at\": 1, \"dialog\": \"x\", \"closes\": \"y\"}]}",
+       "1: events[0].closes: an event has one happening, not dialog and closes"},
+      {"{\"events\": [{\"after_clicks\": 0, \"dialog\": \"x\"}]}",
+       "1: events[0].after_clicks: a count from 1, not 0"},
+      {"{\"events\": [{\"after_clicks\": 1, \"within\": 2, \"dialog\": \"x\"}]}",
+       "1: events[0].within: only an event at a time has one"},
+      {"{\"events\": [{\"at\": 1, \"joins\": {\"room\": \"A\", \"sender\": \"B\"}}]}",
+       "1: events[0].joins.sender: unknown key (the keys here: room, person)"},
       // What a terminal would act on is written out.
       {"{\"scre\\u001ben_name\": 1}",
        "1: scre\\x1Ben_name: unknown key (did you mean screen_name?)"},
@@ -232,7 +325,7 @@ TEST(ScenarioFileTest, ALongValueInTheLineShowsItsHeadAndItsLength) {
       {"an unknown key", "{\"rooms\": [{\"" + a + "\": 1}]}",
        "1: rooms[0]." + head +
            " (1048576 bytes): unknown key (the keys here: name, people, full, "
-           "lines)"},
+           "lines, input, ignored, with_user, user_at, unreadable)"},
       {"a text beyond the code page", "{\"screen_name\": \"\u6F22" + a + "\"}",
        "1: screen_name: the client's code page (1252) cannot hold every character of \"\u6F22" +
            std::string(kQuotedChars - 1, 'A') + "...\" (1048579 bytes)"},
@@ -262,9 +355,14 @@ TEST(ScenarioFileTest, LoadingNamesTheFileInFrontOfTheLine) {
   EXPECT_FALSE(LoadScenarioFile(path, &error).has_value());
   EXPECT_EQ(error, path + ":2: ims_on: true or false, not a number");
   std::remove(path.c_str());
-  for (const std::string& unreadable : {path, ::testing::TempDir()}) {
-    EXPECT_FALSE(LoadScenarioFile(unreadable, &error).has_value()) << unreadable;
-    EXPECT_EQ(error, unreadable + ": cannot be read");
+  // What cannot be read says why, in the system's words.
+  const struct {
+    std::string path;
+    const char* reason;
+  } unreadable[] = {{path, "No such file or directory"}, {::testing::TempDir(), "Is a directory"}};
+  for (const auto& u : unreadable) {
+    EXPECT_FALSE(LoadScenarioFile(u.path, &error).has_value()) << u.path;
+    EXPECT_EQ(error, u.path + ": cannot be read: " + u.reason);
   }
 }
 

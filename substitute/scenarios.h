@@ -29,8 +29,16 @@ struct RoomSetup {
   std::vector<std::string> people = {};  // the user follows them in the list when signed on
   bool full = false;                     // the service lets no one more in, whatever the count
   // The lines the room's view shows at the start, in order (an open room's only: a room of the
-  // directory shows none until entered).
+  // directory shows none until entered). The fields below are an open room's only too.
   std::vector<RoomLine> lines = {};
+  std::string input = "";                 // what stands in the input box, not yet sent
+  std::vector<std::string> ignored = {};  // people whose lines the view leaves out
+  bool with_user = true;                  // the user's own entry is in the list (signed on)
+  // Where the user's entry stands among the people, from 0 (none: after them all).
+  std::optional<std::uint64_t> user_at = std::nullopt;
+  // Entries of the list, from 0 and the user's counted, whose records the client's memory does
+  // not hold: a read of their name fails.
+  std::vector<std::uint64_t> unreadable = {};
   bool operator==(const RoomSetup&) const = default;
 };
 
@@ -57,7 +65,40 @@ struct MailSetup {
   bool answers = true;                     // false: the service answers no removal and no mail sent
   double removal_delay = 0;                // seconds the service takes to make a removal
   std::vector<MailRefusal> refusals = {};  // addresses refused beside "*" and unknown names
+  // Windows open at the start, each list topmost first: mails opened from a list, new mails
+  // being written, mails being forwarded, and the reports of mail refused.
+  std::vector<MailItem> open_mail = {};
+  std::vector<ComposeSetup> write_mail = {};
+  std::vector<ComposeSetup> send_now = {};
+  std::vector<std::string> error_reports = {};  // each report's text, as its view shows it
   bool operator==(const MailSetup&) const = default;
+};
+
+// A "Member Profile" window open at the start, showing `profile` for `name`.
+struct ProfileWindowSetup {
+  std::string name;
+  std::string profile = "";
+  bool operator==(const ProfileWindowSetup&) const = default;
+};
+
+// Something that happens to the client on its own: when (at a time of the program's clock from
+// the client's start, or later by up to `within` seconds drawn from the faults' seed; or right
+// after the `count`-th click on one of the client's icons or check boxes, line the user sends
+// in a room, or mail removed) and what: a member's instant message, a person joining or leaving
+// a room, another person's line in a room, an "America Online" dialog, or the client's window
+// of that caption closing.
+struct ScenarioEvent {
+  enum class When { kAt, kAfterClicks, kAfterLines, kAfterRemovals };
+  enum class What { kIm, kJoins, kLeaves, kSays, kDialog, kCloses };
+  When when = When::kAt;
+  double at = 0;
+  double within = 0;
+  std::uint64_t count = 0;
+  What what = What::kDialog;
+  std::string room = "";    // kJoins, kLeaves, kSays
+  std::string person = "";  // kIm: the sender; kJoins, kLeaves; kSays: the sender
+  std::string text = "";    // kIm, kSays, kDialog; kCloses: the caption
+  bool operator==(const ScenarioEvent&) const = default;
 };
 
 // Faults of the client, each reproducible from `seed`: a client that is slow, loses what is
@@ -86,6 +127,8 @@ struct ClientFaults {
     bool operator==(const Hang&) const = default;
   };
   std::vector<Hang> hangs = {};
+  // Each of the client's check boxes lets its first this many clicks go by unchanged.
+  std::uint64_t ignored_checkbox_clicks = 0;
   bool operator==(const ClientFaults&) const = default;
 };
 
@@ -94,9 +137,15 @@ struct Scenario {
   bool signed_on = true;
   std::string screen_name = "Guest";
   bool welcome_window = true;         // the signed-on window is open
+  std::string keyword_text = "";      // what stands in the keyword box
   std::vector<RoomSetup> rooms = {};  // open rooms, topmost first, above the signed-on window
   std::vector<Member> members = {};   // the members the client knows, online or not
   bool ims_on = true;
+  // Windows open at the start, each list topmost first: received instant messages (signed on
+  // only), whose senders become members online and taking messages unless known, and the
+  // client's dialogs.
+  std::vector<ImWindowSetup> ims = {};
+  std::vector<DialogSetup> dialogs = {};
   // The service's rooms besides the open ones (which it has too), entered by room links, and
   // the names it refuses. A room holding RoomDirectory::kCapacity people with the user is full.
   std::vector<RoomSetup> room_directory = {};
@@ -104,14 +153,22 @@ struct Scenario {
   std::vector<RoomChange> room_changes = {};
   bool client_process_opens = true;  // false: OpenProcess refuses the client's process
   MailSetup mail = {};
-  std::map<std::string, std::string> profiles = {};  // members' profiles, by screen name
-  bool master_account = true;               // the user's screen name is the account's master
+  std::map<std::string, std::string> profiles = {};      // members' profiles, by screen name
+  std::vector<ProfileWindowSetup> profile_windows = {};  // open at the start, topmost first
+  bool master_account = true;  // the user's screen name is the account's master
   // The parental controls dialog's heading in place of the client's own ("": the heading of a
   // master, or of another screen name).
   std::string parental_controls_heading = "";
   std::vector<bool> mail_preferences = {};  // stored, box by box ({}: the client's defaults)
   std::vector<MenuSetup> menu_bar = {};     // the frame's menus ({}: the client's own)
-  ClientFaults faults = {};                 // none by default
+  VersionLayout layout = {};                // the client's own
+  std::vector<WindowSetup> windows = {};    // of no family, open at the start
+  // The windows of the start (StartWindowNames) in z-order, topmost first, each group of
+  // siblings on its own (the MDI area's, the top-level ones); those not named stay below the
+  // named ones in the order they open.
+  std::vector<std::string> z_order = {};
+  std::vector<ScenarioEvent> events = {};
+  ClientFaults faults = {};  // none by default
 
   // The program's own: signed on as `screen_name` in the room "Lobby" with a few people, some
   // of them online and taking messages, one not taking them, one signed off, and a little mail
@@ -121,12 +178,21 @@ struct Scenario {
   bool operator==(const Scenario&) const = default;
 };
 
-// Starts the client of `scenario` on `host`, its rooms open and its members, rooms, mail,
-// profiles and settings known, and its own faults (delays, windows that never open, refused
-// removals, quitting) in force. Whether the scenario has a client running at all, the people who
+// Starts the client of `scenario` on `host`, its rooms and the other windows of the start open
+// in their z-order, its members, rooms, mail, profiles and settings known, its events to come,
+// and its own faults (delays, windows that never open, refused removals, quitting, check boxes
+// that let clicks go by) in force. Whether the scenario has a client running at all, the people who
 // come and go as its memory is read, a process that cannot be opened, and the faults of the
 // system (hangs, lost posted messages) are the desktop's, and so the caller's, to look at.
 std::unique_ptr<SubstituteClient> StartScenario(Host& host, const Scenario& scenario);
+
+// The names of the windows the scenario opens at the start, in the z-order they open in,
+// topmost first: first those of the MDI area ("welcome", "rooms[0]", "ims[0]", "mailbox",
+// "saved_mail", "open_mail[0]", "write_mail[0]", "send_now[0]", "error_reports[0]",
+// "profile_windows[0]", "windows[0]" for one of Scenario::windows there), then the top-level
+// ones ("dialogs[0]", "windows[0]" of parent "top", "frame"). Scenario::z_order names these.
+// A window that the scenario gives but that cannot open (signed off, say) is not named.
+std::vector<std::string> StartWindowNames(const Scenario& scenario);
 
 // The named scenarios, whatever the letter case of the name: "Lobby" (Scenario::Lobby),
 // "SignedOn" (signed on, no room open) and "SignedOff", each with `screen_name`; none for

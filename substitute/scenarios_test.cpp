@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 #include "substitute/scenario.h"
@@ -46,6 +47,31 @@ TEST(StartScenarioTest, OpenRoomsShowTheirLinesFromTheStart) {
                             {"Lobby", {"Bob"}, false, {{"Bob", "in the lobby"}}}}});
   EXPECT_EQ(world.client().RoomView("Den"), "Ann:\thi\r\nBob:\thello");
   EXPECT_EQ(world.client().RoomView("Lobby"), "Bob:\tin the lobby");
+}
+
+// Each room of a name opens with its own people and lines, not those of another of that name.
+TEST(StartScenarioTest, RoomsOfOneNameKeepTheirOwnPeopleAndLines) {
+  SimWorld world({.screen_name = "Tovi",
+                  .rooms = {{"Den", {"Ann"}, false, {{"Ann", "top"}}},
+                            {"Den", {"Bob", "Cy"}, false, {{"Bob", "below"}}}}});
+  using from_outside::MdiArea;
+  const Hwnd top = FindWindowExA(MdiArea(), 0, "AOL Child", "Den");
+  const Hwnd below = FindWindowExA(MdiArea(), top, "AOL Child", "Den");
+  ASSERT_NE(below, 0u);
+  const auto items = [](Hwnd room) {
+    const Hwnd list = FindWindowExA(room, 0, "_AOL_Listbox", nullptr);
+    std::vector<std::string> names;
+    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+      char name[64] = {};
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+      names.emplace_back(name);
+    }
+    return names;
+  };
+  EXPECT_EQ(items(top), (std::vector<std::string>{"Ann", "Tovi"}));
+  EXPECT_EQ(items(below), (std::vector<std::string>{"Bob", "Cy", "Tovi"}));
+  EXPECT_EQ(from_outside::ControlText(FindWindowExA(top, 0, "RICHCNTL", nullptr)), "Ann:\ttop");
+  EXPECT_EQ(from_outside::ControlText(FindWindowExA(below, 0, "RICHCNTL", nullptr)), "Bob:\tbelow");
 }
 
 }  // namespace

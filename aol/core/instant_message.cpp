@@ -35,7 +35,7 @@ void SendInstantMessage(const std::string& recipient, const std::string& text) {
   RunKeyword(kImKeyword + recipient);
 
   Hwnd win = 0, rich = 0, send = 0;
-  const bool opened = WaitFor([&] {
+  const bool opened = WaitFor({"AOL Child", kSendCaption}, [&] {
     win = FindSendWindow(area);
     rich = FindChild(win, 0, "RICHCNTL", nullptr);
     send = NthChild(win, "_AOL_Icon", 9);
@@ -48,11 +48,12 @@ void SendInstantMessage(const std::string& recipient, const std::string& text) {
   ClickIcon(send);
 
   Hwnd dialog = 0;
-  const bool answered = WaitFor([&] {
-    dialog = FirstNew(ClientDialogs(), old_dialogs);
-    win = FindSendWindow(area);
-    return dialog != 0 || win == 0;
-  });
+  const bool answered =
+      WaitFor({"AOL Child", kSendCaption, "to close (or the client's dialog)"}, [&] {
+        dialog = FirstNew(ClientDialogs(), old_dialogs);
+        win = FindSendWindow(area);
+        return dialog != 0 || win == 0;
+      });
   if (!answered || dialog == 0) return;  // delivered: the send window has closed
 
   const Hwnd button = FindChild(dialog, 0, "Button", nullptr);
@@ -87,7 +88,7 @@ bool IsOnline(const std::string& screen_name) {
   RunKeyword(kImKeyword + screen_name);
 
   Hwnd win = 0, ask = 0;
-  const bool opened = WaitFor([&] {
+  const bool opened = WaitFor({"AOL Child", kSendCaption}, [&] {
     win = FindSendWindow(area);
     const Hwnd rich = FindChild(win, 0, "RICHCNTL", nullptr);
     const Hwnd first = FindChild(win, 0, "_AOL_Icon", nullptr);
@@ -105,7 +106,7 @@ bool IsOnline(const std::string& screen_name) {
   ClickIcon(ask);
 
   Hwnd dialog = 0, ok = 0;
-  if (!WaitFor([&] {
+  if (!WaitFor({"#32770", "America Online"}, [&] {
         dialog = FirstNew(ClientDialogs(), old_dialogs);
         ok = FindChild(dialog, 0, "Button", "OK");
         return dialog != 0 && ok != 0;
@@ -114,7 +115,7 @@ bool IsOnline(const std::string& screen_name) {
   }
 
   std::string answer;
-  if (!WaitFor([&] {
+  if (!WaitFor({"#32770", "America Online", "to show its answer"}, [&] {
         const Hwnd first = FindChild(dialog, 0, "Static", nullptr);
         const Hwnd second = FindChild(dialog, first, "Static", nullptr);
         if (second == 0) return false;

@@ -60,15 +60,23 @@ ScopedWaitWatcher::ScopedWaitWatcher(Watcher watcher)
 
 ScopedWaitWatcher::~ScopedWaitWatcher() { ::idle::watcher = before_; }
 
+bool WaitFor(const Awaited& what, const std::function<bool()>& ready) {
+  return wait_detail::Wait(what, ready, EventScope::kAll);
+}
+
 bool WaitFor(const std::function<bool()>& ready) {
-  return wait_detail::Wait(ready, EventScope::kAll);
+  return wait_detail::Wait(Awaited{}, ready, EventScope::kAll);
+}
+
+bool WaitWithoutEvents(const Awaited& what, const std::function<bool()>& ready) {
+  return wait_detail::Wait(what, ready, EventScope::kOtherProcesses);
 }
 
 bool WaitWithoutEvents(const std::function<bool()>& ready) {
-  return wait_detail::Wait(ready, EventScope::kOtherProcesses);
+  return wait_detail::Wait(Awaited{}, ready, EventScope::kOtherProcesses);
 }
 
-bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
+bool wait_detail::Wait(const Awaited& what, const std::function<bool()>& ready, EventScope scope) {
   ClientOperation operation;  // the caller's budget, or one of its own outside any operation
   ClientOperation::Budget& budget = *operation.budget_;
   const bool limited = budget.limit > 0;
@@ -76,10 +84,12 @@ bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope) {
   const double start = clock.Now();
   double last_test = 0;
   const auto tell = [&](bool result) {
-    if (!result && !ProgramEnding()) TraceRanOut(scope, budget.limit, budget.spent);
+    const bool ending = !result && ProgramEnding();
+    if (!result && !ending) TraceRanOut(scope, budget.limit, budget.spent);
     if (watcher != nullptr) {
       const ScopedWaitWatcher::Watcher heard = watcher->watcher_;
-      heard(WaitEnd{result, start, clock.Now(), budget.limit, budget.spent, budget.id, last_test});
+      heard(WaitEnd{result, start, clock.Now(), budget.limit, budget.spent, budget.id, last_test,
+                    ending, what});
     }
     return result;
   };

@@ -32,18 +32,32 @@
 // events run (its panel, its timers): the client, another process, still handles what was
 // posted to it and runs its timers meanwhile (EventScope::kOtherProcesses), and the wait draws
 // on the same budget and ends at the same bound.
+//
+// A wait may say what it waits for (Awaited): the class and caption of the window and what it
+// must do. It costs nothing unless a watcher listens, which hears it with the wait's end, so
+// that a command can name the window that did not come.
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "platform/event_pump.h"
 
 namespace idle {
 
+// What a wait waits for, as a person would name it: a window of the client by its class and
+// caption ("" for any), and what it must do ("to open", "to close", "to show its answer").
+// The texts must outlive the wait.
+struct Awaited {
+  std::string_view class_name;
+  std::string_view caption;
+  std::string_view until = "to open";
+};
+
 namespace wait_detail {
 // Both waits: the pump's passes and sleeps of `scope`.
-bool Wait(const std::function<bool()>& ready, EventScope scope);
+bool Wait(const Awaited& what, const std::function<bool()>& ready, EventScope scope);
 }  // namespace wait_detail
 
 class ClientOperation {
@@ -54,7 +68,8 @@ class ClientOperation {
   ClientOperation& operator=(const ClientOperation&) = delete;
 
  private:
-  friend bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope);
+  friend bool wait_detail::Wait(const Awaited& what, const std::function<bool()>& ready,
+                                EventScope scope);
   struct Budget {
     double limit = 0;  // 0: without limit
     double spent = 0;
@@ -69,10 +84,13 @@ class ClientOperation {
 
 // Lets the pending events run, then tests `ready`; repeats until it holds (true) or the
 // operation's budget is spent or the program ends (false). Sleeps between tests.
+bool WaitFor(const Awaited& what, const std::function<bool()>& ready);
+// The same for a wait that names nothing (Awaited{}: any window).
 bool WaitFor(const std::function<bool()>& ready);
 
 // WaitFor that lets only other processes' events run (the client's posted messages and
 // timers), none of the program's own. The pending ones wait for the next wait that lets them.
+bool WaitWithoutEvents(const Awaited& what, const std::function<bool()>& ready);
 bool WaitWithoutEvents(const std::function<bool()>& ready);
 
 // How a wait ended, for a watcher of the waits (a test, a soak of the operations): whether
@@ -91,6 +109,10 @@ struct WaitEnd {
   // but a test may take its time (each message it sends to a hung client up to the send
   // timeout), so a wait that runs out may end past the bound by as much as its last test took.
   double last_test = 0;
+  // Not ready because the program is ending (EndProgram): the wait did not run out.
+  bool ending = false;
+  // What it waited for; its texts hold only while the watcher is called.
+  Awaited what = {};
 };
 
 // Hears of every wait's end, right as it ends and before the operation goes on, for its
@@ -104,7 +126,8 @@ class ScopedWaitWatcher {
   ScopedWaitWatcher& operator=(const ScopedWaitWatcher&) = delete;
 
  private:
-  friend bool wait_detail::Wait(const std::function<bool()>& ready, EventScope scope);
+  friend bool wait_detail::Wait(const Awaited& what, const std::function<bool()>& ready,
+                                EventScope scope);
   Watcher watcher_;
   ScopedWaitWatcher* before_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "aol/core/window_ops.h"
@@ -151,6 +152,41 @@ TEST_F(WaitTest, AWatcherHearsEachWaitsEndWithItsOperationsBudget) {
   EXPECT_EQ(ends.size(), 4u) << "the inner watcher alone heard";
   WaitFor([] { return true; });
   EXPECT_EQ(ends.size(), 5u) << "and the outer one hears again";
+}
+
+// What a command needs to name a wait that ran out: what it waited for, and whether it ran out
+// or the program ended under it.
+TEST_F(WaitTest, AWatcherHearsWhatTheWaitWaitedForAndWhetherTheProgramEnded) {
+  struct Heard {
+    bool ready, ending;
+    std::string class_name, caption, until;
+  };
+  std::vector<Heard> heard;
+  ScopedWaitWatcher watching([&](const WaitEnd& end) {
+    heard.push_back({end.ready, end.ending, std::string(end.what.class_name),
+                     std::string(end.what.caption), std::string(end.what.until)});
+  });
+  {
+    const std::string caption = "Send Instant Message";  // a text that lives as long as the wait
+    EXPECT_FALSE(WaitFor({"AOL Child", caption}, Never));
+  }
+  EXPECT_FALSE(WaitWithoutEvents({"#32770", "America Online", "to close"}, Never));
+  EXPECT_TRUE(WaitFor([] { return true; }));
+  StartTimer(clock_.Now() + 1, [] { EndProgram(); });
+  EXPECT_FALSE(WaitFor({"AOL Child", "Lobby"}, Never));
+  ASSERT_EQ(heard.size(), 4u);
+  EXPECT_FALSE(heard[0].ready);
+  EXPECT_FALSE(heard[0].ending) << "ran out";
+  EXPECT_EQ(heard[0].class_name, "AOL Child");
+  EXPECT_EQ(heard[0].caption, "Send Instant Message");
+  EXPECT_EQ(heard[0].until, "to open") << "what a window does unless the wait says";
+  EXPECT_EQ(heard[1].until, "to close");
+  EXPECT_EQ(heard[1].class_name, "#32770");
+  EXPECT_TRUE(heard[2].ready);
+  EXPECT_EQ(heard[2].class_name, "") << "a wait that names nothing";
+  EXPECT_FALSE(heard[3].ready);
+  EXPECT_TRUE(heard[3].ending) << "the program ended under it: it did not run out";
+  EXPECT_EQ(heard[3].caption, "Lobby");
 }
 
 }  // namespace

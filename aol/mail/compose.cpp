@@ -73,7 +73,8 @@ bool Contains(const std::vector<Hwnd>& windows, Hwnd w) {
 bool PassPause() {
   Clock& clock = ProgramClock();
   const double start = std::nearbyint(clock.Now());
-  return WaitFor([&] { return clock.Now() - start >= 1; });
+  return WaitFor({"AOL Child", "", "to close (the Send Now window)"},
+                 [&] { return clock.Now() - start >= 1; });
 }
 
 // The text without its spaces, lower-cased, as characters.
@@ -97,7 +98,7 @@ Hwnd WriteMailFrom(const std::string& address, const std::string& subject,
   DoEvents();
 
   ComposeParts parts;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", "Write Mail"}, [&] {
         parts = PartsOf(FirstNew(WriteMailWindows(area), drafts));
         return parts.Ready();
       })) {
@@ -143,7 +144,7 @@ void SendFromOpenMail(const std::string& address, const std::string& message,
   ClickIcon(NthChild(open, "_AOL_Icon", 7));
 
   ComposeParts parts;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", "", "to open (a Send Now window)"}, [&] {
         parts = PartsOf(FirstNew(SendNowWindows(area), others));
         return parts.Ready();
       })) {
@@ -181,7 +182,7 @@ bool CheckScreenName(const std::string& screen_name) {
 
   Hwnd err = 0;
   std::string report;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", "Error", "to show its report"}, [&] {
         err = FirstNew(ErrorWindows(area), old_errors);
         const Hwnd view = FindChild(err, 0, "_AOL_View", nullptr);
         report = GetControlText(view);
@@ -199,7 +200,7 @@ bool CheckScreenName(const std::string& screen_name) {
   CloseWin(mail);
   DoEvents();
   Hwnd no = 0;
-  if (!WaitFor([&] {
+  if (!WaitFor({"#32770", "America Online", "to open (with its button \"&No\")"}, [&] {
         const Hwnd dialog = FirstNew(ClientDialogs(), old_dialogs);
         no = FindChild(dialog, 0, "Button", "&No");
         return dialog != 0 && no != 0;
@@ -212,7 +213,7 @@ bool CheckScreenName(const std::string& screen_name) {
 
 void CloseMailWindows() {
   ClientOperation operation;
-  WaitFor([] {
+  WaitFor({"AOL Child", "", "to close (the Send Now window and the open mail)"}, [] {
     const Hwnd send_now = FindSendNowWindow();
     const Hwnd open = FindOpenMail();
     CloseWin(send_now);

@@ -151,7 +151,8 @@ MailList::Removal MailList::RemoveAt(const Scan& scan, int index) const {
   // The items after it move up once the client has removed it: until then the same position
   // would read the same item, and pressing again would not make the client any faster.
   ListState after = before;
-  if (!WaitFor([&] { return (after = StateOf(scan.list, index)) != before; })) {
+  if (!WaitFor({"_AOL_Listbox", "", "to lose the item removed"},
+               [&] { return (after = StateOf(scan.list, index)) != before; })) {
     return Removal::kRanOut;
   }
   return after == ExpectedAfterRemoving(scan.items, index) ? Removal::kRemoved : Removal::kChanged;

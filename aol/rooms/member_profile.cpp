@@ -1,5 +1,6 @@
 #include "aol/rooms/member_profile.h"
 
+#include "aol/core/client_tree.h"
 #include "aol/core/wait.h"
 #include "aol/core/window_ops.h"
 #include "aol/rooms/menus.h"
@@ -11,14 +12,14 @@ namespace idle {
 std::string GetMemberProfile(const std::string& screen_name) {
   ClientOperation operation;
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  const Hwnd area = FindWindowExA(frame, 0, "MDIClient", nullptr);
+  const Hwnd area = FindChild(frame, 0, "MDIClient", nullptr);
   PickToolbarMenu(10, {VK_UP, VK_UP, VK_RETURN});
 
   Hwnd ask = 0, edit = 0, button = 0;
-  if (!WaitFor([&] {
-        ask = FindWindowExA(area, 0, "AOL Child", "Get a Member's Profile");
-        edit = FindWindowExA(ask, 0, "_AOL_Edit", nullptr);
-        button = FindWindowExA(ask, 0, "_AOL_Icon", nullptr);
+  if (!WaitFor({"AOL Child", "Get a Member's Profile"}, [&] {
+        ask = FindChild(area, 0, "AOL Child", "Get a Member's Profile");
+        edit = FindChild(ask, 0, "_AOL_Edit", nullptr);
+        button = FindChild(ask, 0, "_AOL_Icon", nullptr);
         return ask != 0 && edit != 0 && button != 0;
       })) {
     return {};
@@ -29,9 +30,9 @@ std::string GetMemberProfile(const std::string& screen_name) {
 
   Hwnd profile = 0, dialog = 0;
   std::string text;
-  if (!WaitFor([&] {
-        profile = FindWindowExA(area, 0, "AOL Child", "Member Profile");
-        const Hwnd view = FindWindowExA(profile, 0, "_AOL_View", nullptr);
+  if (!WaitFor({"AOL Child", "Member Profile", "to open (or the client's dialog)"}, [&] {
+        profile = FindChild(area, 0, "AOL Child", "Member Profile");
+        const Hwnd view = FindChild(profile, 0, "_AOL_View", nullptr);
         text = GetControlText(view);
         dialog = FindWindowA("#32770", "America Online");
         return (profile != 0 && view != 0) || dialog != 0;
@@ -42,7 +43,7 @@ std::string GetMemberProfile(const std::string& screen_name) {
 
   // Any dialog of the client is taken for its answer that there is no profile.
   if (dialog != 0) {
-    PressSpace(FindWindowExA(dialog, 0, "Button", "OK"));
+    PressSpace(FindChild(dialog, 0, "Button", "OK"));
     CloseWin(ask);
     return kNoProfile;
   }

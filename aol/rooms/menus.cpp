@@ -12,8 +12,8 @@ constexpr int kSearchBuffer = 100;
 
 Hwnd FindToolbar() {
   const Hwnd frame = FindWindowA("AOL Frame25", nullptr);
-  const Hwnd bar = FindWindowExA(frame, 0, "AOL Toolbar", nullptr);
-  return FindWindowExA(bar, 0, "_AOL_Toolbar", nullptr);
+  const Hwnd bar = FindChild(frame, 0, "AOL Toolbar", nullptr);
+  return FindChild(bar, 0, "_AOL_Toolbar", nullptr);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void PickToolbarMenu(int icon, const std::vector<WPARAM>& keys) {
   PostMessageA(button, WM_LBUTTONUP, 0, 0);
 
   Hwnd popup = 0;
-  const bool shown = WaitWithoutEvents([&] {
+  const bool shown = WaitWithoutEvents({"#32768", "", "to show (the toolbar icon's menu)"}, [&] {
     popup = FindWindowA("#32768", nullptr);
     return IsWindowVisible(popup) == 1;
   });

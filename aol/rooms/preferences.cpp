@@ -20,7 +20,7 @@ void SetMailPreferences() {
   PickToolbarMenu(6, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
 
   Hwnd prefs = 0;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", "Preferences"}, [&] {
         prefs = FindChild(area, 0, "AOL Child", "Preferences");
         for (const char* page : {"General", "Mail", "Font", "Marketing"}) {
           if (FindChild(prefs, 0, "_AOL_Static", page) == 0) return false;
@@ -32,7 +32,7 @@ void SetMailPreferences() {
   const Hwnd button = NthChild(prefs, "_AOL_Icon", 3);
 
   Hwnd dialog = 0;
-  if (!WaitFor([&] {
+  if (!WaitFor({"_AOL_Modal", "Mail Preferences"}, [&] {
         ClickIcon(button);
         dialog = FindWindowA("_AOL_Modal", "Mail Preferences");
         Pause(1);
@@ -60,7 +60,7 @@ Truth CheckParentalControls() {
   RunKeyword(kParentalControlsLink);
 
   Hwnd controls = 0, icon = 0;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", "Parental Controls"}, [&] {
         controls = FindChild(area, 0, "AOL Child", "Parental Controls");
         icon = FindChild(controls, 0, "_AOL_Icon", nullptr);
         return controls != 0 && icon != 0;
@@ -71,7 +71,7 @@ Truth CheckParentalControls() {
 
   Hwnd dialog = 0;
   std::string heading;
-  if (!WaitFor([&] {
+  if (!WaitFor({"_AOL_Modal", "", "to show its heading"}, [&] {
         PostMessageA(icon, WM_LBUTTONDOWN, 0, 0);
         PostMessageA(icon, WM_LBUTTONUP, 0, 0);
         Pause(1);

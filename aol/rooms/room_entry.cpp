@@ -54,7 +54,7 @@ void WaitForRoom(const std::string& room_name) {
   const std::string wanted = WithoutSpaces(room_name);
 
   ClientDialog found;
-  if (!WaitFor([&] {
+  if (!WaitFor({"AOL Child", room_name, "to open (or the client's dialog)"}, [&] {
         const std::string current = WithoutSpaces(GetWindowCaption(FindChatRoom()));
         found = FindClientDialog();
         return (found.dialog != 0 && found.ok != 0) || SameLowered(current, wanted);
@@ -65,7 +65,7 @@ void WaitForRoom(const std::string& room_name) {
 
   if (found.dialog != 0) {
     // Every pass presses the OK button it found, so a dialog that follows is dismissed too.
-    if (!WaitFor([&] {
+    if (!WaitFor({"#32770", "America Online", "to close"}, [&] {
           PressSpace(found.ok);
           PressSpace(found.ok);
           found = FindClientDialog();

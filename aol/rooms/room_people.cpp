@@ -165,14 +165,17 @@ void ClickMemberCheckbox(std::int32_t index) {
   PostMessageA(list, WM_LBUTTONDBLCLK, 0, 0);  // the client opens the selected entry's window
 
   Hwnd window = 0;
-  if (!WaitFor([&] { return (window = FindMemberWindow()) != 0; })) return;
+  if (!WaitFor({"AOL Child", "", "to open (a member's window)"},
+               [&] { return (window = FindMemberWindow()) != 0; })) {
+    return;
+  }
 
   DoEvents();
   const Hwnd box = FindChild(window, 0, "_AOL_Checkbox", nullptr);
   DoEvents();
   // A pass reads the box, then clicks it; the pass that read it checked clicks too, and ends
   // the loop. WaitFor lets the pending events run before each pass.
-  if (!WaitFor([&] {
+  if (!WaitFor({"_AOL_Checkbox", "", "to be checked"}, [&] {
         const LRESULT state = SendMessageA(box, BM_GETCHECK, 0, 0);
         PostMessageA(box, WM_LBUTTONDOWN, 0, 0);
         DoEvents();

@@ -1,8 +1,8 @@
 #pragma once
-// The client that `idle call` runs an operation against, installed for the lifetime of a
-// CallClient with whatever else the library's calls need (clock, pump, files): here the
-// substitute client of a scenario on the simulated desktop and the virtual clock; on Windows
-// the real client on the real desktop and clock.
+// The client that `idle call` runs an operation against, and `idle session` its steps, installed
+// for the lifetime of a CallClient with whatever else the library's calls need (clock, pump,
+// files): here the substitute client of a scenario on the simulated desktop and the virtual clock;
+// on Windows the real client on the real desktop and clock.
 
 #include <memory>
 #include <optional>
@@ -21,9 +21,12 @@ class CallClient {
   // Lets what the operation left pending run, so that the client has handled what was posted
   // to it and answered what it answers after a moment.
   virtual void Settle() = 0;
-  // The client's record so far, one line an event (RecordLine), or nullopt when
-  // the client keeps none that this program can read.
-  virtual std::optional<std::vector<std::string>> RecordLines() const = 0;
+  // The client's record since the last time it was taken (or the start), one readable line an
+  // event (RecordLine), and forgets it; nullopt when the client keeps none that this
+  // program can read.
+  virtual std::optional<std::vector<std::string>> TakeRecordLines() = 0;
+  // Whether it keeps such a record at all.
+  virtual bool KeepsRecord() const = 0;
 };
 
 // The client of `scenario`; without one, the platform's own: the real client on Windows (found

@@ -24,19 +24,21 @@ class SimCallClient : public CallClient {
   SimCallClient(const Scenario& scenario, std::unique_ptr<System> system)
       : session_(scenario), system_(std::move(system)), scoped_system_(system_.get()) {
     if (session_.world().client_running()) {
-      session_.world().client().AddObserver(
-          [this](const ClientEvent& event) { lines_.push_back(RecordLine(event)); });
+      session_.world().client().AddObserver([this](const ClientEvent& event) {
+        lines_.push_back(RecordLine(event));
+        ++events_;
+      });
     }
   }
 
   void Settle() override {
     const double limit = Now() + kSettleLimitSeconds;
     double quiet_since = Now();
-    std::size_t seen = lines_.size();
+    std::size_t seen = events_;
     DoEvents();
     while (Now() < limit) {
-      if (lines_.size() != seen) {
-        seen = lines_.size();
+      if (events_ != seen) {
+        seen = events_;
         quiet_since = Now();
       }
       const double quiet_end = quiet_since + kQuietSeconds;
@@ -46,7 +48,10 @@ class SimCallClient : public CallClient {
     }
   }
 
-  std::optional<std::vector<std::string>> RecordLines() const override { return lines_; }
+  std::optional<std::vector<std::string>> TakeRecordLines() override {
+    return std::exchange(lines_, {});
+  }
+  bool KeepsRecord() const override { return true; }
 
  private:
   double Now() const { return ProgramClock().Now(); }
@@ -54,7 +59,8 @@ class SimCallClient : public CallClient {
   ClientSession session_;
   std::unique_ptr<System> system_;
   ScopedSystem scoped_system_;
-  std::vector<std::string> lines_;
+  std::vector<std::string> lines_;  // since the record was last taken
+  std::size_t events_ = 0;          // in all
 };
 
 }  // namespace

@@ -19,7 +19,8 @@ class Win32CallClient : public CallClient {
   // pending events are let run.
   void Settle() override { DoEvents(); }
   // The real client keeps no record of what it receives.
-  std::optional<std::vector<std::string>> RecordLines() const override { return std::nullopt; }
+  std::optional<std::vector<std::string>> TakeRecordLines() override { return std::nullopt; }
+  bool KeepsRecord() const override { return false; }
 
  private:
   // In the order they go into use; the pump goes last, so that the queue leaves the pump it

@@ -5,12 +5,16 @@
 #include <span>
 
 #include "apps/idle/call_client.h"
+#include "apps/idle/command_options.h"
 #include "apps/idle/command_output.h"
+#include "apps/idle/outcome.h"
+#include "apps/idle/session.h"
 #ifndef _WIN32
 #include "apps/idle/shell_link.h"
 #endif
 #include "apps/operations/operations.h"
 #include "apps/operations/quoted.h"
+#include "platform/event_pump.h"
 #include "substitute/scenario_file.h"
 
 namespace idle {
@@ -39,13 +43,6 @@ std::string_view ResultKindName(ResultKind kind) {
   }
   return "nothing";
 }
-
-struct CallOptions {
-  std::optional<std::string> scenario_file;
-  bool own_client = false;
-  bool show = false;
-  bool list = false;
-};
 
 }  // namespace
 
@@ -78,31 +75,36 @@ std::string OperationListing() {
   return listing;
 }
 
+std::string_view CallUsage() {
+  return "usage: idle call [--scenario FILE | --own-client] [--show] [--wait-limit SECONDS] OP "
+         "ARG...\n"
+         "       idle call --list\n"
+         "  Runs one library operation on the client and prints its result; every word after\n"
+         "  OP is one of its arguments. --show prints the client's record after it,\n"
+         "  --scenario FILE runs against the substitute client of a scenario file (default: the\n"
+         "  Lobby; on Windows, the client that runs; on Linux, while the panel program runs,\n"
+         "  the client it shows, unless --own-client asks for one of the command's own),\n"
+         "  --wait-limit SECONDS bounds each wait of the operation for the client (default 30;\n"
+         "  0: without limit). --list lists the operations, their arguments and results.\n";
+}
+
 int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CallOptions options;
-  std::size_t i = 0;
-  for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--scenario") {
-      if (i + 1 == args.size()) {
-        err << "idle: call --scenario needs a value (FILE)\n";
-        return 2;
-      }
-      options.scenario_file = args[++i];
-    } else if (arg == "--own-client") {
-      options.own_client = true;
-    } else if (arg == "--show") {
-      options.show = true;
-    } else if (arg == "--list") {
-      options.list = true;
-    } else {
-      err << "idle: call does not know " << Quoted(arg) << " (idle --help lists the options)\n";
-      return 2;
-    }
+  static constexpr OptionSpec kSpecs[] = {
+      {"--scenario", "FILE"}, {"--own-client", ""}, {"--show", ""}, {"--list", ""},
+      {"--wait-limit", "SECONDS"}};
+  std::string error;
+  const auto options = ReadCommandOptions("call", args, kSpecs, &error);
+  if (!options) {
+    err << "idle: " << error << "\n";
+    return 2;
   }
-  const std::span<const std::string> rest(args.data() + i, args.size() - i);
-  if (options.list) {
-    if (!rest.empty() || options.show || options.scenario_file || options.own_client) {
+  if (options->help) {
+    return WriteOutput(out, err, std::string(CallUsage()) + "\n" + std::string(OutcomeUsage()));
+  }
+  const std::vector<std::string>& rest = options->operands;
+  const bool show = options->Has("--show");
+  if (options->Has("--list")) {
+    if (options->given.size() > 1 || !rest.empty()) {
       err << "idle: call --list takes nothing more\n";
       return 2;
     }
@@ -113,56 +115,65 @@ int CallCommand(const std::vector<std::string>& args, std::ostream& out, std::os
            "them)\n";
     return 2;
   }
+  std::optional<double> wait_limit;
+  if (const auto limit = options->Value("--wait-limit")) {
+    wait_limit = ReadSeconds("--wait-limit", *limit, &error);
+    if (!wait_limit) {
+      err << "idle: call: " << error << "\n";
+      return 2;
+    }
+  }
+  // The words are read before a client starts: one that cannot be read runs nothing.
   const Operation* operation = FindOperation(rest[0]);
   if (operation == nullptr) {
     err << "idle: no operation " << Quoted(rest[0]) << "; the nearest is "
         << NearestOperation(rest[0]) << " (idle call --list lists them)\n";
     return 2;
   }
-  std::string error;
-  const auto values = ReadArguments(*operation, rest.subspan(1), &error);
-  if (!values) {
+  if (!ReadArguments(*operation, std::span(rest).subspan(1), &error)) {
     err << "idle: " << error << "\n";
     return 2;
   }
 #ifndef _WIN32
   // While the panel program runs, its client is the one meant, unless a scenario or a client of
   // the command's own is asked for.
-  if (!options.scenario_file && !options.own_client) {
-    if (options.show && ShownClientAnswers()) {
+  if (!options->Has("--scenario") && !options->Has("--own-client")) {
+    if (show && ShownClientAnswers()) {
       err << "idle: call --show reads the record of a client of its own (--own-client or "
              "--scenario FILE); the panel program's window lists what its client receives\n";
       return 2;
     }
-    if (!options.show) {
-      const std::vector<std::string> words(rest.begin(), rest.end());
-      if (const std::optional<LinkedStep> step = StepOnShownClient(words)) {
+    if (!show) {
+      if (const std::optional<LinkedStep> step = StepOnShownClient(rest)) {
         return WriteLinkedStep(*step, out, err);
       }
     }
   }
 #endif
   std::optional<Scenario> scenario;
-  if (options.scenario_file) {
-    scenario = LoadScenarioFile(*options.scenario_file, &error);
+  if (const auto file = options->Value("--scenario")) {
+    scenario = LoadScenarioFile(*file, &error);
     if (!scenario) {
       err << "idle: " << error << "\n";
       return 2;
     }
   }
   const std::unique_ptr<CallClient> client = OpenCallClient(scenario);
-  if (options.show && !client->RecordLines()) {
+  if (show && !client->KeepsRecord()) {
     err << "idle: --show: this client keeps no record that idle can read\n";
     return 2;
   }
-  const Result result = operation->run(Arguments(*values));
-  client->Settle();
-  std::string text = ResultText(result);
-  if (options.show) {
-    const auto lines = client->RecordLines();
-    for (const std::string& line : *lines) text += line + "\n";
+  if (wait_limit) SetWaitLimit(*wait_limit);
+  Session session(*client, false, out, err);
+  Outcome outcome = session.RunStep(std::nullopt, rest, false);
+  if (show && session.output_ok()) {
+    outcome = Graver(outcome, session.RunStep(std::nullopt, {"record"}));
   }
-  return WriteOutput(out, err, text);
+  if (!session.output_ok()) {
+    err << "idle: cannot write to standard output\n";
+    return ExitStatus(Graver(outcome, Outcome::kFailed));
+  }
+  return ExitStatus(outcome);
 }
 
 }  // namespace idle

@@ -152,8 +152,9 @@ TEST(CallCommand, ShowPrintsTheClientsRecordAfterTheResult) {
        "0.000 menu-command text=\"Get a Member's Profile\"\n"
        "0.000 window-opened class=\"AOL Child\" text=\"Get a Member's Profile\"\n"},
       {"toolbar menu by keys, named and numbered",
-       {"--show", "PickToolbarMenu", "1", "Down", "0x0D"},
-       "0.000 window-opened class=\"AOL Child\" text=\"Guest's Online Mailbox\"\n"},
+       {"--show", "PickToolbarMenu", "10", "Up", "0x26", "Return"},
+       "0.000 menu-command text=\"Get a Member's Profile\"\n"
+       "0.000 window-opened class=\"AOL Child\" text=\"Get a Member's Profile\"\n"},
       {"mail written and sent",
        {"--show", "WriteMail", "SunnyDay", "Hi", "See you"},
        "0.300 window-opened class=\"AOL Child\" text=\"Write Mail\"\n"
@@ -228,6 +229,139 @@ TEST(CallCommand, AScenarioFileGivesTheClientItRunsOn) {
   }
 }
 
+// What did not come, or could not run, is one line and a status; the result stays the
+// operation's own.
+TEST(CallCommand, OutcomesThatAreNotDoneAreALineAndAStatus) {
+  posix::testing::TempFolder folder;
+  const std::string none = folder.Make("none.json", "{\"client_running\": false}");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"a wait that ran out, at the bound given",
+       {"--wait-limit", "0.5", "WaitForWindow", "0", "#32770", "Never"},
+       3,
+       "0\n",
+       "idle: WaitForWindow: ran out: waited 0.5 s for the window of class \"#32770\" \"Never\" "
+       "to open\n"},
+      {"the bound as --wait-limit=SECONDS, a room that never comes",
+       {"--wait-limit=2", "WaitForRoom", "Nowhere"},
+       3,
+       "",
+       "idle: WaitForRoom: ran out: waited 2 s for the window of class \"AOL Child\" \"Nowhere\" "
+       "to open (or the client's dialog)\n"},
+      {"a menu that never shows: the popup's class",
+       {"--wait-limit", "1", "PickToolbarMenu", "1", "Down"},
+       3,
+       "",
+       "idle: PickToolbarMenu: ran out: waited 1 s for a window of class \"#32768\" to show (the "
+       "toolbar icon's menu)\n"},
+      {"no client: the operation does not run",
+       {"--scenario=" + none, "GetUserScreenName"},
+       3,
+       "",
+       "idle: GetUserScreenName: no client: no window of class \"AOL Frame25\" is open\n"},
+      {"an operation that needs no client",
+       {"--scenario", none, "MirrorText", "ab"},
+       0,
+       "ba\n",
+       ""},
+      {"without a limit the wait waits for the window",
+       {"--wait-limit", "0", "WaitForWindow", "0", "AOL Frame25", ""},
+       0,
+       "0x00000010\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    const CallRun r = Call(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+// A save or read that fails is the outcome failed, with the system's reason: the operation's
+// own result stays, and the file that was there stays as it was.
+TEST(CallCommand, FilesThatCannotBeReadOrWrittenAreFailedWithTheSystemsReason) {
+  posix::testing::TempFolder folder;
+  const std::string missing = folder / "no/such/folder/file.txt";
+  const std::string kept = folder.Make("kept.txt", "old\r\n");
+  ASSERT_EQ(Call({"MakeFileReadOnly", kept}).status, 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"a list into a folder that is not there",
+       {"SaveList", missing, "a"},
+       "",
+       "SaveList: failed: cannot write \"" + missing + "\": No such file or directory"},
+      {"two lists onto a folder",
+       {"SaveListPair", folder.path(), "a", "--", "b"},
+       "",
+       "SaveListPair: failed: cannot write \"" + folder.path() + "\": Is a directory"},
+      {"a text over a read-only file",
+       {"SaveTextControl", "new", kept},
+       "",
+       "SaveTextControl: failed: cannot write \"" + kept + "\": Permission denied"},
+      {"a setting into a folder that is not there",
+       {"WriteIni", "Idle", "Key", "v", missing},
+       "",
+       "WriteIni: failed: cannot write \"" + missing + "\": No such file or directory"},
+      {"a list that is not there: no items",
+       {"LoadList", missing},
+       "",
+       "LoadList: failed: cannot read \"" + missing + "\": No such file or directory"},
+      {"a text box from a folder: its empty text",
+       {"LoadTextControl", folder.path()},
+       "\n",
+       "LoadTextControl: failed: cannot read \"" + folder.path() + "\": Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const CallRun r = Call(c.args);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, "idle: " + c.err + "\n") << c.name;
+  }
+  EXPECT_EQ(posix::testing::ReadBytes(kept), "old\r\n");
+  {
+    posix::testing::FileSizeLimit full_disk(4);
+    const CallRun r = Call({"SaveList", folder / "big.txt", "more than four bytes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": File too large\n"), std::string::npos) << r.err;
+  }
+  // In a session, the same outcome for that step alone.
+  std::istringstream in("SaveList " + missing + " a\nLoadList " + kept + "\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommandLine(
+                {"session"}, [] { return false; }, in, out, err),
+            1);
+  EXPECT_EQ(out.str(), "old\n");
+  EXPECT_EQ(err.str(), "idle: line 1: SaveList: failed: cannot write \"" + missing +
+                           "\": No such file or directory\n");
+}
+
+// Options come before the operation, as --option VALUE or --option=VALUE; after it every word is
+// an argument, whatever it looks like.
+TEST(CallCommand, EveryWordAfterTheOperationIsAnArgument) {
+  const Case cases[] = {
+      {"--help after the operation", {"MirrorText", "--help"}, "pleh--\n"},
+      {"-- after the operation", {"JoinListItems", "--", "-h"}, "(--), (-h)\n"},
+      {"-- before it ends the options", {"--", "MirrorText", "--show"}, "wohs--\n"},
+      {"a chat line that looks like an option",
+       {"--show", "ChatSend", "--scenario=x"},
+       "0.000 chat room=\"Lobby\" who=\"Guest\" text=\"--scenario=x\"\n"},
+      {"--scenario=FILE",
+       {"--scenario=" IDLE_EXAMPLES_DIR "/scenario.json", "GetUserScreenName"},
+       "NightOwl\n"},
+  };
+  for (const Case& c : cases) ExpectPrints(c);
+}
+
 TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
   const CallRun r = Call({"--list"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -251,7 +385,8 @@ TEST(CallCommand, ListNamesEveryOperationWithItsParameters) {
 TEST(CallCommand, UsageShowsBothForms) {
   const std::string usage = UsageText();
   for (const char* form :
-       {"idle call [--scenario FILE | --own-client] [--show] OP ARG...", "idle call --list"}) {
+       {"idle call [--scenario FILE | --own-client] [--show] [--wait-limit SECONDS] OP ARG...",
+        "idle call --list"}) {
     EXPECT_NE(usage.find(form), std::string::npos) << form;
   }
 }
@@ -293,6 +428,12 @@ TEST(CallCommand, CommandLinesItCannotReadGetOneLineAndStatus2) {
        {std::string(100, 'A')},
        "no operation \"" + std::string(kQuotedChars, 'A') + "...\" (100 bytes);"},
       {"option of its own", {"--loud", "ImsOn"}, "call does not know \"--loud\""},
+      {"a flag given a value", {"--show=yes", "ImsOn"}, "call --show takes no value"},
+      {"a bound that is not seconds", {"--wait-limit", "-1", "ImsOn"}, "--wait-limit takes plain"},
+      {"a bound out of range",
+       {"--wait-limit=2000000000", "ImsOn"},
+       "--wait-limit \"2000000000\" is out of range (at most 1000000000 seconds)"},
+      {"the session's own steps are no operations", {"tree"}, "no operation \"tree\""},
       {"list takes nothing more", {"--list", "ImsOn"}, "call --list takes nothing more"},
   };
   for (const auto& c : cases) {

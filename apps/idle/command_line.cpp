@@ -4,19 +4,36 @@
 #include <ostream>
 
 #include "apps/idle/call_command.h"
+#include "apps/idle/command_options.h"
 #include "apps/idle/command_output.h"
 #include "apps/idle/decorate_command.h"
+#include "apps/idle/outcome.h"
 #include "apps/idle/rehearsal.h"
+#include "apps/idle/session_command.h"
 #include "apps/idle/snapshot_command.h"
 #include "apps/idle/tree_command.h"
 #include "apps/operations/quoted.h"
 #include "panel/form2.h"
+#include "platform/codepage.h"
+#include "substitute/scenario_file.h"
 
 namespace idle {
 namespace {
 
 constexpr char kVersion[] = "idle 1.00 (dezerevivi)\n";
 constexpr char kDemoScript[] = "0.5 click idle on; 130.5 click idle off; 200 end";
+
+// The panel program's options: the client it shows, as the rehearsal takes them.
+constexpr OptionSpec kPanelOptions[] = {
+    {"--scenario", "FILE"}, {"--screen-name", "NAME"}, {"--no-room", ""}, {"--no-client", ""}};
+
+bool IsPanelOption(const std::string& word) {
+  const std::string name = word.substr(0, word.find('='));
+  for (const OptionSpec& spec : kPanelOptions) {
+    if (spec.name == name) return true;
+  }
+  return false;
+}
 
 std::string ButtonCaptions() {
   std::string captions;
@@ -31,8 +48,11 @@ std::string ButtonCaptions() {
 
 std::string UsageText() {
   return std::string() +
-         "usage: idle                       show the panel beside the client (needs a display;\n"
-         "                                  without one, rehearses a short script instead)\n"
+         "usage: idle [OPTION]...           show the panel beside the client (needs a display;\n"
+         "                                  without one, rehearses a short script instead); its\n"
+         "                                  OPTIONs say which client, as the rehearsal's do: the\n"
+         "                                  four below from --scenario to --no-client (on\n"
+         "                                  Windows the panel drives the real client)\n"
          "       idle --rehearse SCRIPT [OPTION]...\n"
          "                                  run the panel headless against the substitute client\n"
          "                                  and print what the client got: time, kind, text\n"
@@ -49,11 +69,18 @@ std::string UsageText() {
          "                                  standard input), for scripts of any length\n"
          "       idle --decorate NAME       decorate standard input for chat\n"
          "       idle --decorate list       the names of the decorations\n"
-         "       idle call [--scenario FILE | --own-client] [--show] OP ARG...\n"
+         "       idle call [--scenario FILE | --own-client] [--show] [--wait-limit SECONDS] OP ARG...\n"
          "                                  run one library operation on the client and print\n"
          "                                  its result; --show prints the client's record after\n"
-         "                                  it, --scenario the client of a scenario file\n"
+         "                                  it, --scenario the client of a scenario file, and\n"
+         "                                  a --wait-limit bounds its waits (default 30 s)\n"
          "       idle call --list           the operations, their arguments and results\n"
+         "       idle session [--scenario FILE] [--json] [--wait-limit SECONDS] [STEPS]\n"
+         "                                  run the steps of STEPS (or standard input), one a\n"
+         "                                  line, against one client; a step is OP ARG... as a\n"
+         "                                  shell writes words, or tree [--all], snapshot [FILE],\n"
+         "                                  record, wait SECONDS, limit SECONDS; --json writes\n"
+         "                                  one JSON object a step\n"
          "       idle tree [--scenario FILE | --own-client] [--all]\n"
          "                                  the client's windows, one a line, indented by depth:\n"
          "                                  handle, class, caption, process, control text,\n"
@@ -63,12 +90,15 @@ std::string UsageText() {
          "                                  what the library reads of the client's state, as a\n"
          "                                  scenario file, on standard output or into FILE\n"
          "                                  (tree and snapshot run against the scenario's\n"
-         "                                  client, by default the Lobby; status 1 when no\n"
-         "                                  client runs). While the panel program runs, call,\n"
-         "                                  tree and snapshot work on the client it shows,\n"
-         "                                  unless --scenario or --own-client is given\n"
+         "                                  client, by default the Lobby). While the panel\n"
+         "                                  program runs, call, tree and snapshot work on the\n"
+         "                                  client it shows, unless --scenario or --own-client\n"
+         "                                  is given\n"
+         "       idle COMMAND --help        the help of call, session, tree or snapshot\n"
          "       idle --version             the version\n"
          "       idle --help, idle -h       this text\n"
+         "Options take their value as --option VALUE or --option=VALUE, and come before the\n"
+         "operation: every word after it is one of its arguments.\n"
          "\n"
          "SCRIPT   steps \"SECONDS ACTION\" separated by \";\" (in a FILE also by line ends),\n"
          "         in order of time; ACTION is\n"
@@ -83,8 +113,30 @@ std::string UsageText() {
          "\n"
          "IDLE_TRACE=1 in the environment writes every call to the window system, files,\n"
          "settings and sound to standard error (1, true, yes, on; 0, false, no, off).\n"
-         "\n"
-         "Exit status: 0 done; 1 a read or write failed; 2 a command line that cannot be read.\n";
+         "\n" +
+         std::string(OutcomeUsage());
+}
+
+std::optional<Scenario> PanelScenario(const std::vector<std::string>& args, std::string* error) {
+  const auto options = ReadCommandOptions("idle", args, kPanelOptions, error);
+  if (!options) return std::nullopt;
+  if (options->help || !options->operands.empty()) {
+    *error =
+        "the panel takes --scenario FILE, --screen-name NAME, --no-room and --no-client, "
+        "not " +
+        Quoted(options->help ? "--help" : options->operands[0]);
+    return std::nullopt;
+  }
+  Scenario scenario = Scenario::Lobby();
+  if (const auto file = options->Value("--scenario")) {
+    auto read = LoadScenarioFile(*file, error);
+    if (!read) return std::nullopt;
+    scenario = std::move(*read);
+  }
+  if (const auto name = options->Value("--screen-name")) scenario.screen_name = Utf8ToAnsi(*name);
+  if (options->Has("--no-room")) scenario.rooms.clear();
+  if (options->Has("--no-client")) scenario.client_running = false;
+  return scenario;
 }
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& args,
@@ -97,10 +149,30 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args,
   }
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (IsPanelOption(command)) {
+    // The panel of a client of the user's choosing; without a display, its rehearsal.
+    std::string error;
+    if (!PanelScenario(args, &error)) {
+      err << "idle: " << error << "\n";
+      return 2;
+    }
+#ifdef _WIN32
+    err << "idle: the panel drives the client that runs on this desktop; --scenario,\n"
+           "--screen-name, --no-room and --no-client are for the rehearsal and the commands\n";
+    return std::nullopt;
+#else
+    if (has_display()) return std::nullopt;
+    err << "idle: no display to show the panel on; rehearsing \"" << kDemoScript << "\" instead\n";
+    std::vector<std::string> rehearsal = {kDemoScript};
+    rehearsal.insert(rehearsal.end(), args.begin(), args.end());
+    return RehearseCommand(rehearsal, out, err);
+#endif
+  }
   if (command == "--decorate") return RunDecorate(rest, in, out, err);
   if (command == "--rehearse") return RehearseCommand(rest, out, err);
   if (command == "--rehearse-file") return RehearseFileCommand(rest, in, out, err);
   if (command == "call") return CallCommand(rest, out, err);
+  if (command == "session") return SessionCommand(rest, in, out, err);
   if (command == "tree") return RunTree(rest, out, err);
   if (command == "snapshot") return RunSnapshot(rest, out, err);
   const bool version = command == "--version";

@@ -35,10 +35,26 @@ TEST(CommandLine, HelpNamesEveryCommandTheEnvironmentAndTheStatuses) {
     EXPECT_EQ(r.err, "") << help;
   }
   const std::string usage = UsageText();
-  for (const char* word :
-       {"--rehearse", "--decorate NAME", "--decorate list", "--version", "--help", "-h",
-        "IDLE_TRACE", "SECONDS  plain decimal seconds", "1000000000", "click CAPTION", "type TEXT",
-        "Exit status: 0", "1 a read or write failed", "2 a command line"}) {
+  for (const char* word : {"--rehearse",
+                           "--decorate NAME",
+                           "--decorate list",
+                           "--version",
+                           "--help",
+                           "-h",
+                           "IDLE_TRACE",
+                           "SECONDS  plain decimal seconds",
+                           "1000000000",
+                           "click CAPTION",
+                           "type TEXT",
+                           "Exit status: 0 done",
+                           "1 failed",
+                           "2 error",
+                           "3 ran out",
+                           "no client",
+                           "4 partial",
+                           "idle session",
+                           "idle COMMAND --help",
+                           "--option=VALUE"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   const std::size_t click = usage.find("click CAPTION (");
@@ -124,9 +140,10 @@ TEST(CommandLine, TheRehearsalRunsAgainstTheScenarioFileTheOptionsChange) {
     const CommandRun r = Command({"--rehearse", script, "--scenario", bad});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, bad == file ? "idle: " + file +
-                                       ":2: rooms[0].peple: unknown key (did you mean people?)\n"
-                                 : "idle: " + bad + ": cannot be read\n");
+    EXPECT_EQ(r.err,
+              bad == file
+                  ? "idle: " + file + ":2: rooms[0].peple: unknown key (did you mean people?)\n"
+                  : "idle: " + bad + ": cannot be read: No such file or directory\n");
   }
   std::remove(file.c_str());
 }
@@ -164,6 +181,72 @@ TEST(CommandLine, WordsItDoesNotTake) {
     EXPECT_NE(r.err.find(c.names), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line";
   }
+}
+
+// Each command's --help (or -h before its operands) prints its own part of the usage and the
+// statuses.
+TEST(CommandLine, EachCommandHasAHelpOfItsOwn) {
+  const struct {
+    const char* command;
+    const char* first;  // its first line
+  } cases[] = {
+      {"call",
+       "usage: idle call [--scenario FILE | --own-client] [--show] [--wait-limit SECONDS] OP "
+       "ARG..."},
+      {"session", "usage: idle session [--scenario FILE] [--json] [--wait-limit SECONDS] [STEPS]"},
+      {"tree", "usage: idle tree [--scenario FILE | --own-client] [--all]"},
+      {"snapshot", "usage: idle snapshot [--scenario FILE | --own-client] [-o FILE]"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {c.command, "--help"}, {c.command, "-h"}, {c.command, "--scenario", "x", "--help"}}) {
+      const CommandRun r = Command(args);
+      EXPECT_EQ(r.status, 0) << c.command << ": " << r.err;
+      EXPECT_EQ(r.out.rfind(std::string(c.first) + "\n", 0), 0u) << r.out;
+      EXPECT_NE(r.out.find("Exit status: 0 done"), std::string::npos) << c.command;
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
+
+// The panel program takes the rehearsal's options for the client it shows; without a display
+// it rehearses against that client.
+TEST(CommandLine, ThePanelTakesTheClientsOptions) {
+  const std::string file = ::testing::TempDir() + "panel_options.json";
+  std::ofstream(file) << R"({"screen_name": "Zo\u00EB", "rooms": [{"name": "Den"}]})";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--scenario", file}, {"--scenario=" + file, "--no-room"}, {"--no-client"}}) {
+    EXPECT_EQ(Command(args, /*display=*/true).status, std::nullopt) << args[0];
+  }
+  const CommandRun zoe = Command({"--scenario=" + file});
+  EXPECT_EQ(zoe.status, 0) << zoe.err;
+  EXPECT_NE(zoe.out.find("Zo\u00EB Is Now Idle"), std::string::npos) << zoe.out;
+  const CommandRun named = Command({"--screen-name", "Ann"});
+  EXPECT_NE(named.out.find("Ann Is Now Idle"), std::string::npos) << named.out;
+  const CommandRun no_client = Command({"--no-client"});
+  EXPECT_EQ(no_client.status, 0);
+  EXPECT_EQ(no_client.out.find(" chat "), std::string::npos) << "nobody to say it to";
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } bad[] = {
+      {{"--scenario", file + ".missing"}, "cannot be read: No such file or directory"},
+      {{"--scenario"}, "idle --scenario needs a value (FILE)"},
+      {{"--no-room", "--until", "5"}, "idle does not know \"--until\" (idle --help lists"},
+      {{"--no-room", "now"}, "the panel takes --scenario FILE"},
+  };
+  for (const auto& b : bad) {
+    const CommandRun r = Command(b.args, /*display=*/true);
+    EXPECT_EQ(r.status, 2) << b.says;
+    EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+  }
+  std::remove(file.c_str());
+}
+
+TEST(CommandLine, TheRehearsalTakesOptionEqualsValue) {
+  const CommandRun r = Command({"--rehearse", "0 end", "--until=1", "--screen-name=--until=2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "0.0 end\n");
 }
 
 TEST(CommandLine, VersionIsOneLine) {

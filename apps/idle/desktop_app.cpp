@@ -104,12 +104,12 @@ class EndSignals {
 // In the order they are made; they go in the reverse order, the pump last, so that every
 // source and timer leaves the pump it joined.
 struct DesktopApp::Parts {
-  explicit Parts(Clock& clock)
+  Parts(Clock& clock, const Scenario& scenario)
       : scoped_pump(&pump),
         scoped_clock(&clock),
         scoped_system(&system),
         scoped_screen(&screen),
-        world(Scenario::Lobby()),
+        world(scenario),
         panel_window(world.desktop(), panel.form(), panel),
         viewer(world.desktop()) {}
 
@@ -121,7 +121,8 @@ struct DesktopApp::Parts {
   QtEventSource qt_events;
   QtScreen screen;
   ScopedScreen scoped_screen;
-  // The client as a person would find it: signed on, in a room with a few people.
+  // The client as a person would find it (the Lobby: signed on, in a room with a few people),
+  // or as the options describe it.
   SimWorld world;
   QtPanel panel;
   PanelWindow panel_window;
@@ -132,8 +133,14 @@ struct DesktopApp::Parts {
   std::unique_ptr<ShellServer> shell_server;
 };
 
+DesktopApp::DesktopApp(Clock& clock) : DesktopApp(clock, Scenario::Lobby()) {}
+
 DesktopApp::DesktopApp(Clock& clock, const std::optional<std::string>& shell_socket)
-    : parts_(std::make_unique<Parts>(clock)) {
+    : DesktopApp(clock, Scenario::Lobby(), shell_socket) {}
+
+DesktopApp::DesktopApp(Clock& clock, const Scenario& scenario,
+                       const std::optional<std::string>& shell_socket)
+    : parts_(std::make_unique<Parts>(clock, scenario)) {
   if (shell_socket) {
     parts_->shell_server =
         std::make_unique<ShellServer>(*shell_socket, ShownClientSteps(parts_->world));
@@ -142,13 +149,16 @@ DesktopApp::DesktopApp(Clock& clock, const std::optional<std::string>& shell_soc
                 << parts_->shell_server->error() << "\n";
     }
   }
-  parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
+  // A line in the Lobby to start with, where there is one.
+  if (parts_->world.client_running() && parts_->world.client().Room("Lobby") != 0) {
+    parts_->world.client().Say("Lobby", "SunnyDay", "hi all");
+  }
   DesktopViewer& viewer = parts_->viewer;
   const Form2& form = parts_->panel.form();
   viewer.HideWindow(parts_->panel_window.hwnd());
   viewer.setWindowTitle("idle: the client");
   // The client's records as they come, windows that are open for a moment only among them.
-  parts_->world.client().AddObserver(viewer.RecordObserver());
+  if (parts_->world.client_running()) parts_->world.client().AddObserver(viewer.RecordObserver());
   viewer.show();
   viewer.PlaceBesideOnScreen(QRect(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
                                    TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height())),
@@ -190,7 +200,7 @@ std::string EnsureRuntimeDir(const std::filesystem::path& base) {
   return dir;
 }
 
-int RunDesktopApp(int argc, char** argv) {
+int RunDesktopApp(int argc, char** argv, const Scenario& scenario) {
   // Where the shell's commands look for this program, from the environment as they see it: before
   // the runtime folder below is set for the toolkit alone.
   const std::string shell_socket = ShellSocketPath();
@@ -205,7 +215,7 @@ int RunDesktopApp(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the panel alone ends the program
 
   RealClock clock;
-  return DesktopApp(clock, shell_socket).Run();
+  return DesktopApp(clock, scenario, shell_socket).Run();
 }
 
 }  // namespace idle

@@ -15,13 +15,18 @@ namespace idle {
 class Clock;
 class QtPanel;
 class SimWorld;
+struct Scenario;
 
 class DesktopApp {
  public:
   // The program's parts on `clock` (the real one; a test's virtual one), with a fresh event
-  // pump installed for the app's lifetime. With `shell_socket`, the shell's commands reach its
-  // client through that socket (shell_server.h) while it lives. Needs a QApplication.
-  explicit DesktopApp(Clock& clock, const std::optional<std::string>& shell_socket = std::nullopt);
+  // pump installed for the app's lifetime, and the client of `scenario` (default: the Lobby).
+  // With `shell_socket`, the shell's commands reach its client through that socket
+  // (shell_server.h) while it lives. Needs a QApplication.
+  explicit DesktopApp(Clock& clock);
+  DesktopApp(Clock& clock, const Scenario& scenario,
+             const std::optional<std::string>& shell_socket = std::nullopt);
+  DesktopApp(Clock& clock, const std::optional<std::string>& shell_socket);
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
@@ -45,7 +50,8 @@ class DesktopApp {
 // or "" where it stays unset.
 std::string EnsureRuntimeDir(const std::filesystem::path& base);
 
-// The program as main runs it: a QApplication and the app on the real clock.
-int RunDesktopApp(int argc, char** argv);
+// The program as main runs it: a QApplication and the app on the real clock, with the client of
+// `scenario`.
+int RunDesktopApp(int argc, char** argv, const Scenario& scenario);
 
 }  // namespace idle

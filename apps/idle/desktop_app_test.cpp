@@ -66,6 +66,35 @@ TEST(DesktopApp, AnExitDuringIdleModeEndsTheProgramAndRunReturns) {
   EXPECT_EQ(Installed<EventPump>::Get(), nullptr);
 }
 
+// The panel program's options give it the client they describe; the panel drives that one.
+TEST(DesktopApp, ShowsTheClientOfItsScenario) {
+  App();
+  VirtualClock clock;
+  Scenario den;
+  den.screen_name = "Tovi";
+  den.rooms = {{"Den", {"Ann"}}};
+  std::vector<std::string> said;
+  {
+    DesktopApp app(clock, den);
+    QtPanel& panel = app.panel();
+    StartTimer(0.5, [&] { QTest::mouseClick(panel.label("Label3"), Qt::LeftButton); });
+    StartTimer(5, [&] { QTest::mouseClick(panel.label("Label8"), Qt::LeftButton); });
+    EXPECT_EQ(app.Run(), 0);
+    for (const ChatLineRecord& line : app.world().client().LinesOf("Den")) {
+      said.push_back(line.sender);
+    }
+  }
+  ASSERT_FALSE(said.empty()) << "the panel spoke in the scenario's room";
+  EXPECT_EQ(said.front(), "Tovi");
+  // Without a client the panel runs, and has no one to speak to.
+  Scenario none;
+  none.client_running = false;
+  DesktopApp alone(clock, none);
+  StartTimer(clock.Now() + 0.5,
+             [&] { QTest::mouseClick(alone.panel().label("Label8"), Qt::LeftButton); });
+  EXPECT_EQ(alone.Run(), 0);
+}
+
 // The variable as the test found it, put back at the test's end.
 class SavedVariable {
  public:

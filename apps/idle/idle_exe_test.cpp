@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -671,9 +673,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "\\_/ \xC2\xAF\xC2\xAF\xC2\xAF |hi|", 0,
                     "\\_/ \xC2\xBA\xC2\xB0\xC2\xB0\xC2\xB0' |hi|", ""},
         CommandCase{"UnknownOption", L"--bogus", "", 2, "", "idle: unknown option \"--bogus\""},
-        // idle call with no client running: the operation's empty result; a text typed in
-        // UTF-16 goes through the operation and comes out in UTF-8.
-        CommandCase{"CallWithoutAClient", L"call GetUserScreenName", "", 0, "\n", ""},
+        // idle call with no client running: the outcome no client, and the operation does not
+        // run; a text typed in UTF-16 goes through an operation that needs no client and comes
+        // out in UTF-8; a wait for a window that never comes runs out at the bound given.
+        CommandCase{"CallWithoutAClient", L"call GetUserScreenName", "", 3, "",
+                    "idle: GetUserScreenName: no client: no window of class \"AOL Frame25\" is "
+                    "open\r\n"},
+        CommandCase{"CallRanOut", L"call --wait-limit=0.5 WaitForWindow 0 Dialog Never", "", 3,
+                    "0\n",
+                    "idle: WaitForWindow: ran out: waited 0.5 s for the window of class "
+                    "\"Dialog\" \"Never\" to open\r\n"},
+        // A session of steps on standard input, against the client that runs: none here.
+        CommandCase{"SessionWithoutAClient", L"session", "MirrorText ab\nGetUserScreenName\n", 3,
+                    "ba\n", "idle: line 2: GetUserScreenName: no client"},
+        CommandCase{"SessionRecordOfTheRealClient", L"session --json", "record\n", 2,
+                    "{\"line\":1,\"operation\":\"record\",\"arguments\":[],\"result\":null,"
+                    "\"outcome\":\"error\",\"message\":\"this client keeps no record that idle can "
+                    "read (the real client keeps none)\"}\n",
+                    "idle: line 1: this client keeps no record"},
+
         CommandCase{"CallText", L"call MirrorText \"(h\u00E9 ]\"", "", 0, "[ \xC3\xA9h)\n", ""},
         CommandCase{"CallUnknownOperation", L"call GetUserScreenNam", "", 2, "",
                     "idle: no operation \"GetUserScreenNam\"; the nearest is GetUserScreenName"},
@@ -1113,6 +1131,101 @@ TEST_F(CallBesideTheClientTest, ReadsAndSendsThroughTheClientsWindows) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].who, kScreenName);
   EXPECT_EQ(lines[0].text, "h\xC3\xA9llo there");
+}
+
+// A session of steps against substitute.exe on the real clock: what one step changes the next
+// sees, and a wait that runs out says so.
+TEST_F(CallBesideTheClientTest, ASessionCarriesTheClientsStateFromStepToStep) {
+  const Output output = RunRedirected(L"session --json",
+                                      "GetUserScreenName\n"
+                                      "EnterRoom2 Garden\n"
+                                      "WaitForRoom Garden\n"
+                                      "ReadRoomPeople\n"
+                                      "ChatSend 'in the garden'\n"
+                                      "limit 1\n"
+                                      "WaitForRoom Nowhere\n");
+  ASSERT_TRUE(output.ran);
+  EXPECT_EQ(output.status, 3u) << output.err;
+  const std::vector<std::string> expected = {
+      "{\"line\":1,\"operation\":\"GetUserScreenName\",\"arguments\":[],\"result\":\"Zo\xC3\xAB\","
+      "\"outcome\":\"done\"}",
+      "{\"line\":2,\"operation\":\"EnterRoom2\",\"arguments\":[\"Garden\"],\"result\":null,"
+      "\"outcome\":\"done\"}",
+      "{\"line\":3,\"operation\":\"WaitForRoom\",\"arguments\":[\"Garden\"],\"result\":null,"
+      "\"outcome\":\"done\"}",
+      "{\"line\":4,\"operation\":\"ReadRoomPeople\",\"arguments\":[],\"result\":[\"Zo\xC3\xAB\"],"
+      "\"outcome\":\"done\"}",
+      "{\"line\":5,\"operation\":\"ChatSend\",\"arguments\":[\"in the garden\"],\"result\":null,"
+      "\"outcome\":\"done\"}",
+      "{\"line\":6,\"operation\":\"limit\",\"arguments\":[\"1\"],\"result\":null,"
+      "\"outcome\":\"done\"}",
+      "{\"line\":7,\"operation\":\"WaitForRoom\",\"arguments\":[\"Nowhere\"],\"result\":null,"
+      "\"outcome\":\"ran out\",\"message\":\"waited 1 s for the window of class \\\"AOL "
+      "Child\\\" \\\"Nowhere\\\" to open (or the client's dialog)\"}",
+  };
+  std::string want;
+  for (const std::string& line : expected) want += line + "\n";
+  EXPECT_EQ(output.out, WithCrLf(want));
+  EXPECT_EQ(output.err.rfind("idle: line 7: WaitForRoom: ran out: waited 1 s", 0), 0u)
+      << output.err;
+  const std::vector<ClientEvent> lines = substitute_.AwaitRecords(Kind::kChatLine, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].room, "Garden") << "the room the session entered";
+  EXPECT_EQ(lines[0].text, "in the garden");
+}
+
+// The lines of `idle tree` without their handles and process ids, which differ between a
+// client on the real desktop and one on the simulated desktop.
+std::string WithoutHandles(const std::string& tree) {
+  return std::regex_replace(std::regex_replace(tree, std::regex("0x[0-9A-F]{8} "), ""),
+                            std::regex(" pid [0-9]+"), "");
+}
+
+// idle.exe snapshot of substitute.exe, a client on the real desktop with many windows open,
+// writes a file whose substitute client on the simulated desktop (the one the Linux build
+// starts of it) shows the same tree.
+TEST(SnapshotBesideTheClientTest, TheFileReadBackShowsTheClientsTree) {
+  idle::SetWaitLimit(10);
+  const std::string state = ::testing::TempDir() + "idle_snapshot_state.json";
+  const std::string written = ::testing::TempDir() + "idle_snapshot_written.json";
+  {
+    std::ofstream out(state, std::ios::binary);
+    out << R"({"base": "Lobby",
+      "keyword_text": "aol://2719:2-2-Den",
+      "rooms": [{"name": "Café", "people": ["Ann", "Bob"], "lines": [
+        {"sender": "Ann", "text": "hi"}], "input": "half a li"}],
+      "ims": [{"sender": "SunnyDay", "messages": [{"text": "Still there?"}], "reply": "yes"}],
+      "dialogs": [{"text": "Stay signed on?", "buttons": ["&Yes", "&No"]}],
+      "mail": {"mailbox_open": true, "write_mail": [{"to": "Ann", "subject": "Hi"}],
+               "error_reports": [{"refused": [{"name": "Zed", "reason": "Gone"}]}]},
+      "windows": [{"class": "AOL Child", "caption": "Look-alike", "children": [
+        {"class": "_AOL_Listbox", "items": ["one", "two"]}, {"class": "_AOL_Icon"}]}]})";
+  }
+  idle::SubstituteProcess substitute;
+  ASSERT_TRUE(substitute.Start(state, "Zo\u00EB", SubstituteExe()))
+      << "substitute.exe shows no frame";
+  const Output seen = RunRedirected(L"tree", "");
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.status, 0u) << seen.err;
+  const std::wstring path(written.begin(), written.end());
+  const Output snapshot = RunRedirected(L"snapshot -o \"" + path + L"\"", "");
+  ASSERT_TRUE(snapshot.ran);
+  EXPECT_EQ(snapshot.status, 0u) << snapshot.err;
+  const Output back = RunRedirected(L"tree --scenario \"" + path + L"\"", "");
+  ASSERT_TRUE(back.ran);
+  EXPECT_EQ(back.status, 0u) << back.err;
+  EXPECT_NE(seen.out.find("Look-alike"), std::string::npos) << seen.out;
+  EXPECT_EQ(WithoutHandles(back.out), WithoutHandles(seen.out));
+  // The client's own windows in their families' words, as a file of one's own would give them.
+  std::ifstream file(written, std::ios::binary);
+  const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"keyword_text\"", "\"rooms\"", "\"input\"", "\"dialogs\"",
+                          "\"mailbox_open\"", "\"write_mail\"", "\"error_reports\""}) {
+    EXPECT_NE(json.find(key), std::string::npos) << key << "\n" << json;
+  }
+  file.close();
+  std::remove(state.c_str());
+  std::remove(written.c_str());
 }
 
 }  // namespace

@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   return idle::RunWin32App();
 #elif defined(IDLE_PANEL_PROGRAM)
-  return idle::RunDesktopApp(argc, argv);
+  // RunCommandLine has read the options: they hold.
+  std::string error;
+  return idle::RunDesktopApp(argc, argv, idle::PanelScenario(args, &error).value());
 #else
   std::cout.flush();
   return RunPanelProgram(argv);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <utility>
 
+#include "apps/idle/command_options.h"
 #include "apps/idle/deep_stack.h"
 #include "apps/operations/quoted.h"
 #include "panel/form2.h"
@@ -161,8 +162,11 @@ struct RehearsalArgs {
 };
 
 // The words read, or nullopt with one line on `err` for words that cannot be read.
-std::optional<RehearsalArgs> ReadArgs(const std::vector<std::string>& args, const char* command,
+std::optional<RehearsalArgs> ReadArgs(const std::vector<std::string>& words, const char* command,
                                       std::ostream& err) {
+  // --until=5 as well as --until 5.
+  static constexpr std::string_view kWithValues[] = {"--screen-name", "--until", "--scenario"};
+  const std::vector<std::string> args = SplitOptionValues(words, kWithValues);
   RehearsalArgs read;
   RehearsalOptions& options = read.options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -185,9 +189,10 @@ std::optional<RehearsalArgs> ReadArgs(const std::vector<std::string>& args, cons
         read.scenario_file = value;
         continue;
       }
-      const auto until = ParseRehearsalSeconds(value);
+      std::string error;
+      const auto until = ReadSeconds("--until", value, &error);  // past the range, says so
       if (!until) {
-        err << "idle: --until takes " << kRehearsalSecondsForm << ", not " << Quoted(value) << "\n";
+        err << "idle: " << error << "\n";
         return std::nullopt;
       }
       options.until = *until;

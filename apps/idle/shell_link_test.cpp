@@ -318,7 +318,8 @@ TEST(ShellServerTest, AStrangersConnectionIsRefused) {
     std::string got;
     if (fd >= 0) {
       const std::string line = "GetUserScreenName\n";
-      (void)!write(fd, line.data(), line.size());
+      // The server may have refused and closed first: no SIGPIPE for the write that follows.
+      (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
       char bytes[512];
       ssize_t n;
       while ((n = read(fd, bytes, sizeof bytes)) > 0) got.append(bytes, n);

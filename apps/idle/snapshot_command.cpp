@@ -10,11 +10,13 @@
 
 #include "aol/core/window_tree.h"
 #include "apps/idle/client_backend.h"
+#include "apps/idle/command_options.h"
 #include "apps/idle/command_output.h"
 #ifndef _WIN32
 #include "apps/idle/shell_link.h"
 #endif
 #include "apps/idle/snapshot.h"
+#include "apps/idle/step_watch.h"
 #include "apps/operations/quoted.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
@@ -50,67 +52,106 @@ bool WriteOutputFile(const std::string& path, const std::string& json, std::stri
   return false;
 }
 
+// What the file could not say, on one line: each thing, parted by "; ".
+StepOutcome PartialOutcome(const std::vector<std::string>& unwritten) {
+  std::string message;
+  for (const std::string& line : unwritten) message += (message.empty() ? "" : "; ") + line;
+  return {Outcome::kPartial, message};
+}
+
 }  // namespace
 
-int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> scenario_path;
-  std::optional<std::string> output_path;
-  bool own_client = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (word == "--own-client") {
-      own_client = true;
-      continue;
-    }
-    std::optional<std::string>* value = word == "--scenario" ? &scenario_path
-                                        : word == "-o"       ? &output_path
-                                                             : nullptr;
-    if (value == nullptr) {
-      err << "idle: snapshot takes --scenario FILE, --own-client and -o FILE, not " << Quoted(word)
-          << "\n";
-      return 2;
-    }
-    if (i + 1 == args.size()) {
-      err << "idle: snapshot: " << word << " needs a FILE\n";
-      return 2;
-    }
-    *value = args[++i];
+StepOutcome SnapshotStep(const std::optional<std::string>& path, std::string* json,
+                         std::vector<std::string>* unwritten) {
+  if (ClientProcessId() == 0) {
+    StepOutcome none = NoClientOutcome();
+    none.message += "; nothing written";
+    return none;
   }
+  Snapshot snapshot = TakeSnapshot();
+  std::string text = ScenarioToJson(snapshot.scenario);
+  if (text.empty() || text.back() != '\n') text += '\n';
+  if (path) {
+    std::string reason;
+    if (!WriteOutputFile(*path, text, &reason)) {
+      return {Outcome::kFailed, "cannot write " + Quoted(*path) + ": " + reason};
+    }
+  } else {
+    *json = std::move(text);
+  }
+  if (snapshot.unwritten.empty()) return {};
+  const StepOutcome partial = PartialOutcome(snapshot.unwritten);
+  if (unwritten != nullptr) *unwritten = std::move(snapshot.unwritten);
+  return partial;
+}
+
+std::string_view SnapshotUsage() {
+  return "usage: idle snapshot [--scenario FILE | --own-client] [-o FILE]\n"
+         "  What the library reads of the client's state, as a scenario file, on standard\n"
+         "  output or into FILE (-o, --output). --scenario FILE: the substitute client of a\n"
+         "  scenario file (default: the Lobby; on Windows, the client that runs; on Linux, while\n"
+         "  the panel program runs, the client it shows, unless --own-client). Every window is\n"
+         "  written; what a scenario file cannot say is named, a line each: the outcome partial.\n";
+}
+
+int RunSnapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  static constexpr OptionSpec kSpecs[] = {
+      {"--scenario", "FILE"}, {"--own-client", ""}, {"-o", "FILE"}, {"--output", "FILE"}};
+  std::string error;
+  const auto options = ReadCommandOptions("snapshot", args, kSpecs, &error);
+  if (!options) {
+    err << "idle: " << error << "\n";
+    return 2;
+  }
+  if (options->help) {
+    return WriteOutput(out, err, std::string(SnapshotUsage()) + "\n" + std::string(OutcomeUsage()));
+  }
+  if (!options->operands.empty()) {
+    err << "idle: snapshot takes --scenario FILE, --own-client and -o FILE, not "
+        << Quoted(options->operands[0]) << "\n";
+    return 2;
+  }
+  std::optional<std::string> output_path = options->Value("-o");
+  if (const auto output = options->Value("--output")) output_path = output;
   std::optional<Scenario> scenario;
-  if (scenario_path) {
-    std::string error;
-    scenario = LoadScenarioFile(*scenario_path, &error);
+  if (const auto file = options->Value("--scenario")) {
+    scenario = LoadScenarioFile(*file, &error);
     if (!scenario) {
       err << "idle: " << error << "\n";
       return 2;
     }
   }
-  // The file is written here, where the command was given, whichever client was read.
-  const auto write = [&](const std::string& json) {
-    if (!output_path) return WriteOutput(out, err, json);
-    std::string reason;
-    if (!WriteOutputFile(*output_path, json, &reason)) {
-      err << "idle: cannot write " << Quoted(*output_path) << ": " << reason << "\n";
-      return 1;
-    }
-    return 0;
-  };
 #ifndef _WIN32
-  if (!scenario && !own_client) {
+  // While the panel program runs, its client is read, unless a scenario or a client of the
+  // command's own is asked for; the file is written here, where the command was given.
+  if (!scenario && !options->Has("--own-client")) {
     if (const std::optional<LinkedStep> step = StepOnShownClient({"snapshot"})) {
       err << step->err;
-      return step->status != 0 ? step->status : write(step->out);
+      if (step->status != 0 || !output_path) {
+        if (step->status == 0 && WriteOutput(out, err, step->out) != 0) return 1;
+        return step->status;
+      }
+      std::string reason;
+      if (!WriteOutputFile(*output_path, step->out, &reason)) {
+        err << "idle: snapshot: failed: cannot write " << Quoted(*output_path) << ": " << reason
+            << "\n";
+        return 1;
+      }
+      return 0;
     }
   }
 #endif
   return RunAgainstClient(scenario, [&] {
-    if (ClientProcessId() == 0) {
-      err << "idle: no client is running (no window of class \"AOL Frame25\"); nothing written\n";
-      return 1;
+    std::string json;
+    std::vector<std::string> unwritten;
+    const StepOutcome outcome = SnapshotStep(output_path, &json, &unwritten);
+    if (outcome.outcome == Outcome::kPartial) {
+      for (const std::string& line : unwritten) err << "idle: snapshot: partial: " << line << "\n";
+    } else if (outcome.outcome != Outcome::kDone) {
+      err << "idle: snapshot: " << OutcomeName(outcome.outcome) << ": " << outcome.message << "\n";
     }
-    std::string json = ScenarioToJson(SnapshotScenario());
-    if (json.empty() || json.back() != '\n') json += '\n';
-    return write(json);
+    if (!output_path && !json.empty() && WriteOutput(out, err, json) != 0) return 1;
+    return ExitStatus(outcome.outcome);
   });
 }
 

@@ -6,13 +6,26 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "aol/core/chat.h"
+#include "aol/core/client_tree.h"
+#include "aol/core/instant_message.h"
+#include "aol/core/window_ops.h"
+#include "aol/core/window_tree.h"
+#include "aol/mail/compose.h"
+#include "aol/mail/mailbox.h"
+#include "aol/rooms/menus.h"
+#include "aol/rooms/room_entry.h"
 #include "apps/idle/client_session.h"
+#include "apps/idle/command_line.h"
 #include "apps/idle/snapshot_command.h"
 #include "platform/posix/test_support.h"
 #include "substitute/scenario_file.h"
@@ -133,8 +146,8 @@ TEST(Snapshot, WhatNoOpenWindowShowsIsNotInTheSnapshot) {
       {"signed off, saved mail open", signed_off,
        "running 1\nsigned on 0\nscreen name Guest\nwelcome 0\nmailbox 0 saved 1\n"
        "mail:\nmail:\nmail:\nmail: [01/01/99\tCy\tKept]\n"},
-      {"only the mailbox: signed on, name unknown", no_welcome,
-       "running 1\nsigned on 1\nscreen name Guest\nwelcome 0\nmailbox 1 saved 0\n"
+      {"only the mailbox: signed on, the name its caption's", no_welcome,
+       "running 1\nsigned on 1\nscreen name Tovi\nwelcome 0\nmailbox 1 saved 0\n"
        "mail: [05/03/99\tAnn\tPicnic]\nmail: [04/28/99\tBob\tCaf\xE9] [no tabs at all]\n"
        "mail: [05/01/99\tAnn, Bob\tRe: Picnic]\nmail:\n"},
       {"no client", Scenario{.client_running = false},
@@ -144,9 +157,287 @@ TEST(Snapshot, WhatNoOpenWindowShowsIsNotInTheSnapshot) {
   for (const Case& c : cases) EXPECT_EQ(Seen(SnapshotOf(c.scenario)), c.seen) << c.name;
 }
 
+// ---- the round trip: what a snapshot shows read back ----
+
+// The client's windows as a snapshot must give them back.
+std::string Shape() { return TreeShape(ReadTopLevelWindows(false)); }
+
+// The names of the snapshot's windows in z-order: its own, or the one a scenario opens in.
+std::vector<std::string> WrittenAs(const Scenario& s) {
+  return s.z_order.empty() ? StartWindowNames(s) : s.z_order;
+}
+
+struct RoundTrip {
+  std::string shape;       // of the client
+  Snapshot first;          // of the client
+  std::string shape_back;  // of the client of the first snapshot
+  Snapshot again;          // of that client
+};
+
+// The client of `scenario` after `steps`, each followed by the client's answers, its snapshot,
+// and the same of the snapshot's client.
+RoundTrip RoundTripOf(const Scenario& scenario, const std::vector<std::function<void()>>& steps) {
+  RoundTrip trip;
+  ClientSession session(scenario);
+  for (const auto& step : steps) {
+    step();
+    Pause(3);  // the client answers, and what happens on its clock happens
+  }
+  trip.shape = Shape();
+  trip.first = TakeSnapshot();
+  ClientSession back(trip.first.scenario);
+  trip.shape_back = Shape();
+  trip.again = TakeSnapshot();
+  return trip;
+}
+
+Hwnd Child(const char* caption) { return FindWindowExA(FindMdiArea(), 0, "AOL Child", caption); }
+
+TEST(SnapshotRoundTrip, ReadBackShowsTheSameTreeAndSnapshotsTheSameFile) {
+  struct Case {
+    const char* name;
+    Scenario scenario;
+    std::vector<std::function<void()>> steps;
+    std::vector<std::string> written;  // the windows in z-order, by their names in the file
+  };
+  Scenario lobby_mail = Scenario::Lobby("Tovi");
+  lobby_mail.mail.mailbox_open = true;
+  Scenario im = Scenario::Lobby();
+  im.events = {{.at = 1, .what = ScenarioEvent::What::kIm, .person = "SunnyDay", .text = "hi"}};
+  Scenario full_room = Scenario::Lobby();
+  full_room.room_directory = {{"Attic", {}, true}};
+  Scenario no_welcome = Scenario::Lobby("Tovi");
+  no_welcome.welcome_window = false;
+  Scenario one_name = Scenario::Lobby("Tovi");
+  one_name.rooms = {{"Den", {"Ann"}}, {"Den", {"Bob", "Cy"}}, {"Lobby", {}}};
+  Scenario closed_memory = Scenario::Lobby();
+  closed_memory.client_process_opens = false;
+  Scenario look_alikes = Scenario::Lobby();
+  look_alikes.windows = {{"AOL Child",
+                          "Lobby",
+                          std::nullopt,
+                          {},
+                          WindowSetup::Check::kNone,
+                          "",
+                          0,
+                          0,
+                          false,
+                          {{"RICHCNTL"},
+                           {"_AOL_Listbox", "", std::nullopt, {"Nobody"}},
+                           {"_AOL_Icon"},
+                           {"_AOL_Static", "People Here"}}},
+                         {.class_name = "#32770", .caption = "America Online", .parent = "top"},
+                         {.class_name = "_AOL_Icon", .parent = "rooms[0]"},
+                         {.class_name = "_AOL_Glyph", .hidden = true, .parent = "frame"}};
+  Scenario other_version = Scenario::Lobby();
+  other_version.layout = {
+      .toolbar_icons = 10, .im_icons = 8, .mailbox_pages = 1, .saved_mail_count = true};
+  other_version.mail.mailbox_open = other_version.mail.saved_mail_open = true;
+  other_version.mail.saved_mail = {MailOf("01/01/99", "Cy", "Kept")};
+  other_version.ims = {{"Cy", {{"", "hello"}}}};
+  Scenario controls = Scenario::Lobby("Tovi");
+  controls.rooms[0].user_at = 1;
+  controls.rooms[0].unreadable = {2};
+  controls.rooms[0].input = "half a line";
+  const Case cases[] = {
+      {"a mail opened",
+       lobby_mail,
+       {[] { OpenMailPage1(1); }},
+       {"open_mail[0]", "rooms[0]", "mailbox", "welcome", "frame"}},
+      {"an instant message received and answered",
+       im,
+       {[] {}, [] { ImRespond("hello"); }},
+       {"ims[0]", "rooms[0]", "welcome", "frame"}},
+      {"a dialog open",
+       full_room,
+       {[] { EnterRoom61("Attic"); }},
+       {"rooms[0]", "welcome", "dialogs[0]", "frame"}},
+      {"the signed-on window closed",
+       no_welcome,
+       {[] { ChatSend("still here"); }},
+       {"rooms[0]", "frame"}},
+      {"rooms of one name",
+       one_name,
+       {[] { ChatSend("hi"); }},
+       {"rooms[0]", "rooms[1]", "rooms[2]", "welcome", "frame"}},
+      {"the client's process closed", closed_memory, {}, {"rooms[0]", "welcome", "frame"}},
+      {"look-alikes",
+       look_alikes,
+       {},
+       // First the frame's window, and the room's own icon after windows[1], the look-alike.
+       {"windows[1]", "rooms[0]", "welcome", "windows[3]", "frame"}},
+      {"mail refused, still being written",
+       Scenario{},
+       {[] { WriteMail("Nobody", "Hi", "?"); }},
+       {"error_reports[0]", "write_mail[0]", "welcome", "frame"}},
+      {"a mail refused as it is forwarded",
+       lobby_mail,
+       {[] { OpenMailPage1(0); }, [] { SendFromOpenMail("Nobody", "fyi", false); }},
+       {"error_reports[0]", "error_reports[1]", "send_now[0]", "open_mail[0]", "rooms[0]",
+        "mailbox", "welcome", "frame"}},
+      {"windows of no word, another order",
+       Scenario::Lobby(),
+       {[] { RunMenuByText("P&references"); },
+        [] {
+          ClickIcon(NthChild(FindWindowExA(FindWindowExA(FindWindowA("AOL Frame25", nullptr), 0,
+                                                         "AOL Toolbar", nullptr),
+                                           0, "_AOL_Toolbar", nullptr),
+                             "_AOL_Icon", 1));
+        },
+        [] { HideWin(Child("Welcome, Guest!")); }},
+       {"mailbox", "windows[0]", "rooms[0]", "windows[1]", "frame"}},
+      {"another version's layout",
+       other_version,
+       {},
+       {"ims[0]", "rooms[0]", "saved_mail", "mailbox", "welcome", "frame"}},
+      {"the user's entry not last, a record gone, a line typed",
+       controls,
+       {},
+       {"rooms[0]", "welcome", "frame"}},
+  };
+  for (const Case& c : cases) {
+    const RoundTrip trip = RoundTripOf(c.scenario, c.steps);
+    EXPECT_EQ(trip.shape_back, trip.shape) << c.name << "\n" << ScenarioToJson(trip.first.scenario);
+    EXPECT_EQ(ScenarioToJson(trip.again.scenario), ScenarioToJson(trip.first.scenario)) << c.name;
+    EXPECT_EQ(trip.first.unwritten, std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(trip.again.unwritten, std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(WrittenAs(trip.first.scenario), c.written) << c.name << "\n"
+                                                         << ScenarioToJson(trip.first.scenario);
+  }
+}
+
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct CommandRan {
+  std::optional<int> status;
+  std::string out, err;
+};
+
+CommandRan Command(std::vector<std::string> args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const auto status = RunCommandLine(
+      args, [] { return false; }, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// `idle tree`'s lines without handles and process ids.
+std::string WithoutHandles(const std::string& tree) {
+  return std::regex_replace(std::regex_replace(tree, std::regex("0x[0-9A-F]{8} "), ""),
+                            std::regex(" pid [0-9]+"), "");
+}
+
+// From the shell: a session makes the state and takes its snapshot and its tree; `idle tree` of
+// the file shows that tree, and `idle snapshot` of the file writes the file again.
+TEST(SnapshotRoundTrip, ASessionsSnapshotReadBackByTheCommandsShowsTheSessionsTree) {
+  const std::string folder = testing::TempDir();
+  const struct {
+    const char* name;
+    const char* scenario;
+    const char* steps;
+  } cases[] = {
+      {"a mail opened", R"({"base": "Lobby", "mail": {"mailbox_open": true}})",
+       "OpenMailPage1 1\nwait 1\n"},
+      {"an instant message received and answered",
+       R"({"base": "Lobby", "events": [{"at": 1, "im": {"sender": "SunnyDay", "text": "hi"}}]})",
+       "wait 2\nImRespond 'hello there'\nwait 1\n"},
+      {"a dialog open", R"({"base": "Lobby", "room_directory": [{"name": "Attic", "full": true}]})",
+       "EnterRoom61 Attic\nwait 1\n"},
+      {"the signed-on window closed", R"({"base": "Lobby", "welcome_window": false})",
+       "ChatSend 'still here'\n"},
+      {"rooms of one name",
+       R"({"base": "Lobby", "rooms": [{"name": "Den", "people": ["Ann"]},
+                                     {"name": "Den", "people": ["Bob"]}]})",
+       "ChatSend hi\n"},
+      {"look-alikes and windows of no word",
+       R"({"base": "Lobby", "windows": [{"class": "AOL Child", "caption": "Lobby", "children": [
+            {"class": "RICHCNTL"}, {"class": "_AOL_Listbox", "items": ["Nobody"]},
+            {"class": "_AOL_Icon"}, {"class": "_AOL_Static", "caption": "People Here"}]}]})",
+       "RunMenuByText P&references\nwait 1\nWriteMail Nobody Hi '?'\nwait 2\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string state = folder + "snapshot_state_" + std::to_string(n) + ".json";
+    const std::string file = folder + "snapshot_file_" + std::to_string(n++) + ".json";
+    std::ofstream(state, std::ios::binary) << c.scenario;
+    const CommandRan session = Command({"session", "--scenario", state},
+                                       std::string(c.steps) + "snapshot " + file + "\ntree\n");
+    EXPECT_EQ(session.status, 0) << c.name << ": " << session.err;
+    const CommandRan tree = Command({"tree", "--scenario", file});
+    EXPECT_EQ(tree.status, 0) << c.name << ": " << tree.err;
+    EXPECT_EQ(WithoutHandles(tree.out), WithoutHandles(session.out)) << c.name;
+    const CommandRan again = Command({"snapshot", "--scenario", file});
+    EXPECT_EQ(again.status, 0) << c.name << ": " << again.err;
+    EXPECT_EQ(again.out, FileText(file)) << c.name;
+  }
+}
+
+// Without the signed-on window the user's own entry was once written as a person, the name
+// fell back to Guest and each round added one more; rooms of one name came back as one with
+// everybody; a process that does not open lost the people.
+TEST(Snapshot, KeepsTheUsersNameRoomsOfOneNameAndThePeopleOfAClosedProcess) {
+  Scenario no_welcome = Scenario::Lobby("Tovi");
+  no_welcome.welcome_window = false;
+  Scenario one_name = Scenario::Lobby("Tovi");
+  one_name.rooms = {{"Den", {"Ann"}}, {"Den", {"Bob", "Cy"}}};
+  Scenario closed = Scenario::Lobby();
+  closed.client_process_opens = false;
+  const std::vector<std::string> lobby = {"SunnyDay", "TechGuy42", "Moonbeam"};
+  struct Case {
+    const char* name;
+    Scenario scenario;
+    std::function<void(const Scenario&)> expect;
+  };
+  const Case cases[] = {
+      {"the signed-on window closed", no_welcome,
+       [&](const Scenario& s) {
+         EXPECT_EQ(s.screen_name, "Tovi");
+         EXPECT_FALSE(s.welcome_window);
+         ASSERT_EQ(s.rooms.size(), 1u);
+         EXPECT_EQ(s.rooms[0].people, lobby);
+         EXPECT_EQ(Names(s.members), lobby);
+       }},
+      {"rooms of one name", one_name,
+       [](const Scenario& s) {
+         ASSERT_EQ(s.rooms.size(), 2u);
+         EXPECT_EQ(s.rooms[0].people, std::vector<std::string>{"Ann"});
+         EXPECT_EQ(s.rooms[1].people, (std::vector<std::string>{"Bob", "Cy"}));
+       }},
+      {"the process closed", closed,
+       [&](const Scenario& s) {
+         EXPECT_FALSE(s.client_process_opens);
+         ASSERT_EQ(s.rooms.size(), 1u);
+         EXPECT_EQ(s.rooms[0].people, lobby);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Scenario first = SnapshotOf(c.scenario);
+    c.expect(first);
+    c.expect(SnapshotOf(first));  // and so again and again
+  }
+}
+
+// Where the client's memory holds other names than its list shows (a person left while it was
+// read), the file says what the list shows and the snapshot names each entry it could not say.
+TEST(SnapshotCommand, WhatTheFileCannotSayIsALineEachAndTheOutcomePartial) {
+  Scenario leaving = Scenario::Lobby();
+  leaving.room_changes = {{"Lobby", "SunnyDay", 2, false}};
+  const std::string file = testing::TempDir() + "snapshot_leaving.json";
+  std::ofstream(file, std::ios::binary) << ScenarioToJson(leaving);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSnapshot({"--scenario", file}, out, err), 4);
+  EXPECT_EQ(err.str(),
+            "idle: snapshot: partial: rooms[0] \"Lobby\": entry 1 reads \"Moonbeam\" out of the "
+            "client's memory where its list shows \"TechGuy42\"\n"
+            "idle: snapshot: partial: rooms[0] \"Lobby\": entry 2 reads \"Guest\" out of the "
+            "client's memory where its list shows \"Moonbeam\"\n");
+  const std::optional<Scenario> written = ScenarioFromJson(out.str(), nullptr);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->rooms[0].people, Scenario::Lobby().rooms[0].people) << "as the list shows";
 }
 
 struct CommandRun {
@@ -193,22 +484,30 @@ TEST(SnapshotCommand, WhatItCannotDoIsOneLineAndAStatus) {
     std::string err;  // how the line begins
   };
   const Case cases[] = {
-      {"no client", {"--scenario", no_client}, 1, "idle: no client is running"},
+      {"no client",
+       {"--scenario", no_client},
+       3,
+       "idle: snapshot: no client: no window of class \"AOL Frame25\" is open; nothing written"},
       {"a folder that is not there",
        {"-o", "/nonexistent/folder/s.json"},
        1,
-       "idle: cannot write \"/nonexistent/folder/s.json\": No such file or directory\n"},
-      {"onto a folder", {"-o", "/"}, 1, "idle: cannot write \"/\": Is a directory\n"},
+       "idle: snapshot: failed: cannot write \"/nonexistent/folder/s.json\": No such file or "
+       "directory\n"},
+      {"onto a folder",
+       {"-o", "/"},
+       1,
+       "idle: snapshot: failed: cannot write \"/\": Is a directory\n"},
       {"a read-only file",
        {"-o", read_only},
        1,
-       "idle: cannot write \"" + read_only + "\": Permission denied\n"},
+       "idle: snapshot: failed: cannot write \"" + read_only + "\": Permission denied\n"},
       {"a bad scenario file", {"--scenario", bad}, 2, "idle: " + bad + ":1: rooms"},
-      {"an unknown word",
-       {"--pretty"},
+      {"an unknown word", {"--pretty"}, 2, "idle: snapshot does not know \"--pretty\""},
+      {"a word that is no option",
+       {"pretty"},
        2,
-       "idle: snapshot takes --scenario FILE, --own-client and -o FILE"},
-      {"no file after -o", {"-o"}, 2, "idle: snapshot: -o needs a FILE"},
+       "idle: snapshot takes --scenario FILE, --own-client and -o"},
+      {"no file after -o", {"-o"}, 2, "idle: snapshot -o needs a value (FILE)"},
   };
   for (const Case& c : cases) {
     const CommandRun r = Snapshot(c.args);
@@ -230,7 +529,7 @@ TEST(SnapshotCommand, AFullDiskKeepsTheFormerFile) {
     run = Snapshot({"-o", path});
   }
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "idle: cannot write \"" + path + "\": File too large\n");
+  EXPECT_EQ(run.err, "idle: snapshot: failed: cannot write \"" + path + "\": File too large\n");
   EXPECT_EQ(posix::testing::ReadBytes(path), "{\"base\": \"Lobby\"}\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),

@@ -1,11 +1,15 @@
 #include "apps/idle/tree_command.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
 #include "apps/idle/client_backend.h"
+#include "apps/idle/command_options.h"
 #include "apps/idle/command_output.h"
+#include "apps/idle/outcome.h"
+#include "apps/idle/step_watch.h"
 #ifndef _WIN32
 #include "apps/idle/shell_link.h"
 #endif
@@ -49,6 +53,19 @@ void AppendNode(const WindowNode& node, int depth, std::string& out) {
   for (const WindowNode& child : node.children) AppendNode(child, depth + 1, out);
 }
 
+nlohmann::ordered_json NodeJson(const WindowNode& node) {
+  nlohmann::ordered_json json = {{"handle", Handle(node.hwnd)},
+                                 {"class", node.class_name},
+                                 {"caption", node.caption},
+                                 {"pid", node.process_id},
+                                 {"visible", node.visible}};
+  if (node.text) json["text"] = *node.text;
+  if (node.check) json["check"] = CheckWord(*node.check);
+  if (node.items) json["items"] = *node.items;
+  if (!node.children.empty()) json["children"] = TreeJson(node.children);
+  return json;
+}
+
 }  // namespace
 
 std::string TreeText(const std::vector<WindowNode>& windows) {
@@ -57,33 +74,47 @@ std::string TreeText(const std::vector<WindowNode>& windows) {
   return out;
 }
 
+nlohmann::ordered_json TreeJson(const std::vector<WindowNode>& windows) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const WindowNode& window : windows) list.push_back(NodeJson(window));
+  return list;
+}
+
+std::string_view TreeUsage() {
+  return "usage: idle tree [--scenario FILE | --own-client] [--all]\n"
+         "  The client's windows, one a line, indented by depth: handle, class, caption,\n"
+         "  process, control text, list items, check state. --all: every top-level window,\n"
+         "  not only the client's. --scenario FILE: the substitute client of a scenario file\n"
+         "  (default: the Lobby; on Windows, the client that runs; on Linux, while the panel\n"
+         "  program runs, the client it shows, unless --own-client).\n";
+}
+
 int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  bool all = false;
-  bool own_client = false;
+  static constexpr OptionSpec kSpecs[] = {{"--scenario", "FILE"}, {"--own-client", ""}, {"--all", ""}};
+  std::string error;
+  const auto options = ReadCommandOptions("tree", args, kSpecs, &error);
+  if (!options) {
+    err << "idle: " << error << "\n";
+    return 2;
+  }
+  if (options->help)
+    return WriteOutput(out, err, std::string(TreeUsage()) + "\n" + std::string(OutcomeUsage()));
+  if (!options->operands.empty()) {
+    err << "idle: tree takes --scenario FILE, --own-client and --all, not " << Quoted(options->operands[0])
+        << "\n";
+    return 2;
+  }
+  const bool all = options->Has("--all");
   std::optional<Scenario> scenario;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--all") {
-      all = true;
-    } else if (args[i] == "--own-client") {
-      own_client = true;
-    } else if (args[i] == "--scenario" && i + 1 < args.size()) {
-      std::string error;
-      scenario = LoadScenarioFile(args[++i], &error);
-      if (!scenario) {
-        err << "idle: " << error << "\n";
-        return 2;
-      }
-    } else if (args[i] == "--scenario") {
-      err << "idle: tree: --scenario needs a FILE\n";
-      return 2;
-    } else {
-      err << "idle: tree takes --scenario FILE, --own-client and --all, not " << Quoted(args[i])
-          << "\n";
+  if (const auto file = options->Value("--scenario")) {
+    scenario = LoadScenarioFile(*file, &error);
+    if (!scenario) {
+      err << "idle: " << error << "\n";
       return 2;
     }
   }
 #ifndef _WIN32
-  if (!scenario && !own_client) {
+  if (!scenario && !options->Has("--own-client")) {
     std::vector<std::string> words{"tree"};
     if (all) words.push_back("--all");
     if (const std::optional<LinkedStep> step = StepOnShownClient(words)) {
@@ -93,9 +124,9 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 #endif
   return RunAgainstClient(scenario, [&] {
     if (!all && ClientProcessId() == 0) {
-      err << "idle: no client is running (no window of class \"AOL Frame25\"); "
-             "idle tree --all shows every window\n";
-      return 1;
+      err << "idle: tree: no client: " << NoClientOutcome().message
+          << "; idle tree --all shows every window\n";
+      return ExitStatus(Outcome::kNoClient);
     }
     return WriteOutput(out, err, TreeText(ReadTopLevelWindows(all)));
   });

@@ -14,12 +14,14 @@
 // client's (those of its frame's process); with it, every one.
 //
 // It runs against the substitute client of the scenario (default: the Lobby) on the simulated
-// desktop, where a fresh world of the same scenario gives the same handles. Exit status 0; 1
-// with one line on `err` when no client is running (without --all) or `out` cannot be written;
-// 2 with one line for a command line it cannot read.
+// desktop, where a fresh world of the same scenario gives the same handles. Exit status
+// (outcome.h) 0; 3 (no client) with one line on `err` when no client is running (without
+// --all); 1 when `out` cannot be written; 2 with one line for a command line it cannot read.
 
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aol/core/window_tree.h"
@@ -30,5 +32,13 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 // The lines of `windows` and their trees, as RunTree writes them.
 std::string TreeText(const std::vector<WindowNode>& windows);
+
+// The same as JSON: a list of windows, each {"handle": "0x00000010", "class": ..., "caption":
+// ..., "pid": N, "visible": true or false, then where the window has them "text": ...,
+// "check": "checked" (or "unchecked", "indeterminate"), "items": [...], and "children": [...]}.
+nlohmann::ordered_json TreeJson(const std::vector<WindowNode>& windows);
+
+// The usage's part on `idle tree`.
+std::string_view TreeUsage();
 
 }  // namespace idle

@@ -153,10 +153,10 @@ TEST(TreeCommand, RunsAgainstTheScenarioOfAFileAndSaysWhenNoClientRuns) {
   const std::string none = testing::TempDir() + "tree_none.json";
   std::ofstream(none, std::ios::binary) << "{\"client_running\": false}";
   std::ostringstream nothing, why;
-  EXPECT_EQ(RunTree({"--scenario", none}, nothing, why), 1);
+  EXPECT_EQ(RunTree({"--scenario", none}, nothing, why), 3) << "no client";
   EXPECT_EQ(nothing.str(), "");
   EXPECT_EQ(why.str(),
-            "idle: no client is running (no window of class \"AOL Frame25\"); idle tree --all "
+            "idle: tree: no client: no window of class \"AOL Frame25\" is open; idle tree --all "
             "shows every window\n");
   std::ostringstream all, quiet;
   EXPECT_EQ(RunTree({"--all", "--scenario", none}, all, quiet), 0) << "nothing to show is no error";

@@ -30,12 +30,17 @@ inline Result FilledList(const std::function<void(ListControl&)>& fill) {
   return ItemsOf(list);
 }
 
-// A form of the command's own that keeps every caption it is given.
+// A form of the command's own that keeps every caption it is given, or hands it to the caption
+// sink that listens (ScopedCaptionSink).
 class CaptionLog : public MemoryForm {
  public:
   CaptionLog() : MemoryForm(0, "idle", 0, 0, 0, 0) {}
   void SetCaption(const std::string& caption) override {
-    captions_.push_back(caption);
+    if (const ScopedCaptionSink::Sink* sink = ScopedCaptionSink::Current()) {
+      (*sink)(caption);
+    } else {
+      captions_.push_back(caption);
+    }
     MemoryForm::SetCaption(caption);
   }
   Result TakeResult() { return {R::kCaptions, {}, 0, std::move(captions_)}; }

@@ -5,6 +5,7 @@
 
 #include "aol/core/chat.h"
 #include "aol/core/client_tree.h"
+#include "aol/core/controls.h"
 #include "aol/core/instant_message.h"
 #include "aol/core/keyword.h"
 #include "aol/core/window_ops.h"
@@ -76,6 +77,27 @@ std::vector<Operation> ClientOperations() {
            R::kWindow,
            [](A a) { return WindowOf(NthChild(a.Window(0), a.Text(1).c_str(), a.Number(2))); }}),
       FindsWindow("FindMdiArea", FindMdiArea),
+      // General steps on any window: the client's or another program's, by the handle given
+      // (or the top of the desktop), so that a wait for the client's frame needs no client.
+      WithoutClient(
+          {"WaitForWindow",
+           {{"parent", K::kWindow}, {"class_name", K::kText}, {"caption", K::kText}},
+           R::kWindow,
+           [](A a) { return WindowOf(WaitForWindow(a.Window(0), a.Text(1), a.Text(2))); }}),
+      WithoutClient({"GetListItems",
+                     {{"hwnd", K::kWindow}},
+                     R::kItems,
+                     [](A a) {
+                       return Result{R::kItems, {}, 0, GetListItems(a.Window(0))};
+                     }}),
+      WithoutClient({"GetCheckState",
+                     {{"hwnd", K::kWindow}},
+                     R::kNumber,
+                     [](A a) { return NumberOf(GetCheckState(a.Window(0))); }}),
+      WithoutClient({"SelectListItem",
+                     {{"hwnd", K::kWindow}, {"text", K::kText}},
+                     R::kNumber,
+                     [](A a) { return NumberOf(SelectListItem(a.Window(0), a.Text(1))); }}),
   };
 }
 
@@ -221,6 +243,20 @@ std::vector<Operation> BuildTable() {
 }
 
 }  // namespace
+
+namespace {
+ScopedCaptionSink* caption_sink = nullptr;
+}  // namespace
+
+ScopedCaptionSink::ScopedCaptionSink(Sink sink) : sink_(std::move(sink)), before_(caption_sink) {
+  caption_sink = this;
+}
+
+ScopedCaptionSink::~ScopedCaptionSink() { caption_sink = before_; }
+
+const ScopedCaptionSink::Sink* ScopedCaptionSink::Current() {
+  return caption_sink != nullptr ? &caption_sink->sink_ : nullptr;
+}
 
 std::span<const Operation> AllOperations() {
   static const std::vector<Operation> table = BuildTable();

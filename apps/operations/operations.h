@@ -118,6 +118,26 @@ std::optional<std::vector<Argument>> ReadArguments(const Operation& operation,
 // when it is none.
 std::optional<Argument> ReadWord(ParameterKind kind, std::string_view word);
 
+// Hears every caption that an operation of kCaptions gives its form, right as it is given, for
+// its lifetime (the one installed before hears nothing meanwhile). While one listens, those
+// operations keep no caption: their result holds no items, so that a long run keeps none in
+// memory and a person sees each as it comes.
+class ScopedCaptionSink {
+ public:
+  using Sink = std::function<void(const std::string& caption)>;
+  explicit ScopedCaptionSink(Sink sink);
+  ~ScopedCaptionSink();
+  ScopedCaptionSink(const ScopedCaptionSink&) = delete;
+  ScopedCaptionSink& operator=(const ScopedCaptionSink&) = delete;
+
+  // The sink listening now, or null.
+  static const Sink* Current();
+
+ private:
+  Sink sink_;
+  ScopedCaptionSink* before_;
+};
+
 // The result as a shell prints it: every line followed by a line end; nothing for kNone.
 std::string ResultText(const Result& result);
 

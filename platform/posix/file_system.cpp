@@ -308,7 +308,9 @@ BOOL PosixSystem::ReadWholeFileA(const char* file_name, std::string* contents) {
   if (fd < 0) return 0;
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     close(fd);
+    errno = error;  // the reason of the failure, not of the clean-up
     return 0;
   }
   std::string bytes;
@@ -318,7 +320,9 @@ BOOL PosixSystem::ReadWholeFileA(const char* file_name, std::string* contents) {
     ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
       close(fd);
+      errno = error;
       return 0;
     }
     if (n == 0) break;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,10 +175,15 @@ TEST_F(FileSystemTest, ReadWholeFileGivesTheBytesAsTheyStand) {
   ASSERT_EQ(system_.ReadWholeFileA(path.c_str(), &contents), 1);
   EXPECT_EQ(contents, bytes);
 
+  // A read that fails leaves its reason in errno, for the commands to say.
   contents = "old";
+  errno = 0;
   EXPECT_EQ(system_.ReadWholeFileA((folder_ / "missing").c_str(), &contents), 0);
   EXPECT_EQ(contents, "");
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
   EXPECT_EQ(system_.ReadWholeFileA(folder_.path().c_str(), &contents), 0);
+  EXPECT_EQ(errno, EISDIR);
 }
 
 TEST_F(FileSystemTest, ReplaceCreatesAFileWithTheUsualMode) {

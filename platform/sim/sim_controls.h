@@ -1,7 +1,7 @@
 #pragma once
 // The standard controls of the simulated desktop: what DefaultHandler does for a window based
-// on "ListBox", "Button" or "Edit" beyond a plain window's default, in the kind that the
-// window's Windows style gives. Each control keeps its own state (items and selection, check,
+// on "ListBox", "ComboBox", "Button" or "Edit" beyond a plain window's default, in the kind that
+// the window's Windows style gives. Each control keeps its own state (items and selection, check,
 // a press not yet let go, a caret) and shows it to the observer.
 //
 // A control tells its parent what happened with a message, whose handler may destroy the
@@ -68,6 +68,21 @@ class SimListBox : public SimControl {
   std::vector<Item> items_;
   int current_ = -1;      // the selected item
   bool pressed_ = false;  // a press on an item, not yet let go
+};
+
+// The CB_ messages of a combo box's list part: its items, in the order given (CB_ADDSTRING
+// adds at the end, CB_INSERTSTRING where it is told), and the one selected. Its edit field is
+// a child window of its own, as the client's combo boxes have it; a selection does not write
+// into it.
+class SimComboBox : public SimControl {
+ public:
+  std::optional<LRESULT> Message(SimWindowTable& windows, SimWindow& window, UINT msg,
+                                 WPARAM wparam, LPARAM lparam) override;
+  void Show(SimWindowView& view) const override;
+
+ private:
+  std::vector<std::string> items_;
+  int current_ = -1;  // the selected item
 };
 
 // A button of the kind its style gives (BS_TYPEMASK). A press by the mouse takes the keyboard
