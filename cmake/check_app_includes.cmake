@@ -1,6 +1,6 @@
 # Checks that no program under apps/ includes another program's folder: a file of apps/X may
 # include apps/X/... and apps/operations/... (the room the programs share), nothing else of
-# apps/. Run as a script: cmake -DSOURCE_DIR=<the tree> -P check_app_includes.cmake. Fails
+# apps/, with or without the library's name first (idle/apps/...). Run as a script: cmake -DSOURCE_DIR=<the tree> -P check_app_includes.cmake. Fails
 # naming every file that breaks the rule and what it includes.
 
 cmake_minimum_required(VERSION 3.25)
@@ -22,11 +22,11 @@ set(offences "")
 foreach(file ${files})
   string(REGEX MATCH "^apps/([^/]+)/" _ ${file})
   set(own ${CMAKE_MATCH_1})
-  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]apps/")
+  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](idle/)?apps/")
   foreach(line ${lines})
-    string(REGEX MATCH "[\"<](apps/([^/\">]+)/[^\">]*)" _ "${line}")
-    set(header ${CMAKE_MATCH_1})
-    set(folder ${CMAKE_MATCH_2})
+    string(REGEX MATCH "[\"<](idle/)?(apps/([^/\">]+)/[^\">]*)" _ "${line}")
+    set(header ${CMAKE_MATCH_2})
+    set(folder ${CMAKE_MATCH_3})
     if(folder STREQUAL own OR folder STREQUAL "operations")
       continue()
     endif()

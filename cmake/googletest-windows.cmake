@@ -11,5 +11,5 @@ endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 # GoogleTest uses the threads of Windows on Windows.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(${IDLE_GOOGLETEST_SOURCE_DIR}/googletest ${CMAKE_BINARY_DIR}/googletest
+add_subdirectory(${IDLE_GOOGLETEST_SOURCE_DIR}/googletest ${PROJECT_BINARY_DIR}/googletest
                  EXCLUDE_FROM_ALL SYSTEM)

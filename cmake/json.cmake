@@ -4,7 +4,7 @@
 # them alone goes on the include path, so that no other header of the build machine's does.
 if(IDLE_WINDOWS)
   find_path(IDLE_JSON_INCLUDE_DIR nlohmann/json.hpp NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  set(idle_json_dir ${CMAKE_BINARY_DIR}/json-include)
+  set(idle_json_dir ${PROJECT_BINARY_DIR}/json-include)
   file(MAKE_DIRECTORY ${idle_json_dir})
   file(CREATE_LINK ${IDLE_JSON_INCLUDE_DIR}/nlohmann ${idle_json_dir}/nlohmann SYMBOLIC
        COPY_ON_ERROR)

@@ -3,7 +3,7 @@
 # substitute client, a concrete backend of the platform (platform/sim, platform/posix,
 # platform/win32), Qt or <windows.h>. The library knows only the platform's interfaces, its own
 # headers and, in its tests and benchmarks, testing/; its tests, benchmarks, fixtures and fuzz
-# targets count as much as the rest.
+# targets count as much as the rest. An include may name the library first (idle/platform/...).
 #
 #   cmake -DIDLE_SOURCE_DIR=<tree> -P library_includes.cmake
 
@@ -14,7 +14,7 @@ endif()
 set(folders aol util text panel)
 set(front_ends "^panel/(qt|win32)/")
 set(forbidden
-    "^[ \t]*#[ \t]*include[ \t]*[\"<](substitute|platform/(sim|posix|win32))/"
+    "^[ \t]*#[ \t]*include[ \t]*[\"<](idle/)?(substitute|platform/(sim|posix|win32))/"
     "^[ \t]*#[ \t]*include[ \t]*<[Ww]indows\\.h>"
     "^[ \t]*#[ \t]*include[ \t]*<Q[A-Za-z]*(/|>)")
 

@@ -10,12 +10,14 @@ endif()
 
 file(REMOVE_RECURSE ${IDLE_PROBE_DIR})
 file(WRITE ${IDLE_PROBE_DIR}/aol/core/probe_test.cpp
-     "#include \"platform/api.h\"\n#include \"substitute/scenario.h\"\n")
+     "#include \"platform/api.h\"\n#include \"substitute/scenario.h\"\n"
+     "#include \"idle/platform/win32/desktop_win32.h\"\n")
 file(WRITE ${IDLE_PROBE_DIR}/util/probe_benchmark.cpp "  #  include <platform/posix/profile.h>\n")
 file(WRITE ${IDLE_PROBE_DIR}/text/probe.h "#pragma once\n#include <Windows.h>\n")
 file(WRITE ${IDLE_PROBE_DIR}/panel/probe.cpp "#include <QWidget>\n")
 file(WRITE ${IDLE_PROBE_DIR}/util/fine.cpp
-     "#include \"platform/system.h\"\n#include \"testing/real_system.h\"\n")
+     "#include \"platform/system.h\"\n#include \"testing/real_system.h\"\n"
+     "#include \"idle/platform/api.h\"\n#include \"idle/testing/simulated_client.h\"\n")
 file(WRITE ${IDLE_PROBE_DIR}/panel/qt/front.cpp
      "#include <QWidget>\n#include \"platform/sim/sim_desktop.h\"\n")
 
@@ -30,6 +32,7 @@ if(result EQUAL 0)
 endif()
 foreach(named
         "aol/core/probe_test.cpp: #include \"substitute/scenario.h\""
+        "aol/core/probe_test.cpp: #include \"idle/platform/win32/desktop_win32.h\""
         "util/probe_benchmark.cpp: #  include <platform/posix/profile.h>"
         "text/probe.h: #include <Windows.h>" "panel/probe.cpp: #include <QWidget>")
   string(FIND "${output}" "${named}" at)

@@ -5,6 +5,8 @@
 #include "platform/api.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -276,11 +278,24 @@ class Utf8Desktop final : public Desktop {
 #undef IDLE_FORWARD
 };
 
+// Without a desktop every window call finds nothing and does nothing, as an empty desktop
+// would; the first such call of the process says why on standard error, so that a program that
+// installed none is not left guessing.
+void SayOnceThatNoDesktopIsInstalled() {
+  static std::atomic<bool> said{false};
+  if (said.exchange(true)) return;
+  std::fputs(
+      "idle: no desktop is installed, so the window calls find nothing: make an "
+      "idle::SimulatedClient (<idle/testing.h>, idle::testing) or install a desktop\n",
+      stderr);
+}
+
 // Makes `call` on the converting face of the installed desktop, through the tracing backend while
 // the calls are watched. Both are made for the call, since neither holds more than the way down;
 // unwatched, the converting face is called directly, not through its table of functions.
 template <typename Call>
 auto Forward(const Call& call) {
+  if (Installed<Desktop>::Get() == nullptr) SayOnceThatNoDesktopIsInstalled();
   Utf8Desktop converting;
   if (!CallsWatched()) return call(converting);
   TracedDesktop traced(&converting);

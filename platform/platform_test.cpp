@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -297,8 +298,12 @@ TEST(Ascii, EditDistanceCountsOneByteStepsLetterCaseAside) {
     const char* b;
     std::size_t distance;
   };
-  const Case cases[] = {{"", "", 0},          {"", "abc", 3},          {"people", "People", 0},
-                        {"peple", "people", 1}, {"imsOn", "ImsOff", 2}, {"kitten", "sitting", 3},
+  const Case cases[] = {{"", "", 0},
+                        {"", "abc", 3},
+                        {"people", "People", 0},
+                        {"peple", "people", 1},
+                        {"imsOn", "ImsOff", 2},
+                        {"kitten", "sitting", 3},
                         {"Caf\xE9", "caf\xC9", 1}};  // beyond ASCII, bytes compare as they are
   for (const Case& c : cases) {
     EXPECT_EQ(ascii::EditDistanceNoCase(c.a, c.b), c.distance) << c.a << " " << c.b;
@@ -318,6 +323,23 @@ TEST(Trace, RecordsCallsWithoutABackend) {
   EXPECT_EQ(capture.records()[0].result, "0");
   EXPECT_DOUBLE_EQ(capture.records()[0].time, 12.5);
   EXPECT_EQ(capture.records()[1].arguments, "0, WM_SETTEXT, 0, \"hi \\\"you\\\"\"");
+}
+
+// Without a desktop the window calls find nothing and do nothing; the first of them says so on
+// standard error, in one line that names what to install, and no later call of the process says
+// it again. In a process of its own, since an earlier test of this program may have said it.
+TEST(CallLayerDeathTest, WithoutADesktopTheFirstCallSaysSoOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_EQ(InstalledDesktop(), nullptr);
+  EXPECT_EXIT(
+      {
+        const bool answered = FindWindowA("AOL Frame25", nullptr) != 0 ||
+                              SendMessageA(1, WM_GETTEXTLENGTH, 0, 0) != 0 || IsWindow(1) != 0 ||
+                              FindWindowExA(0, 0, "MDIClient", nullptr) != 0;
+        std::exit(answered ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0),
+      "^idle: no desktop is installed[^\n]*idle::SimulatedClient[^\n]*\n$");
 }
 
 TEST(Trace, IdleTraceTakesTheCommonSpellingsAndNothingElse) {

@@ -39,8 +39,11 @@ class LoadedSound final : public SoundDevice {
 // cannot be read.
 std::string ProgramFolder();
 
-// Where the module is looked for, in order: beside the program's library folder of an
-// installed copy (../lib/idle/ from the program), then where the build made it.
+// Where the module is looked for, in order: the library folder of an installed copy, as the
+// install lays it out from the programs' folder (../lib/idle/); each folder of the program's run
+// path ($ORIGIN its folder), where a program built against the installed package has the
+// package's module folder; the module's bare name, which the dynamic loader looks for along
+// LD_LIBRARY_PATH and its own folders; then where the build made it.
 std::vector<std::string> SoundModulePaths();
 
 }  // namespace idle::posix
