@@ -1,12 +1,12 @@
-#include "panel/form2.h"
+#include "idle/panel/form2.h"
 
 #include <cctype>
 #include <cstdint>
 
-#include "aol/core/chat.h"
-#include "aol/core/instant_message.h"
-#include "aol/core/window_ops.h"
-#include "platform/event_pump.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/instant_message.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "panel/toolkit.h"
-#include "platform/types.h"
+#include "idle/panel/toolkit.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "panel/form2.h"
+#include "idle/panel/form2.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/window_ops.h"
-#include "panel/headless_toolkit.h"
-#include "panel/panel_window.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/desktop.h"
-#include "platform/event_pump.h"
-#include "platform/screen.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/panel/headless_toolkit.h"
+#include "idle/panel/panel_window.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/screen.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

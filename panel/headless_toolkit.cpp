@@ -1,4 +1,4 @@
-#include "panel/headless_toolkit.h"
+#include "idle/panel/headless_toolkit.h"
 
 namespace idle {
 

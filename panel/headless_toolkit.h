@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/toolkit.h"
+#include "idle/panel/toolkit.h"
 
 namespace idle {
 

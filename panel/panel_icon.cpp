@@ -1,4 +1,4 @@
-#include "panel/panel_icon.h"
+#include "idle/panel/panel_icon.h"
 
 namespace idle {
 namespace {

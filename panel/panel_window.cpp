@@ -1,4 +1,4 @@
-#include "panel/panel_window.h"
+#include "idle/panel/panel_window.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 // panel by the mouse. The window carries the form's caption and place (in pixels at 15 twips a
 // pixel) and is destroyed with this object.
 
-#include "panel/form2.h"
-#include "panel/toolkit.h"
-#include "platform/host.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/toolkit.h"
+#include "idle/platform/host.h"
 
 namespace idle {
 

@@ -2,7 +2,7 @@
 // forwards to the installed backend. While the calls are watched (call_watch.h) it goes through
 // the tracing backend, which writes the record and tells the observers.
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_watch.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/traced_desktop.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/traced_desktop.h"
 
 namespace idle {
 namespace {

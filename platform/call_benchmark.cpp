@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "platform/api.h"
-#include "platform/call_watch.h"
-#include "platform/desktop.h"
-#include "platform/empty_desktop.h"
+#include "idle/platform/api.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/empty_desktop.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/call_watch.h"
+#include "idle/platform/call_watch.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "idle/platform/clock.h"
 
 #include <cmath>
 #include <thread>

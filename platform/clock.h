@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/installed.h"
+#include "idle/platform/installed.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "platform/codepage.h"
+#include "idle/platform/codepage.h"
 
 #include <cstdint>
 

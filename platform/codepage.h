@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/installed.h"
+#include "idle/platform/installed.h"
 
 namespace idle {
 

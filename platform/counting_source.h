@@ -2,7 +2,7 @@
 // An event source for tests: it never has anything pending and counts how often the pump runs
 // it.
 
-#include "platform/event_pump.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 

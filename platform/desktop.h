@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/api.h"
-#include "platform/installed.h"
+#include "idle/platform/api.h"
+#include "idle/platform/installed.h"
 
 namespace idle {
 

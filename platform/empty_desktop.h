@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/desktop.h"
+#include "idle/platform/desktop.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "platform/event_pump.h"
+#include "idle/platform/event_pump.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/clock.h"
+#include "idle/platform/clock.h"
 
 namespace idle {
 namespace {

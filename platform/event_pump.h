@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/installed.h"
+#include "idle/platform/installed.h"
 
 namespace idle {
 

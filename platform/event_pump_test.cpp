@@ -1,4 +1,4 @@
-#include "platform/event_pump.h"
+#include "idle/platform/event_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/counting_source.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/counting_source.h"
 
 namespace idle {
 namespace {

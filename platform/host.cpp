@@ -1,4 +1,4 @@
-#include "platform/host.h"
+#include "idle/platform/host.h"
 
 namespace idle {
 

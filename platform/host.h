@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/api.h"
-#include "platform/event_pump.h"
-#include "platform/installed.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/installed.h"
 
 namespace idle {
 

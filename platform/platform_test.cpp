@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/ascii.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/empty_desktop.h"
-#include "platform/trace.h"
+#include "idle/platform/api.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/empty_desktop.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/quoted.h"
+#include "idle/platform/quoted.h"
 
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "idle/platform/codepage.h"
 
 namespace idle {
 

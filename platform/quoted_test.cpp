@@ -1,4 +1,4 @@
-#include "platform/quoted.h"
+#include "idle/platform/quoted.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/save_names.h"
+#include "idle/platform/save_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/screen.h"
+#include "idle/platform/screen.h"
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 Twips ScreenWidthTwips() {

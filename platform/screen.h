@@ -2,8 +2,8 @@
 // The screen's size in twips. The toolkit installs its own answer (it knows the dots per inch);
 // without one, the desktop's size in pixels at 15 twips a pixel.
 
-#include "platform/installed.h"
-#include "platform/types.h"
+#include "idle/platform/installed.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

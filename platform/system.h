@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/installed.h"
-#include "platform/system_api.h"
+#include "idle/platform/installed.h"
+#include "idle/platform/system_api.h"
 
 namespace idle {
 

@@ -3,16 +3,16 @@
 // (call_watch.h) it goes through the tracing backend, which writes the record and tells the
 // observers.
 
-#include "platform/system_api.h"
+#include "idle/platform/system_api.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/call_watch.h"
-#include "platform/codepage.h"
-#include "platform/system.h"
-#include "platform/traced_system.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/system.h"
+#include "idle/platform/traced_system.h"
 
 namespace idle {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 

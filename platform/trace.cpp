@@ -1,11 +1,11 @@
-#include "platform/trace.h"
+#include "idle/platform/trace.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ascii.h"
-#include "platform/call_watch.h"
-#include "platform/clock.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/clock.h"
 
 namespace idle {
 namespace {

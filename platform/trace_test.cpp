@@ -2,7 +2,7 @@
 // arguments and result, texts in the program's UTF-8 as the caller gave and got them. And the
 // tracing backends that write them: what they forward, and what the call observers are told.
 
-#include "platform/trace.h"
+#include "idle/platform/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/call_watch.h"
-#include "platform/empty_desktop.h"
-#include "platform/system.h"
-#include "platform/system_api.h"
-#include "platform/traced_desktop.h"
+#include "idle/platform/api.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/empty_desktop.h"
+#include "idle/platform/system.h"
+#include "idle/platform/system_api.h"
+#include "idle/platform/traced_desktop.h"
 
 namespace idle {
 namespace {

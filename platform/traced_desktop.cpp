@@ -1,14 +1,14 @@
 // Each call forwards first and formats its record only while the trace is active; the observers
 // are told either way (TellObservers is a plain loop when none is registered).
 
-#include "platform/traced_desktop.h"
+#include "idle/platform/traced_desktop.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/trace.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

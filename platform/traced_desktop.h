@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/call_watch.h"
-#include "platform/desktop.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/desktop.h"
 
 namespace idle {
 

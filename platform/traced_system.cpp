@@ -1,13 +1,13 @@
-#include "platform/traced_system.h"
+#include "idle/platform/traced_system.h"
 
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "platform/call_watch.h"
-#include "platform/codepage.h"
-#include "platform/trace.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

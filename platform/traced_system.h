@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system.h"
+#include "idle/platform/system.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/chat_rooms.h"
+#include "idle/substitute/chat_rooms.h"
 
 #include <algorithm>
 #include <cstddef>

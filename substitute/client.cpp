@@ -1,4 +1,4 @@
-#include "substitute/client.h"
+#include "idle/substitute/client.h"
 
 #include <utility>
 

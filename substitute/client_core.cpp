@@ -1,11 +1,11 @@
-#include "substitute/client_core.h"
+#include "idle/substitute/client_core.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 

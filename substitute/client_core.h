@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/members.h"
-#include "substitute/records.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/members.h"
+#include "idle/substitute/records.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/client.h"
+#include "idle/substitute/client.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/test_support.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "substitute/compose.h"
+#include "idle/substitute/compose.h"
 
 #include <array>
 #include <functional>

@@ -15,13 +15,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
-#include "substitute/dialogs.h"
-#include "substitute/frame.h"
-#include "substitute/mail_errors.h"
-#include "substitute/mail_service.h"
-#include "substitute/mailbox.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/dialogs.h"
+#include "idle/substitute/frame.h"
+#include "idle/substitute/mail_errors.h"
+#include "idle/substitute/mail_service.h"
+#include "idle/substitute/mailbox.h"
 
 namespace idle {
 

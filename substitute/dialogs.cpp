@@ -1,4 +1,4 @@
-#include "substitute/dialogs.h"
+#include "idle/substitute/dialogs.h"
 
 #include <optional>
 #include <utility>

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
 
 namespace idle {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/client.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/client.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/test_support.h"
 
 namespace idle {
 namespace {

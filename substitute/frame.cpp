@@ -1,6 +1,6 @@
-#include "substitute/frame.h"
+#include "idle/substitute/frame.h"
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 namespace {

@@ -1,10 +1,10 @@
-#include "substitute/generic_windows.h"
+#include "idle/substitute/generic_windows.h"
 
 #include <initializer_list>
 #include <string_view>
 #include <utility>
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
 
 namespace idle {
 

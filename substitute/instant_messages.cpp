@@ -1,4 +1,4 @@
-#include "substitute/instant_messages.h"
+#include "idle/substitute/instant_messages.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
-#include "substitute/dialogs.h"
-#include "substitute/frame.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/dialogs.h"
+#include "idle/substitute/frame.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/json_key_lines.h"
+#include "idle/substitute/json_key_lines.h"
 
 #include <cstddef>
 #include <nlohmann/json.hpp>

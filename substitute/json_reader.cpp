@@ -1,4 +1,4 @@
-#include "substitute/json_reader.h"
+#include "idle/substitute/json_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/ascii.h"
-#include "platform/codepage.h"
-#include "platform/quoted.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/quoted.h"
 
 namespace idle {
 namespace {

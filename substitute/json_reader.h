@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "substitute/json_key_lines.h"
+#include "idle/substitute/json_key_lines.h"
 
 namespace idle {
 

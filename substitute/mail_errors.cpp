@@ -1,4 +1,4 @@
-#include "substitute/mail_errors.h"
+#include "idle/substitute/mail_errors.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/mail_folder.h"
+#include "idle/substitute/mail_folder.h"
 
 #include <algorithm>
 #include <functional>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
-#include "substitute/mail_service.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/mail_service.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/mail_reader.h"
+#include "idle/substitute/mail_reader.h"
 
 #include <functional>
 #include <string>

@@ -4,11 +4,11 @@
 // subject and the text, and a row of icons. The seventh, "Forward", opens a "Send Now" compose
 // window for the mail a moment later.
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
-#include "substitute/compose.h"
-#include "substitute/frame.h"
-#include "substitute/mail_service.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/compose.h"
+#include "idle/substitute/frame.h"
+#include "idle/substitute/mail_service.h"
 
 namespace idle {
 

@@ -1,8 +1,8 @@
-#include "substitute/mail_service.h"
+#include "idle/substitute/mail_service.h"
 
 #include <utility>
 
-#include "substitute/members.h"
+#include "idle/substitute/members.h"
 
 namespace idle {
 

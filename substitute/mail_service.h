@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "substitute/client_core.h"
+#include "idle/substitute/client_core.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/mailbox.h"
+#include "idle/substitute/mailbox.h"
 
 #include <memory>
 

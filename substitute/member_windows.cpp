@@ -1,4 +1,4 @@
-#include "substitute/member_windows.h"
+#include "idle/substitute/member_windows.h"
 
 namespace idle {
 namespace {

@@ -11,10 +11,10 @@
 #include <map>
 #include <string>
 
-#include "platform/host.h"
-#include "substitute/chat_rooms.h"
-#include "substitute/client_core.h"
-#include "substitute/frame.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/chat_rooms.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/frame.h"
 
 namespace idle {
 

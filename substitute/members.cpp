@@ -1,6 +1,6 @@
-#include "substitute/members.h"
+#include "idle/substitute/members.h"
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 

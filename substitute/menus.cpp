@@ -1,4 +1,4 @@
-#include "substitute/menus.h"
+#include "idle/substitute/menus.h"
 
 #include <utility>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
-#include "substitute/frame.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/frame.h"
 
 namespace idle {
 

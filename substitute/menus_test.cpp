@@ -1,15 +1,15 @@
-#include "substitute/menus.h"
+#include "idle/substitute/menus.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/test_support.h"
 
 namespace idle {
 namespace {

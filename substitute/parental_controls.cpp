@@ -1,4 +1,4 @@
-#include "substitute/parental_controls.h"
+#include "idle/substitute/parental_controls.h"
 
 namespace idle {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
-#include "substitute/frame.h"
-#include "substitute/menus.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/frame.h"
+#include "idle/substitute/menus.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/preferences.h"
+#include "idle/substitute/preferences.h"
 
 #include <algorithm>
 

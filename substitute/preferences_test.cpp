@@ -1,16 +1,16 @@
-#include "substitute/preferences.h"
+#include "idle/substitute/preferences.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/parental_controls.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/parental_controls.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/test_support.h"
 
 namespace idle {
 namespace {

@@ -1,6 +1,6 @@
-#include "substitute/profiles.h"
+#include "idle/substitute/profiles.h"
 
-#include "substitute/members.h"
+#include "idle/substitute/members.h"
 
 namespace idle {
 

@@ -1,11 +1,11 @@
-#include "substitute/record_lines.h"
+#include "idle/substitute/record_lines.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "platform/codepage.h"
-#include "platform/trace.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "substitute/records.h"
+#include "idle/substitute/records.h"
 
 namespace idle {
 

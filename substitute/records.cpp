@@ -1,4 +1,4 @@
-#include "substitute/records.h"
+#include "idle/substitute/records.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "substitute/records.h"
+#include "idle/substitute/records.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "substitute/record_lines.h"
+#include "idle/substitute/record_lines.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "substitute/room_directory.h"
+#include "idle/substitute/room_directory.h"
 
 namespace idle {
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/chat_rooms.h"
-#include "substitute/client_core.h"
-#include "substitute/dialogs.h"
-#include "substitute/frame.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/chat_rooms.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/dialogs.h"
+#include "idle/substitute/frame.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "substitute/saved_mail.h"
+#include "idle/substitute/saved_mail.h"
 
 #include <string>
 #include <utility>

@@ -4,11 +4,11 @@
 // mail, its fourth removes it, as the service allows (mail_service.h). The mail stays with the
 // client when the window closes.
 
-#include "platform/host.h"
-#include "substitute/client_core.h"
-#include "substitute/frame.h"
-#include "substitute/mail_folder.h"
-#include "substitute/mail_service.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client_core.h"
+#include "idle/substitute/frame.h"
+#include "idle/substitute/mail_folder.h"
+#include "idle/substitute/mail_service.h"
 
 namespace idle {
 

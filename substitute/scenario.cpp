@@ -1,4 +1,4 @@
-#include "substitute/scenario.h"
+#include "idle/substitute/scenario.h"
 
 namespace idle {
 

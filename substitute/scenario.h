@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/host.h"
-#include "platform/sim/sim_desktop.h"
-#include "substitute/client.h"
-#include "substitute/scenarios.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/host.h"
+#include "idle/platform/sim/sim_desktop.h"
+#include "idle/substitute/client.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

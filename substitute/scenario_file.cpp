@@ -1,4 +1,4 @@
-#include "substitute/scenario_file.h"
+#include "idle/substitute/scenario_file.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/quoted.h"
-#include "substitute/json_reader.h"
-#include "substitute/mail_errors.h"
-#include "substitute/preferences.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/quoted.h"
+#include "idle/substitute/json_reader.h"
+#include "idle/substitute/mail_errors.h"
+#include "idle/substitute/preferences.h"
 
 namespace idle {
 namespace {

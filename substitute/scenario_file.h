@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "substitute/scenarios.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "substitute/scenario_file.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -1,10 +1,10 @@
-#include "substitute/scenario_file_properties.h"
+#include "idle/substitute/scenario_file_properties.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 
-#include "substitute/scenario_file.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "substitute/scenario_file_properties.h"
+#include "idle/substitute/scenario_file_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "substitute/scenario_file.h"
+#include "idle/substitute/scenario_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/quoted.h"
-#include "substitute/scenario.h"
+#include "idle/platform/quoted.h"
+#include "idle/substitute/scenario.h"
 
 namespace idle {
 namespace {

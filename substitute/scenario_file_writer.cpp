@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "substitute/mail_errors.h"
-#include "substitute/scenario_file.h"
+#include "idle/platform/codepage.h"
+#include "idle/substitute/mail_errors.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

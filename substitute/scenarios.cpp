@@ -1,4 +1,4 @@
-#include "substitute/scenarios.h"
+#include "idle/substitute/scenarios.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "substitute/client.h"
+#include "idle/platform/host.h"
+#include "idle/substitute/client.h"
 
 namespace idle {
 

@@ -1,13 +1,13 @@
-#include "substitute/scenarios.h"
+#include "idle/substitute/scenarios.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "substitute/scenario.h"
-#include "substitute/test_support.h"
+#include "idle/platform/api.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/test_support.h"
 
 namespace idle {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "substitute/client.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/substitute/client.h"
 
 namespace idle::from_outside {
 

@@ -5,5 +5,5 @@
 // (RunFor), a virtual clock and an event pump installed for a fixture's lifetime (VirtualTime),
 // and what the client and the trace then tell. All of it in namespace idle::from_outside.
 
-#include "substitute/test_support.h"  // IWYU pragma: export
-#include "testing/scenario.h"         // IWYU pragma: export
+#include "idle/substitute/test_support.h"  // IWYU pragma: export
+#include "idle/testing/scenario.h"         // IWYU pragma: export

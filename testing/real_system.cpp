@@ -1,6 +1,6 @@
-#include "testing/real_system.h"
+#include "idle/testing/real_system.h"
 
-#include "platform/posix/posix_system.h"
+#include "idle/platform/posix/posix_system.h"
 
 namespace idle {
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/posix/test_support.h"  // IWYU pragma: export
-#include "platform/system.h"
+#include "idle/platform/posix/test_support.h"  // IWYU pragma: export
+#include "idle/platform/system.h"
 
 namespace idle {
 

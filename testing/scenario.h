@@ -4,5 +4,5 @@
 // recorded (chat lines, instant messages, mail sent and removed, windows closed). A
 // SimulatedClient (testing/simulated_client.h) runs a client of a scenario.
 
-#include "substitute/client.h"     // IWYU pragma: export
-#include "substitute/scenarios.h"  // IWYU pragma: export
+#include "idle/substitute/client.h"     // IWYU pragma: export
+#include "idle/substitute/scenarios.h"  // IWYU pragma: export

@@ -1,8 +1,8 @@
-#include "testing/simulated_client.h"
+#include "idle/testing/simulated_client.h"
 
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/scenario.h"
 
 namespace idle {
 

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "platform/types.h"
-#include "testing/scenario.h"
-#include "testing/simulated_desktop.h"
+#include "idle/platform/types.h"
+#include "idle/testing/scenario.h"
+#include "idle/testing/simulated_desktop.h"
 
 namespace idle {
 

@@ -1,8 +1,8 @@
-#include "testing/simulated_desktop.h"
+#include "idle/testing/simulated_desktop.h"
 
 #include <utility>
 
-#include "platform/sim/sim_desktop.h"
+#include "idle/platform/sim/sim_desktop.h"
 
 namespace idle {
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/host.h"
-#include "platform/types.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/host.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

@@ -3,4 +3,4 @@
 // test makes by hand on a simulated desktop; further fields (base class, id, style, place) are
 // set on the result. The simulated desktop's own tests write them so too.
 
-#include "platform/sim/sim_test_windows.h"  // IWYU pragma: export
+#include "idle/platform/sim/sim_test_windows.h"  // IWYU pragma: export

@@ -1,4 +1,4 @@
-#include "text/decorations.h"
+#include "idle/text/decorations.h"
 
 #include <array>
 #include <cstddef>
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/event_pump.h"
-#include "text/text_utils.h"
+#include "idle/platform/event_pump.h"
+#include "idle/text/text_utils.h"
 
 namespace idle {
 namespace {

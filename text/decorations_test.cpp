@@ -1,12 +1,12 @@
-#include "text/decorations.h"
+#include "idle/text/decorations.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 namespace {

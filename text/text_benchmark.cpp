@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ascii.h"
-#include "text/text_utils.h"
+#include "idle/platform/ascii.h"
+#include "idle/text/text_utils.h"
 
 namespace idle {
 namespace {

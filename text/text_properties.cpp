@@ -1,15 +1,15 @@
-#include "text/text_properties.h"
+#include "idle/text/text_properties.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "text/decorations.h"
-#include "text/text_reference.h"
-#include "text/text_utils.h"
-#include "text/utf8.h"
+#include "idle/platform/codepage.h"
+#include "idle/text/decorations.h"
+#include "idle/text/text_reference.h"
+#include "idle/text/text_utils.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/text_properties.h"
+#include "idle/text/text_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "text/text_reference.h"
+#include "idle/text/text_reference.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "text/utf8.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

@@ -1,11 +1,11 @@
-#include "text/text_utils.h"
+#include "idle/text/text_utils.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <vector>
 
-#include "text/utf8.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

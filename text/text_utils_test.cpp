@@ -1,4 +1,4 @@
-#include "text/text_utils.h"
+#include "idle/text/text_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
-#include "text/utf8.h"
+#include "idle/platform/types.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/utf8.h"
+#include "idle/text/utf8.h"
 
 namespace idle::utf8 {
 namespace {

@@ -1,7 +1,7 @@
-#include "util/files.h"
+#include "idle/util/files.h"
 
-#include "platform/event_pump.h"
-#include "platform/system_api.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/system_api.h"
 
 namespace idle {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/system.h"
-#include "platform/types.h"
-#include "testing/real_system.h"
-#include "util/files.h"
+#include "idle/platform/system.h"
+#include "idle/platform/types.h"
+#include "idle/testing/real_system.h"
+#include "idle/util/files.h"
 
 namespace idle {
 namespace {

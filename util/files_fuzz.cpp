@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system.h"
-#include "testing/real_system.h"
-#include "tools/fuzz_check.h"
-#include "util/files_properties.h"
+#include "idle/platform/system.h"
+#include "idle/testing/real_system.h"
+#include "idle/tools/fuzz_check.h"
+#include "idle/util/files_properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static idle::posix::testing::TempFolder folder;

@@ -1,12 +1,12 @@
-#include "util/files_properties.h"
+#include "idle/util/files_properties.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/types.h"
-#include "util/files.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/types.h"
+#include "idle/util/files.h"
 
 namespace idle {
 namespace {

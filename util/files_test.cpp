@@ -1,4 +1,4 @@
-#include "util/files.h"
+#include "idle/util/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_pump.h"
-#include "platform/system.h"
-#include "platform/types.h"
-#include "testing/real_system.h"
-#include "util/files_properties.h"
-#include "util/settings.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/system.h"
+#include "idle/platform/types.h"
+#include "idle/testing/real_system.h"
+#include "idle/util/files_properties.h"
+#include "idle/util/settings.h"
 
 namespace idle {
 namespace {

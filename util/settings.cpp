@@ -1,7 +1,7 @@
-#include "util/settings.h"
+#include "idle/util/settings.h"
 
-#include "platform/system_api.h"
-#include "text/utf8.h"
+#include "idle/platform/system_api.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

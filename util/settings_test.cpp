@@ -1,12 +1,12 @@
-#include "util/settings.h"
+#include "idle/util/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/system.h"
-#include "platform/trace.h"
-#include "testing/real_system.h"
+#include "idle/platform/system.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/real_system.h"
 
 namespace idle {
 namespace {

@@ -1,8 +1,8 @@
-#include "util/sound.h"
+#include "idle/util/sound.h"
 
-#include "platform/api.h"
-#include "platform/system_api.h"
-#include "util/files.h"
+#include "idle/platform/api.h"
+#include "idle/platform/system_api.h"
+#include "idle/util/files.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/sound.h"
+#include "idle/util/sound.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system.h"
-#include "platform/trace.h"
-#include "testing/real_system.h"
+#include "idle/platform/system.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/real_system.h"
 
 namespace idle {
 namespace {

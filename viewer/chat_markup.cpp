@@ -1,4 +1,4 @@
-#include "viewer/chat_markup.h"
+#include "idle/viewer/chat_markup.h"
 
 #include <QRegularExpression>
 #include <QStringList>

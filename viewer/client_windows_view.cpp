@@ -1,4 +1,4 @@
-#include "viewer/client_windows_view.h"
+#include "idle/viewer/client_windows_view.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -20,12 +20,12 @@
 #include <optional>
 #include <utility>
 
-#include "platform/codepage.h"
-#include "viewer/chat_markup.h"
-#include "viewer/flow_layout.h"
-#include "viewer/mdi_placement.h"
-#include "viewer/window_kind.h"
-#include "viewer/window_menus.h"
+#include "idle/platform/codepage.h"
+#include "idle/viewer/chat_markup.h"
+#include "idle/viewer/flow_layout.h"
+#include "idle/viewer/mdi_placement.h"
+#include "idle/viewer/window_kind.h"
+#include "idle/viewer/window_menus.h"
 
 namespace idle {
 namespace {

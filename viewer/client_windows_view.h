@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_desktop.h"
+#include "idle/platform/sim/sim_desktop.h"
 
 class QMdiArea;
 class QVBoxLayout;

@@ -1,12 +1,12 @@
-#include "viewer/desktop_viewer.h"
+#include "idle/viewer/desktop_viewer.h"
 
 #include <QPointer>
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "viewer/client_windows_view.h"
-#include "viewer/log_pane.h"
-#include "viewer/screen_placement.h"
+#include "idle/viewer/client_windows_view.h"
+#include "idle/viewer/log_pane.h"
+#include "idle/viewer/screen_placement.h"
 
 namespace idle {
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/sim/sim_desktop.h"
-#include "substitute/records.h"
+#include "idle/platform/sim/sim_desktop.h"
+#include "idle/substitute/records.h"
 
 class QPlainTextEdit;
 

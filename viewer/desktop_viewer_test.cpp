@@ -1,4 +1,4 @@
-#include "viewer/desktop_viewer.h"
+#include "idle/viewer/desktop_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +27,17 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/chat.h"
-#include "aol/core/instant_message.h"
-#include "aol/core/keyword.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/menus.h"
-#include "substitute/scenario.h"
-#include "viewer/chat_markup.h"
-#include "viewer/screen_placement.h"
-#include "viewer/test_application.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/instant_message.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/menus.h"
+#include "idle/substitute/scenario.h"
+#include "idle/viewer/chat_markup.h"
+#include "idle/viewer/screen_placement.h"
+#include "idle/viewer/test_application.h"
 
 namespace idle {
 namespace {

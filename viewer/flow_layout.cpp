@@ -1,4 +1,4 @@
-#include "viewer/flow_layout.h"
+#include "idle/viewer/flow_layout.h"
 
 #include <QWidget>
 #include <algorithm>

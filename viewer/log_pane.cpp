@@ -1,7 +1,7 @@
-#include "viewer/log_pane.h"
+#include "idle/viewer/log_pane.h"
 
-#include "platform/codepage.h"
-#include "viewer/chat_markup.h"
+#include "idle/platform/codepage.h"
+#include "idle/viewer/chat_markup.h"
 
 namespace idle {
 namespace {

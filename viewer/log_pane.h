@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-#include "substitute/records.h"
+#include "idle/substitute/records.h"
 
 namespace idle {
 

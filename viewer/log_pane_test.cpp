@@ -1,4 +1,4 @@
-#include "viewer/log_pane.h"
+#include "idle/viewer/log_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "viewer/test_application.h"
+#include "idle/viewer/test_application.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/mdi_placement.h"
+#include "idle/viewer/mdi_placement.h"
 
 #include <gtest/gtest.h>
 

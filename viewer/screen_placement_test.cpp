@@ -1,4 +1,4 @@
-#include "viewer/screen_placement.h"
+#include "idle/viewer/screen_placement.h"
 
 #include <gtest/gtest.h>
 

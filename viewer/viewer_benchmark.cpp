@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario.h"
-#include "viewer/desktop_viewer.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/scenario.h"
+#include "idle/viewer/desktop_viewer.h"
 
 namespace idle {
 namespace {

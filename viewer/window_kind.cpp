@@ -1,4 +1,4 @@
-#include "viewer/window_kind.h"
+#include "idle/viewer/window_kind.h"
 
 #include <QString>
 

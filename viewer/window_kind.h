@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/sim/sim_observer.h"
+#include "idle/platform/sim/sim_observer.h"
 
 namespace idle {
 

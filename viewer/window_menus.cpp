@@ -1,4 +1,4 @@
-#include "viewer/window_menus.h"
+#include "idle/viewer/window_menus.h"
 
 #include <QAction>
 #include <QListWidget>

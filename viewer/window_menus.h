@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_observer.h"
+#include "idle/platform/sim/sim_observer.h"
 
 class QListWidget;
 class QMenuBar;

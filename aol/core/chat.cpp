@@ -1,10 +1,10 @@
-#include "aol/core/chat.h"
+#include "idle/aol/core/chat.h"
 
-#include "aol/core/client_tree.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "text/text_utils.h"
-#include "text/utf8.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/text/text_utils.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 

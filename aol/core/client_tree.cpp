@@ -1,8 +1,8 @@
-#include "aol/core/client_tree.h"
+#include "idle/aol/core/client_tree.h"
 
 #include <algorithm>
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 

@@ -1,11 +1,11 @@
-#include "aol/core/controls.h"
+#include "idle/aol/core/controls.h"
 
 #include <vector>
 
-#include "aol/core/wait.h"
-#include "platform/api.h"
-#include "platform/ascii.h"
-#include "text/utf8.h"
+#include "idle/aol/core/wait.h"
+#include "idle/platform/api.h"
+#include "idle/platform/ascii.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "aol/core/controls.h"
+#include "idle/aol/core/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/wait.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "testing/simulated_desktop.h"
+#include "idle/aol/core/wait.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/testing/simulated_desktop.h"
 
 namespace idle {
 namespace {

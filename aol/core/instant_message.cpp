@@ -1,14 +1,14 @@
-#include "aol/core/instant_message.h"
+#include "idle/aol/core/instant_message.h"
 
 #include <vector>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/keyword.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "platform/event_pump.h"
-#include "text/utf8.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

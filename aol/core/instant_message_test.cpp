@@ -1,19 +1,19 @@
-#include "aol/core/instant_message.h"
+#include "idle/aol/core/instant_message.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/keyword.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "testing/from_outside.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/from_outside.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

@@ -1,7 +1,7 @@
-#include "aol/core/keyword.h"
+#include "idle/aol/core/keyword.h"
 
-#include "aol/core/client_tree.h"
-#include "platform/api.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 

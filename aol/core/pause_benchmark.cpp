@@ -8,10 +8,10 @@
 #include <chrono>
 #include <thread>
 
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "aol/core/chat.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

@@ -1,12 +1,12 @@
-#include "aol/core/wait.h"
+#include "idle/aol/core/wait.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

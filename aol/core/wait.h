@@ -42,7 +42,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/event_pump.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 

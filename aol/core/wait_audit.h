@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/wait.h"
-#include "platform/trace.h"
+#include "idle/aol/core/wait.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 

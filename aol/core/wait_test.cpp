@@ -1,14 +1,14 @@
-#include "aol/core/wait.h"
+#include "idle/aol/core/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "aol/core/window_ops.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

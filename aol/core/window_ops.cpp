@@ -1,12 +1,12 @@
-#include "aol/core/window_ops.h"
+#include "idle/aol/core/window_ops.h"
 
 #include <cmath>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/screen.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/screen.h"
 
 namespace idle {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

@@ -1,14 +1,14 @@
-#include "aol/core/window_ops.h"
+#include "idle/aol/core/window_ops.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/counting_source.h"
-#include "platform/event_pump.h"
-#include "platform/screen.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/counting_source.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/screen.h"
 
 namespace idle {
 namespace {

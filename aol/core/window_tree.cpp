@@ -2,13 +2,13 @@
 // list box may mean another to a window of the client's own, so the list, text and check
 // messages go to the classes the library itself sends them to.
 
-#include "aol/core/window_tree.h"
+#include "idle/aol/core/window_tree.h"
 
 #include <initializer_list>
 #include <string_view>
 
-#include "aol/core/window_ops.h"
-#include "platform/ascii.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 namespace {

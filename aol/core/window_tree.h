@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 

@@ -1,14 +1,14 @@
-#include "aol/core/window_tree.h"
+#include "idle/aol/core/window_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "testing/simulated_desktop.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/testing/simulated_desktop.h"
 
 namespace idle {
 namespace {

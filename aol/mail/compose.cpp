@@ -1,4 +1,4 @@
-#include "aol/mail/compose.h"
+#include "idle/aol/mail/compose.h"
 
 #include <algorithm>
 #include <array>
@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "text/utf8.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

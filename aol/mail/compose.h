@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

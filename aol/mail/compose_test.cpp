@@ -1,4 +1,4 @@
-#include "aol/mail/compose.h"
+#include "idle/aol/mail/compose.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/window_ops.h"
-#include "aol/mail/mail_test_fixture.h"
-#include "platform/api.h"
-#include "platform/codepage.h"
-#include "platform/trace.h"
-#include "testing/simulated_desktop.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/mail/mail_test_fixture.h"
+#include "idle/platform/api.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/simulated_desktop.h"
 
 namespace idle {
 namespace {

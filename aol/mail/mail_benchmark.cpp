@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "aol/mail/mailbox.h"
-#include "aol/mail/saved_mail.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "platform/types.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/mail/mailbox.h"
+#include "idle/aol/mail/saved_mail.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/platform/types.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

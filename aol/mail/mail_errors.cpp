@@ -1,13 +1,13 @@
-#include "aol/mail/mail_errors.h"
+#include "idle/aol/mail/mail_errors.h"
 
 #include <optional>
 #include <string_view>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "text/text_utils.h"
-#include "text/utf8.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/text/text_utils.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "aol/mail/mail_errors.h"
+#include "idle/aol/mail/mail_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "aol/mail/compose.h"
-#include "aol/mail/mail_test_fixture.h"
-#include "platform/codepage.h"
-#include "testing/simulated_desktop.h"
+#include "idle/aol/mail/compose.h"
+#include "idle/aol/mail/mail_test_fixture.h"
+#include "idle/platform/codepage.h"
+#include "idle/testing/simulated_desktop.h"
 
 namespace idle {
 namespace {

@@ -1,15 +1,15 @@
-#include "aol/mail/mail_list.h"
+#include "idle/aol/mail/mail_list.h"
 
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "platform/event_pump.h"
-#include "text/utf8.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/types.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

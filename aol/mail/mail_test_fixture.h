@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "platform/types.h"
-#include "testing/from_outside.h"
-#include "testing/simulated_client.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/platform/types.h"
+#include "idle/testing/from_outside.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "aol/mail/mailbox.h"
+#include "idle/aol/mail/mailbox.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/wait_audit.h"
-#include "aol/core/window_ops.h"
-#include "aol/mail/mail_list.h"
-#include "aol/mail/mail_test_fixture.h"
-#include "aol/mail/saved_mail.h"
-#include "platform/api.h"
-#include "platform/trace.h"
-#include "testing/scenario.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/wait_audit.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/mail/mail_list.h"
+#include "idle/aol/mail/mail_test_fixture.h"
+#include "idle/aol/mail/saved_mail.h"
+#include "idle/platform/api.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/scenario.h"
 
 namespace idle {
 namespace {

@@ -1,8 +1,8 @@
-#include "aol/mail/saved_mail.h"
+#include "idle/aol/mail/saved_mail.h"
 
-#include "aol/core/client_tree.h"
-#include "aol/mail/mail_list.h"
-#include "platform/api.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/mail/mail_list.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/utf8.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 

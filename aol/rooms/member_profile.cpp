@@ -1,11 +1,11 @@
-#include "aol/rooms/member_profile.h"
+#include "idle/aol/rooms/member_profile.h"
 
-#include "aol/core/client_tree.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "aol/rooms/menus.h"
-#include "platform/api.h"
-#include "platform/event_pump.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/rooms/menus.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "aol/rooms/member_profile.h"
+#include "idle/aol/rooms/member_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/wait_audit.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "testing/from_outside.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/core/wait_audit.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/from_outside.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

@@ -1,9 +1,9 @@
-#include "aol/rooms/menus.h"
+#include "idle/aol/rooms/menus.h"
 
-#include "aol/core/client_tree.h"
-#include "aol/core/wait.h"
-#include "platform/screen.h"
-#include "text/text_utils.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/wait.h"
+#include "idle/platform/screen.h"
+#include "idle/text/text_utils.h"
 
 namespace idle {
 namespace {

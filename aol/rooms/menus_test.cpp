@@ -1,4 +1,4 @@
-#include "aol/rooms/menus.h"
+#include "idle/aol/rooms/menus.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/counting_source.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "testing/from_outside.h"
-#include "testing/simulated_client.h"
-#include "testing/window_spec.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/counting_source.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/from_outside.h"
+#include "idle/testing/simulated_client.h"
+#include "idle/testing/window_spec.h"
 
 namespace idle {
 namespace {

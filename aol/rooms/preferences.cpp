@@ -1,15 +1,15 @@
-#include "aol/rooms/preferences.h"
+#include "idle/aol/rooms/preferences.h"
 
 #include <string>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/keyword.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "aol/rooms/menus.h"
-#include "platform/api.h"
-#include "platform/event_pump.h"
-#include "text/text_utils.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/rooms/menus.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
+#include "idle/text/text_utils.h"
 
 namespace idle {
 

@@ -2,7 +2,7 @@
 // The client's settings windows: its mail preferences, and whether the user may set parental
 // controls.
 
-#include "platform/types.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

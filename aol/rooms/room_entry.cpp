@@ -3,17 +3,17 @@
 // two. When the wait for the room or dialog runs out, WaitForRoom returns at once; when the
 // pressing runs out (a dialog whose OK button never closes it), it presses no more. Each pass
 // after the first waits the poll interval, as every wait does, instead of spinning.
-#include "aol/rooms/room_entry.h"
+#include "idle/aol/rooms/room_entry.h"
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "aol/core/keyword.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "aol/rooms/letter_case.h"
-#include "platform/api.h"
-#include "platform/event_pump.h"
-#include "text/text_utils.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/rooms/letter_case.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
+#include "idle/text/text_utils.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "aol/rooms/room_entry.h"
+#include "idle/aol/rooms/room_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/chat.h"
-#include "aol/core/window_ops.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "testing/from_outside.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/from_outside.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

@@ -11,18 +11,18 @@
 //   read fails like any read of freed records, and the name is empty.
 // - "Turned to lower case" is utf8::LowerChar's mapping, the one ReplaceText uses, so that the
 //   code page's own letters (É, é) match too.
-#include "aol/rooms/room_people.h"
+#include "idle/aol/rooms/room_people.h"
 
 #include <array>
 #include <cstring>
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "aol/core/wait.h"
-#include "aol/rooms/letter_case.h"
-#include "platform/api.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/rooms/letter_case.h"
+#include "idle/platform/api.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 namespace {

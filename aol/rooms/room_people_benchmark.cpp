@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "aol/rooms/room_people.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/rooms/room_people.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "aol/rooms/room_people.h"
+#include "idle/aol/rooms/room_people.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/counting_source.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "testing/from_outside.h"
-#include "testing/simulated_client.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/counting_source.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/testing/from_outside.h"
+#include "idle/testing/simulated_client.h"
 
 namespace idle {
 namespace {

@@ -2,12 +2,12 @@
 // calls fit no row, written as code. Each case makes its own windows; a Scene destroys them
 // afterwards.
 
-#include "apps/conformance/cases.h"
+#include "idle/apps/conformance/cases.h"
 
 #include <string>
 #include <vector>
 
-#include "apps/conformance/rows.h"
+#include "idle/apps/conformance/rows.h"
 
 namespace idle::conformance {
 namespace {

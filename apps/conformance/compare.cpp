@@ -1,4 +1,4 @@
-#include "apps/conformance/compare.h"
+#include "idle/apps/conformance/compare.h"
 
 #include <set>
 

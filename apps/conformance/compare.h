@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/conformance/cases.h"
+#include "idle/apps/conformance/cases.h"
 
 namespace idle::conformance {
 

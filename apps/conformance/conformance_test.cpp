@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/conformance/cases.h"
-#include "apps/conformance/compare.h"
-#include "apps/conformance/rows.h"
-#include "apps/conformance/sim_maker.h"
+#include "idle/apps/conformance/cases.h"
+#include "idle/apps/conformance/compare.h"
+#include "idle/apps/conformance/rows.h"
+#include "idle/apps/conformance/sim_maker.h"
 
 namespace idle::conformance {
 namespace {

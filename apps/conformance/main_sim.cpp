@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "apps/conformance/cases.h"
-#include "apps/conformance/compare.h"
-#include "apps/conformance/sim_maker.h"
+#include "idle/apps/conformance/cases.h"
+#include "idle/apps/conformance/compare.h"
+#include "idle/apps/conformance/sim_maker.h"
 
 int main(int argc, char** argv) {
   using namespace idle;

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "apps/conformance/cases.h"
-#include "apps/conformance/win32_maker.h"
-#include "platform/win32/desktop_win32.h"
+#include "idle/apps/conformance/cases.h"
+#include "idle/apps/conformance/win32_maker.h"
+#include "idle/platform/win32/desktop_win32.h"
 
 // clang-format off: last, after our headers, since it defines the message names as macros
 #include <windows.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/conformance/cases.h"
+#include "idle/apps/conformance/cases.h"
 
 namespace idle::conformance {
 namespace {

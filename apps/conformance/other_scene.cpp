@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "apps/conformance/window_maker.h"
+#include "idle/apps/conformance/window_maker.h"
 
 namespace idle::conformance {
 

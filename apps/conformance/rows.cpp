@@ -1,4 +1,4 @@
-#include "apps/conformance/rows.h"
+#include "idle/apps/conformance/rows.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "apps/conformance/cases.h"
-#include "apps/conformance/window_maker.h"
+#include "idle/apps/conformance/cases.h"
+#include "idle/apps/conformance/window_maker.h"
 
 namespace idle::conformance {
 

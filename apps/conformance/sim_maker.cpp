@@ -1,7 +1,7 @@
-#include "apps/conformance/sim_maker.h"
+#include "idle/apps/conformance/sim_maker.h"
 
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle::conformance {
 

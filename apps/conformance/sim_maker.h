@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "apps/conformance/window_maker.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/sim/sim_desktop.h"
+#include "idle/apps/conformance/window_maker.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/sim/sim_desktop.h"
 
 namespace idle::conformance {
 

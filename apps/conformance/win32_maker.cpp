@@ -1,12 +1,12 @@
 // Our headers come first and <windows.h> last, since it defines the message names as macros.
 
-#include "apps/conformance/win32_maker.h"
+#include "idle/apps/conformance/win32_maker.h"
 
 #include <cstdio>
 #include <cstring>
 #include <set>
 
-#include "platform/codepage.h"
+#include "idle/platform/codepage.h"
 
 // clang-format off: <windows.h> stays last
 #include <windows.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/conformance/window_maker.h"
+#include "idle/apps/conformance/window_maker.h"
 
 namespace idle::conformance {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/ascii.h"
-#include "platform/host.h"
+#include "idle/platform/api.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/host.h"
 
 namespace idle::conformance {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "substitute/scenarios.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "apps/idle/call_client.h"
-#include "platform/posix/posix_system.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/platform/posix/posix_system.h"
 
 namespace idle {
 

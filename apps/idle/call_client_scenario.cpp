@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
-#include "apps/idle/call_client.h"
-#include "apps/idle/client_session.h"
-#include "platform/system.h"
-#include "substitute/record_lines.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/apps/idle/client_session.h"
+#include "idle/platform/system.h"
+#include "idle/substitute/record_lines.h"
 
 namespace idle {
 namespace {

@@ -2,12 +2,12 @@
 // real desktop and clock, with the system's own files, settings and sound; or, given a
 // scenario, its substitute client on the simulated desktop.
 
-#include "apps/idle/call_client.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/system.h"
-#include "platform/win32/scoped_win32.h"
-#include "platform/win32/system_win32.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/system.h"
+#include "idle/platform/win32/scoped_win32.h"
+#include "idle/platform/win32/system_win32.h"
 
 namespace idle {
 namespace {

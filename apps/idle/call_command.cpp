@@ -1,21 +1,21 @@
-#include "apps/idle/call_command.h"
+#include "idle/apps/idle/call_command.h"
 
 #include <optional>
 #include <ostream>
 #include <span>
 
-#include "apps/idle/call_client.h"
-#include "apps/idle/command_options.h"
-#include "apps/idle/command_output.h"
-#include "apps/idle/outcome.h"
-#include "apps/idle/session.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/apps/idle/command_options.h"
+#include "idle/apps/idle/command_output.h"
+#include "idle/apps/idle/outcome.h"
+#include "idle/apps/idle/session.h"
 #ifndef _WIN32
-#include "apps/idle/shell_link.h"
+#include "idle/apps/idle/shell_link.h"
 #endif
-#include "apps/operations/operations.h"
-#include "apps/operations/quoted.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario_file.h"
+#include "idle/apps/operations/operations.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

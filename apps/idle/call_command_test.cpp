@@ -1,4 +1,4 @@
-#include "apps/idle/call_command.h"
+#include "idle/apps/idle/call_command.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/command_line.h"
-#include "apps/operations/operations.h"
-#include "platform/posix/test_support.h"
-#include "platform/quoted.h"
+#include "idle/apps/idle/command_line.h"
+#include "idle/apps/operations/operations.h"
+#include "idle/platform/posix/test_support.h"
+#include "idle/platform/quoted.h"
 
 namespace idle {
 namespace {

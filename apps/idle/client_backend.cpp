@@ -1,8 +1,8 @@
-#include "apps/idle/client_backend.h"
+#include "idle/apps/idle/client_backend.h"
 
 #include <memory>
 
-#include "apps/idle/call_client.h"
+#include "idle/apps/idle/call_client.h"
 
 namespace idle {
 

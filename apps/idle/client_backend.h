@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "substitute/scenarios.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

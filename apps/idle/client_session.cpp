@@ -1,4 +1,4 @@
-#include "apps/idle/client_session.h"
+#include "idle/apps/idle/client_session.h"
 
 namespace idle {
 

@@ -4,10 +4,10 @@
 // a pump of its own. The session installs them for its lifetime; the library's calls made
 // meanwhile reach that client.
 
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario.h"
-#include "substitute/scenarios.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

@@ -1,21 +1,21 @@
-#include "apps/idle/command_line.h"
+#include "idle/apps/idle/command_line.h"
 
 #include <istream>
 #include <ostream>
 
-#include "apps/idle/call_command.h"
-#include "apps/idle/command_options.h"
-#include "apps/idle/command_output.h"
-#include "apps/idle/decorate_command.h"
-#include "apps/idle/outcome.h"
-#include "apps/idle/rehearsal.h"
-#include "apps/idle/session_command.h"
-#include "apps/idle/snapshot_command.h"
-#include "apps/idle/tree_command.h"
-#include "apps/operations/quoted.h"
-#include "panel/form2.h"
-#include "platform/codepage.h"
-#include "substitute/scenario_file.h"
+#include "idle/apps/idle/call_command.h"
+#include "idle/apps/idle/command_options.h"
+#include "idle/apps/idle/command_output.h"
+#include "idle/apps/idle/decorate_command.h"
+#include "idle/apps/idle/outcome.h"
+#include "idle/apps/idle/rehearsal.h"
+#include "idle/apps/idle/session_command.h"
+#include "idle/apps/idle/snapshot_command.h"
+#include "idle/apps/idle/tree_command.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/panel/form2.h"
+#include "idle/platform/codepage.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "substitute/scenarios.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "apps/idle/command_line.h"
+#include "idle/apps/idle/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/form2.h"
+#include "idle/panel/form2.h"
 
 namespace idle {
 namespace {

@@ -1,9 +1,9 @@
-#include "apps/idle/command_options.h"
+#include "idle/apps/idle/command_options.h"
 
 #include <algorithm>
 
-#include "apps/idle/rehearsal_script.h"
-#include "apps/operations/quoted.h"
+#include "idle/apps/idle/rehearsal_script.h"
+#include "idle/apps/operations/quoted.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "apps/idle/decorate_command.h"
+#include "idle/apps/idle/decorate_command.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/operations/quoted.h"
-#include "platform/ascii.h"
-#include "text/decorations.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/ascii.h"
+#include "idle/text/decorations.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/idle/decorate_command.h"
+#include "idle/apps/idle/decorate_command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "text/decorations.h"
+#include "idle/text/decorations.h"
 
 namespace idle {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "apps/idle/deep_stack.h"
+#include "idle/apps/idle/deep_stack.h"
 
 namespace idle {
 namespace {

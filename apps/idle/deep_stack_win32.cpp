@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "apps/idle/deep_stack.h"
+#include "idle/apps/idle/deep_stack.h"
 
 // clang-format off: <windows.h> last, since it defines many of our names as macros
 #include <windows.h>

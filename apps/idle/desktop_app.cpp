@@ -1,4 +1,4 @@
-#include "apps/idle/desktop_app.h"
+#include "idle/apps/idle/desktop_app.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,22 +19,22 @@
 #include <system_error>
 #include <utility>
 
-#include "apps/idle/shell_link.h"
-#include "apps/idle/shell_server.h"
-#include "apps/idle/shown_client.h"
-#include "panel/panel_window.h"
-#include "panel/qt/qt_event_source.h"
-#include "panel/qt/qt_icon.h"
-#include "panel/qt/qt_panel.h"
-#include "panel/qt/qt_screen.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/posix/posix_system.h"
-#include "platform/screen.h"
-#include "platform/system.h"
-#include "substitute/scenario.h"
-#include "viewer/desktop_viewer.h"
-#include "viewer/screen_placement.h"
+#include "idle/apps/idle/shell_link.h"
+#include "idle/apps/idle/shell_server.h"
+#include "idle/apps/idle/shown_client.h"
+#include "idle/panel/panel_window.h"
+#include "idle/panel/qt/qt_event_source.h"
+#include "idle/panel/qt/qt_icon.h"
+#include "idle/panel/qt/qt_panel.h"
+#include "idle/panel/qt/qt_screen.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/posix/posix_system.h"
+#include "idle/platform/screen.h"
+#include "idle/platform/system.h"
+#include "idle/substitute/scenario.h"
+#include "idle/viewer/desktop_viewer.h"
+#include "idle/viewer/screen_placement.h"
 
 namespace idle {
 namespace {

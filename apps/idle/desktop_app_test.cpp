@@ -1,4 +1,4 @@
-#include "apps/idle/desktop_app.h"
+#include "idle/apps/idle/desktop_app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "panel/form2.h"
-#include "panel/qt/qt_panel.h"
-#include "platform/clock.h"
-#include "platform/desktop.h"
-#include "platform/event_pump.h"
-#include "platform/posix/test_support.h"
-#include "substitute/scenario.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/qt/qt_panel.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/posix/test_support.h"
+#include "idle/substitute/scenario.h"
 
 namespace idle {
 namespace {

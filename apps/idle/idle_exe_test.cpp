@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "apps/substitute/substitute_process.h"
-#include "panel/form2.h"
-#include "panel/panel_window.h"
-#include "panel/win32/win32_panel.h"
+#include "idle/apps/substitute/substitute_process.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/panel_window.h"
+#include "idle/panel/win32/win32_panel.h"
 
 // <windows.h> after ours, and what needs its types after it.
 // clang-format off
 #include <windows.h>
 #include <shellapi.h>
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/win32/convert_win32.h"
 // clang-format on
 
 namespace {

@@ -9,25 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/command_line.h"
+#include "idle/apps/idle/command_line.h"
 
 #ifdef _WIN32
-#include "apps/idle/win32_app.h"
-#include "apps/idle/win32_entry.h"
-#include "platform/win32/console_win32.h"
+#include "idle/apps/idle/win32_app.h"
+#include "idle/apps/idle/win32_entry.h"
+#include "idle/platform/win32/console_win32.h"
 #elif defined(IDLE_PANEL_PROGRAM)
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
-#include "apps/idle/desktop_app.h"
+#include "idle/apps/idle/desktop_app.h"
 #else
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/loaded_sound.h"
+#include "idle/platform/posix/loaded_sound.h"
 #endif
 
 namespace {

@@ -1,6 +1,6 @@
-#include "apps/idle/operation_step.h"
+#include "idle/apps/idle/operation_step.h"
 
-#include "apps/idle/step_watch.h"
+#include "idle/apps/idle/step_watch.h"
 
 namespace idle {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "apps/idle/call_client.h"
-#include "apps/idle/outcome.h"
-#include "apps/operations/operations.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/apps/idle/outcome.h"
+#include "idle/apps/operations/operations.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "apps/idle/outcome.h"
+#include "idle/apps/idle/outcome.h"
 
 namespace idle {
 namespace {

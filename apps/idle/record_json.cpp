@@ -1,4 +1,4 @@
-#include "apps/idle/record_json.h"
+#include "idle/apps/idle/record_json.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "apps/idle/rehearsal.h"
+#include "idle/apps/idle/rehearsal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,17 +10,17 @@
 #include <ostream>
 #include <utility>
 
-#include "apps/idle/command_options.h"
-#include "apps/idle/deep_stack.h"
-#include "apps/operations/quoted.h"
-#include "panel/form2.h"
-#include "panel/headless_toolkit.h"
-#include "panel/panel_window.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "substitute/scenario.h"
-#include "substitute/scenario_file.h"
+#include "idle/apps/idle/command_options.h"
+#include "idle/apps/idle/deep_stack.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/headless_toolkit.h"
+#include "idle/panel/panel_window.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/rehearsal_script.h"
-#include "substitute/scenarios.h"
+#include "idle/apps/idle/rehearsal_script.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "apps/idle/rehearsal.h"
-#include "apps/idle/rehearsal_script.h"
+#include "idle/apps/idle/rehearsal.h"
+#include "idle/apps/idle/rehearsal_script.h"
 
 namespace idle {
 namespace {

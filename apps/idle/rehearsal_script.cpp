@@ -1,11 +1,11 @@
-#include "apps/idle/rehearsal_script.h"
+#include "idle/apps/idle/rehearsal_script.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "apps/operations/quoted.h"
-#include "panel/form2.h"
-#include "platform/ascii.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/panel/form2.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 

@@ -1,15 +1,15 @@
-#include "apps/idle/rehearsal_script_properties.h"
+#include "idle/apps/idle/rehearsal_script_properties.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "apps/idle/rehearsal_script.h"
-#include "apps/operations/quoted.h"
-#include "panel/form2.h"
-#include "platform/ascii.h"
-#include "text/utf8.h"
+#include "idle/apps/idle/rehearsal_script.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/panel/form2.h"
+#include "idle/platform/ascii.h"
+#include "idle/text/utf8.h"
 
 namespace idle {
 namespace {

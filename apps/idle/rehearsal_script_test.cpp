@@ -1,10 +1,10 @@
-#include "apps/idle/rehearsal_script.h"
+#include "idle/apps/idle/rehearsal_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "apps/idle/rehearsal_script_properties.h"
+#include "idle/apps/idle/rehearsal_script_properties.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/idle/rehearsal.h"
+#include "idle/apps/idle/rehearsal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/test_support.h"
+#include "idle/platform/posix/test_support.h"
 
 namespace idle {
 namespace {

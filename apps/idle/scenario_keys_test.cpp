@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "aol/core/instant_message.h"
-#include "aol/core/window_ops.h"
-#include "aol/mail/compose.h"
-#include "aol/mail/mail_errors.h"
-#include "aol/mail/mailbox.h"
-#include "aol/mail/saved_mail.h"
-#include "aol/rooms/room_people.h"
-#include "apps/idle/client_session.h"
-#include "platform/api.h"
-#include "substitute/scenario_file.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/instant_message.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/mail/compose.h"
+#include "idle/aol/mail/mail_errors.h"
+#include "idle/aol/mail/mailbox.h"
+#include "idle/aol/mail/saved_mail.h"
+#include "idle/aol/rooms/room_people.h"
+#include "idle/apps/idle/client_session.h"
+#include "idle/platform/api.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

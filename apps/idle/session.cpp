@@ -1,22 +1,22 @@
-#include "apps/idle/session.h"
+#include "idle/apps/idle/session.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <utility>
 
-#include "aol/core/window_tree.h"
-#include "apps/idle/command_options.h"
-#include "apps/idle/operation_step.h"
-#include "apps/idle/record_json.h"
-#include "apps/idle/shell_words.h"
-#include "apps/idle/snapshot_command.h"
-#include "apps/idle/step_watch.h"
-#include "apps/idle/tree_command.h"
-#include "apps/operations/operations.h"
-#include "apps/operations/quoted.h"
-#include "platform/ascii.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
+#include "idle/aol/core/window_tree.h"
+#include "idle/apps/idle/command_options.h"
+#include "idle/apps/idle/operation_step.h"
+#include "idle/apps/idle/record_json.h"
+#include "idle/apps/idle/shell_words.h"
+#include "idle/apps/idle/snapshot_command.h"
+#include "idle/apps/idle/step_watch.h"
+#include "idle/apps/idle/tree_command.h"
+#include "idle/apps/operations/operations.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 namespace {

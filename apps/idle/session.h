@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/idle/call_client.h"
-#include "apps/idle/outcome.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/apps/idle/outcome.h"
 
 namespace idle {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/call_client.h"
-#include "apps/idle/session.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/apps/idle/session.h"
 
 extern char** environ;
 

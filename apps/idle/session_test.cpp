@@ -1,4 +1,4 @@
-#include "apps/idle/session.h"
+#include "idle/apps/idle/session.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/command_line.h"
-#include "apps/idle/shell_words.h"
-#include "platform/posix/test_support.h"
+#include "idle/apps/idle/command_line.h"
+#include "idle/apps/idle/shell_words.h"
+#include "idle/platform/posix/test_support.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/idle/shell_link.h"
+#include "idle/apps/idle/shell_link.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <ostream>
 #include <utility>
 
-#include "apps/idle/command_output.h"
-#include "apps/operations/quoted.h"
+#include "idle/apps/idle/command_output.h"
+#include "idle/apps/operations/quoted.h"
 
 namespace idle {
 namespace {

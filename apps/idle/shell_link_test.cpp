@@ -1,4 +1,4 @@
-#include "apps/idle/shell_link.h"
+#include "idle/apps/idle/shell_link.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -18,19 +18,19 @@
 #include <thread>
 #include <vector>
 
-#include "apps/idle/call_command.h"
-#include "apps/idle/desktop_app.h"
-#include "apps/idle/session_command.h"
-#include "apps/idle/shell_server.h"
-#include "apps/idle/shell_words.h"
-#include "apps/idle/snapshot_command.h"
-#include "apps/idle/tree_command.h"
-#include "panel/qt/qt_event_source.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/posix/test_support.h"
-#include "substitute/scenario.h"
-#include "substitute/scenario_file.h"
+#include "idle/apps/idle/call_command.h"
+#include "idle/apps/idle/desktop_app.h"
+#include "idle/apps/idle/session_command.h"
+#include "idle/apps/idle/shell_server.h"
+#include "idle/apps/idle/shell_words.h"
+#include "idle/apps/idle/snapshot_command.h"
+#include "idle/apps/idle/tree_command.h"
+#include "idle/panel/qt/qt_event_source.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/posix/test_support.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/idle/shell_server.h"
+#include "idle/apps/idle/shell_server.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "apps/operations/quoted.h"
-#include "platform/event_pump.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 namespace {

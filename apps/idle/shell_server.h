@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "apps/idle/shown_client.h"
+#include "idle/apps/idle/shown_client.h"
 
 namespace idle {
 

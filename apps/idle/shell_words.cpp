@@ -1,4 +1,4 @@
-#include "apps/idle/shell_words.h"
+#include "idle/apps/idle/shell_words.h"
 
 namespace idle {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "apps/idle/shell_link.h"
+#include "idle/apps/idle/shell_link.h"
 
 namespace idle {
 

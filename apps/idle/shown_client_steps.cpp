@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "apps/idle/call_client.h"
-#include "apps/idle/outcome.h"
-#include "apps/idle/session.h"
-#include "apps/idle/shell_words.h"
-#include "apps/idle/shown_client.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "substitute/record_lines.h"
-#include "substitute/scenario.h"
+#include "idle/apps/idle/call_client.h"
+#include "idle/apps/idle/outcome.h"
+#include "idle/apps/idle/session.h"
+#include "idle/apps/idle/shell_words.h"
+#include "idle/apps/idle/shown_client.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/substitute/record_lines.h"
+#include "idle/substitute/scenario.h"
 
 namespace idle {
 namespace {

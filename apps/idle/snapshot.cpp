@@ -5,7 +5,7 @@
 // window that comes back otherwise is written as a window of no family instead, and the
 // comparison runs again, until the trees agree or nothing more can be changed.
 
-#include "apps/idle/snapshot.h"
+#include "idle/apps/idle/snapshot.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,15 +16,15 @@
 #include <utility>
 #include <vector>
 
-#include "aol/rooms/room_people.h"
-#include "apps/idle/client_session.h"
-#include "apps/operations/quoted.h"
-#include "platform/api.h"
-#include "platform/codepage.h"
-#include "substitute/compose.h"
-#include "substitute/mail_errors.h"
-#include "substitute/profiles.h"
-#include "substitute/saved_mail.h"
+#include "idle/aol/rooms/room_people.h"
+#include "idle/apps/idle/client_session.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/api.h"
+#include "idle/platform/codepage.h"
+#include "idle/substitute/compose.h"
+#include "idle/substitute/mail_errors.h"
+#include "idle/substitute/profiles.h"
+#include "idle/substitute/saved_mail.h"
 
 namespace idle {
 namespace {

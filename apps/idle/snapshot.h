@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/window_tree.h"
-#include "substitute/scenarios.h"
+#include "idle/aol/core/window_tree.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "apps/idle/snapshot_command.h"
+#include "idle/apps/idle/snapshot_command.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,20 +8,20 @@
 #include <ostream>
 #include <system_error>
 
-#include "aol/core/window_tree.h"
-#include "apps/idle/client_backend.h"
-#include "apps/idle/command_options.h"
-#include "apps/idle/command_output.h"
+#include "idle/aol/core/window_tree.h"
+#include "idle/apps/idle/client_backend.h"
+#include "idle/apps/idle/command_options.h"
+#include "idle/apps/idle/command_output.h"
 #ifndef _WIN32
-#include "apps/idle/shell_link.h"
+#include "idle/apps/idle/shell_link.h"
 #endif
-#include "apps/idle/snapshot.h"
-#include "apps/idle/step_watch.h"
-#include "apps/operations/quoted.h"
-#include "platform/codepage.h"
-#include "platform/system.h"
-#include "platform/system_error.h"
-#include "substitute/scenario_file.h"
+#include "idle/apps/idle/snapshot.h"
+#include "idle/apps/idle/step_watch.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/system.h"
+#include "idle/platform/system_error.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/idle/outcome.h"
+#include "idle/apps/idle/outcome.h"
 
 namespace idle {
 

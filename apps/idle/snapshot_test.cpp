@@ -1,4 +1,4 @@
-#include "apps/idle/snapshot.h"
+#include "idle/apps/idle/snapshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,20 +15,20 @@
 #include <thread>
 #include <vector>
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "aol/core/instant_message.h"
-#include "aol/core/window_ops.h"
-#include "aol/core/window_tree.h"
-#include "aol/mail/compose.h"
-#include "aol/mail/mailbox.h"
-#include "aol/rooms/menus.h"
-#include "aol/rooms/room_entry.h"
-#include "apps/idle/client_session.h"
-#include "apps/idle/command_line.h"
-#include "apps/idle/snapshot_command.h"
-#include "platform/posix/test_support.h"
-#include "substitute/scenario_file.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/instant_message.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/core/window_tree.h"
+#include "idle/aol/mail/compose.h"
+#include "idle/aol/mail/mailbox.h"
+#include "idle/aol/rooms/menus.h"
+#include "idle/aol/rooms/room_entry.h"
+#include "idle/apps/idle/client_session.h"
+#include "idle/apps/idle/command_line.h"
+#include "idle/apps/idle/snapshot_command.h"
+#include "idle/platform/posix/test_support.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -1,10 +1,10 @@
-#include "apps/idle/step_watch.h"
+#include "idle/apps/idle/step_watch.h"
 
 #include <cstdio>
 
-#include "apps/operations/quoted.h"
-#include "platform/api.h"
-#include "platform/system_error.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/api.h"
+#include "idle/platform/system_error.h"
 
 namespace idle {
 namespace {

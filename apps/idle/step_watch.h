@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "aol/core/wait.h"
-#include "apps/idle/outcome.h"
-#include "platform/call_watch.h"
+#include "idle/aol/core/wait.h"
+#include "idle/apps/idle/outcome.h"
+#include "idle/platform/call_watch.h"
 
 namespace idle {
 

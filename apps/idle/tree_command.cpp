@@ -1,20 +1,20 @@
-#include "apps/idle/tree_command.h"
+#include "idle/apps/idle/tree_command.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
-#include "apps/idle/client_backend.h"
-#include "apps/idle/command_options.h"
-#include "apps/idle/command_output.h"
-#include "apps/idle/outcome.h"
-#include "apps/idle/step_watch.h"
+#include "idle/apps/idle/client_backend.h"
+#include "idle/apps/idle/command_options.h"
+#include "idle/apps/idle/command_output.h"
+#include "idle/apps/idle/outcome.h"
+#include "idle/apps/idle/step_watch.h"
 #ifndef _WIN32
-#include "apps/idle/shell_link.h"
+#include "idle/apps/idle/shell_link.h"
 #endif
-#include "apps/operations/quoted.h"
-#include "substitute/scenario_file.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "aol/core/window_tree.h"
+#include "idle/aol/core/window_tree.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "apps/idle/tree_command.h"
+#include "idle/apps/idle/tree_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "apps/idle/call_command.h"
-#include "apps/idle/client_session.h"
-#include "apps/idle/command_line.h"
-#include "platform/api.h"
-#include "substitute/scenario_file.h"
+#include "idle/apps/idle/call_command.h"
+#include "idle/apps/idle/client_session.h"
+#include "idle/apps/idle/command_line.h"
+#include "idle/platform/api.h"
+#include "idle/substitute/scenario_file.h"
 
 namespace idle {
 namespace {

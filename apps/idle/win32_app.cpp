@@ -1,13 +1,13 @@
-#include "apps/idle/win32_app.h"
+#include "idle/apps/idle/win32_app.h"
 
-#include "panel/win32/win32_panel.h"
-#include "panel/win32/win32_screen.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/screen.h"
-#include "platform/system.h"
-#include "platform/win32/scoped_win32.h"
-#include "platform/win32/system_win32.h"
+#include "idle/panel/win32/win32_panel.h"
+#include "idle/panel/win32/win32_screen.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/screen.h"
+#include "idle/platform/system.h"
+#include "idle/platform/win32/scoped_win32.h"
+#include "idle/platform/win32/system_win32.h"
 
 namespace idle {
 

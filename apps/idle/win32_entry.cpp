@@ -1,6 +1,6 @@
 // Our headers first and <windows.h> last, since it defines many of our names as macros.
 
-#include "apps/idle/win32_entry.h"
+#include "idle/apps/idle/win32_entry.h"
 
 // <windows.h> after ours, and what needs its types after it.
 // clang-format off

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "apps/operations/operations.h"
+#include "idle/apps/operations/operations.h"
 
 namespace idle::operation_entries {
 

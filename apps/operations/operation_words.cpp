@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "apps/operations/operations.h"
-#include "apps/operations/quoted.h"
-#include "platform/ascii.h"
-#include "platform/trace.h"
+#include "idle/apps/operations/operations.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

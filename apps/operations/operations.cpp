@@ -1,25 +1,25 @@
-#include "apps/operations/operations.h"
+#include "idle/apps/operations/operations.h"
 
 #include <string>
 #include <utility>
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "aol/core/controls.h"
-#include "aol/core/instant_message.h"
-#include "aol/core/keyword.h"
-#include "aol/core/window_ops.h"
-#include "aol/mail/compose.h"
-#include "aol/mail/mail_errors.h"
-#include "aol/mail/mailbox.h"
-#include "aol/mail/saved_mail.h"
-#include "aol/rooms/member_profile.h"
-#include "aol/rooms/menus.h"
-#include "aol/rooms/preferences.h"
-#include "aol/rooms/room_entry.h"
-#include "aol/rooms/room_people.h"
-#include "apps/operations/operation_entries.h"
-#include "platform/ascii.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/controls.h"
+#include "idle/aol/core/instant_message.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/mail/compose.h"
+#include "idle/aol/mail/mail_errors.h"
+#include "idle/aol/mail/mailbox.h"
+#include "idle/aol/mail/saved_mail.h"
+#include "idle/aol/rooms/member_profile.h"
+#include "idle/aol/rooms/menus.h"
+#include "idle/aol/rooms/preferences.h"
+#include "idle/aol/rooms/room_entry.h"
+#include "idle/aol/rooms/room_people.h"
+#include "idle/apps/operations/operation_entries.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 namespace operation_entries {

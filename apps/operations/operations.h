@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/types.h"
+#include "idle/platform/api.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

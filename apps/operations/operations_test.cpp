@@ -1,4 +1,4 @@
-#include "apps/operations/operations.h"
+#include "idle/apps/operations/operations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/desktop.h"
-#include "platform/event_pump.h"
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/system.h"
-#include "platform/trace.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/posix/posix_system.h"
+#include "idle/platform/posix/test_support.h"
+#include "idle/platform/sim/sim_desktop.h"
+#include "idle/platform/system.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "apps/operations/operation_entries.h"
-#include "text/decorations.h"
-#include "text/text_utils.h"
-#include "util/files.h"
-#include "util/settings.h"
-#include "util/sound.h"
+#include "idle/apps/operations/operation_entries.h"
+#include "idle/text/decorations.h"
+#include "idle/text/text_utils.h"
+#include "idle/util/files.h"
+#include "idle/util/settings.h"
+#include "idle/util/sound.h"
 
 namespace idle::operation_entries {
 

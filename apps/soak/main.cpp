@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "apps/operations/operations.h"
-#include "apps/soak/soak_case.h"
-#include "platform/posix/posix_system.h"
+#include "idle/apps/operations/operations.h"
+#include "idle/apps/soak/soak_case.h"
+#include "idle/platform/posix/posix_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "apps/soak/random_scenario.h"
+#include "idle/apps/soak/random_scenario.h"
 
 #include <array>
 

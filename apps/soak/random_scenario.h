@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_faults.h"
-#include "substitute/scenarios.h"
+#include "idle/platform/sim/sim_faults.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle::soak {
 

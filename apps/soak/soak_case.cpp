@@ -1,4 +1,4 @@
-#include "apps/soak/soak_case.h"
+#include "idle/apps/soak/soak_case.h"
 
 #include <algorithm>
 #include <array>
@@ -8,21 +8,21 @@
 #include <memory>
 #include <optional>
 
-#include "aol/core/wait.h"
-#include "apps/operations/operations.h"
-#include "apps/operations/quoted.h"
-#include "apps/soak/random_scenario.h"
-#include "platform/api.h"
-#include "platform/call_watch.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "platform/system.h"
-#include "platform/trace.h"
-#include "platform/traced_desktop.h"
-#include "substitute/record_lines.h"
-#include "substitute/scenario.h"
-#include "text/decorations.h"
+#include "idle/aol/core/wait.h"
+#include "idle/apps/operations/operations.h"
+#include "idle/apps/operations/quoted.h"
+#include "idle/apps/soak/random_scenario.h"
+#include "idle/platform/api.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/system.h"
+#include "idle/platform/trace.h"
+#include "idle/platform/traced_desktop.h"
+#include "idle/substitute/record_lines.h"
+#include "idle/substitute/scenario.h"
+#include "idle/text/decorations.h"
 
 namespace idle::soak {
 namespace {

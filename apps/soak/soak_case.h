@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/operations/operations.h"
-#include "substitute/scenarios.h"
+#include "idle/apps/operations/operations.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 class System;

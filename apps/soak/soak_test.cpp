@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "aol/core/client_tree.h"
-#include "aol/core/wait.h"
-#include "apps/soak/soak_case.h"
-#include "platform/api.h"
-#include "platform/posix/posix_system.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/wait.h"
+#include "idle/apps/soak/soak_case.h"
+#include "idle/platform/api.h"
+#include "idle/platform/posix/posix_system.h"
 
 namespace idle::soak {
 namespace {

@@ -6,14 +6,14 @@
 // once its controls are there), and again only when the area's size changes, so that a window
 // a person moved stays where they put it while others open.
 
-#include "apps/substitute/client_layout.h"
+#include "idle/apps/substitute/client_layout.h"
 
 #include <algorithm>
 #include <string>
 
 // clang-format off
 #include <windows.h>
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/win32/convert_win32.h"
 // clang-format on
 
 namespace idle {

@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/win32/host_win32.h"
+#include "idle/platform/host.h"
+#include "idle/platform/win32/host_win32.h"
 
 namespace idle {
 

@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "apps/substitute/client_layout.h"
-#include "apps/substitute/received_pane.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "platform/win32/codepage_win32.h"
-#include "platform/win32/console_win32.h"
-#include "platform/win32/desktop_win32.h"
-#include "platform/win32/host_win32.h"
-#include "substitute/record_lines.h"
-#include "substitute/scenario_file.h"
-#include "substitute/scenarios.h"
+#include "idle/apps/substitute/client_layout.h"
+#include "idle/apps/substitute/received_pane.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/win32/codepage_win32.h"
+#include "idle/platform/win32/console_win32.h"
+#include "idle/platform/win32/desktop_win32.h"
+#include "idle/platform/win32/host_win32.h"
+#include "idle/substitute/record_lines.h"
+#include "idle/substitute/scenario_file.h"
+#include "idle/substitute/scenarios.h"
 // clang-format off: <windows.h> last, since it defines many of our names as macros
 #include <windows.h>
 // clang-format on

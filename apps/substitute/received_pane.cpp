@@ -5,14 +5,14 @@
 // come up: a thread of its own waits for the pane to connect and then hands it the lines that
 // came meanwhile; from then on the client's thread writes each line itself.
 
-#include "apps/substitute/received_pane.h"
+#include "idle/apps/substitute/received_pane.h"
 
 #include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "apps/substitute/client_layout.h"
+#include "idle/apps/substitute/client_layout.h"
 
 // clang-format off
 #include <windows.h>

@@ -1,18 +1,18 @@
-#include "apps/substitute/substitute_process.h"
+#include "idle/apps/substitute/substitute_process.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
 
-#include "aol/core/wait.h"
-#include "platform/codepage.h"
-#include "substitute/record_lines.h"
+#include "idle/aol/core/wait.h"
+#include "idle/platform/codepage.h"
+#include "idle/substitute/record_lines.h"
 
 // <windows.h> after ours, since it defines many of our names as macros.
 // clang-format off
 #include <windows.h>
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/win32/convert_win32.h"
 // clang-format on
 
 namespace idle {

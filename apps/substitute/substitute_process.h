@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
-#include "substitute/records.h"
+#include "idle/platform/types.h"
+#include "idle/substitute/records.h"
 
 namespace idle {
 

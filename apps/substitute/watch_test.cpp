@@ -8,28 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "aol/core/keyword.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "aol/core/window_tree.h"
-#include "aol/mail/mailbox.h"
-#include "apps/substitute/received_pane.h"
-#include "apps/substitute/substitute_process.h"
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "platform/win32/scoped_win32.h"
-#include "substitute/record_lines.h"
-#include "substitute/scenario.h"
-#include "substitute/scenarios.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/core/window_tree.h"
+#include "idle/aol/mail/mailbox.h"
+#include "idle/apps/substitute/received_pane.h"
+#include "idle/apps/substitute/substitute_process.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/win32/scoped_win32.h"
+#include "idle/substitute/record_lines.h"
+#include "idle/substitute/scenario.h"
+#include "idle/substitute/scenarios.h"
 
 // <windows.h> after ours, since it defines many of our names as macros.
 // clang-format off
 #include <windows.h>
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/win32/convert_win32.h"
 // clang-format on
 
 namespace idle {

@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "aol/core/chat.h"
-#include "aol/core/client_tree.h"
-#include "aol/core/instant_message.h"
-#include "aol/core/keyword.h"
-#include "aol/core/wait.h"
-#include "aol/core/window_ops.h"
-#include "aol/mail/mailbox.h"
-#include "aol/rooms/menus.h"
-#include "apps/substitute/substitute_process.h"
-#include "platform/api.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "platform/win32/host_win32.h"
-#include "platform/win32/scoped_win32.h"
-#include "substitute/scenarios.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/client_tree.h"
+#include "idle/aol/core/instant_message.h"
+#include "idle/aol/core/keyword.h"
+#include "idle/aol/core/wait.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/mail/mailbox.h"
+#include "idle/aol/rooms/menus.h"
+#include "idle/apps/substitute/substitute_process.h"
+#include "idle/platform/api.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/win32/host_win32.h"
+#include "idle/platform/win32/scoped_win32.h"
+#include "idle/substitute/scenarios.h"
 
 namespace idle {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "aol/core/chat.h"
-#include "aol/core/window_ops.h"
-#include "aol/mail/mailbox.h"
-#include "platform/event_pump.h"
-#include "platform/win32/codepage_win32.h"
-#include "platform/win32/desktop_win32.h"
+#include "idle/aol/core/chat.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/aol/mail/mailbox.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/win32/codepage_win32.h"
+#include "idle/platform/win32/desktop_win32.h"
 
 int main() {
   idle::Win32CodePage code_page;

@@ -1,4 +1,4 @@
-#include "panel/qt/qt_event_source.h"
+#include "idle/panel/qt/qt_event_source.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // the display at once. Registers itself with the installed pump for its lifetime; needs a
 // QCoreApplication, and is made on the thread that runs it.
 
-#include "platform/event_pump.h"
+#include "idle/platform/event_pump.h"
 
 class QThread;
 
@@ -37,7 +37,7 @@ void PumpUntil(Done done);
 
 }  // namespace idle
 
-#include "platform/clock.h"
+#include "idle/platform/clock.h"
 
 namespace idle {
 

@@ -1,9 +1,9 @@
-#include "panel/qt/qt_icon.h"
+#include "idle/panel/qt/qt_icon.h"
 
 #include <QImage>
 #include <QPixmap>
 
-#include "panel/panel_icon.h"
+#include "idle/panel/panel_icon.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "panel/qt/qt_panel.h"
+#include "idle/panel/qt/qt_panel.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -22,9 +22,9 @@
 #include <cstring>
 #include <vector>
 
-#include "panel/qt/qt_event_source.h"
-#include "panel/qt/qt_icon.h"
-#include "panel/qt/qt_screen.h"
+#include "idle/panel/qt/qt_event_source.h"
+#include "idle/panel/qt/qt_icon.h"
+#include "idle/panel/qt/qt_screen.h"
 
 namespace idle {
 namespace {

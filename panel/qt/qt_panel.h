@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "panel/form2.h"
-#include "panel/toolkit.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/toolkit.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "panel/qt/qt_panel.h"
+#include "idle/panel/qt/qt_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "aol/core/window_ops.h"
-#include "panel/form2.h"
-#include "panel/panel_window.h"
-#include "panel/qt/qt_event_source.h"
-#include "panel/qt/qt_screen.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/screen.h"
-#include "substitute/scenario.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/panel_window.h"
+#include "idle/panel/qt/qt_event_source.h"
+#include "idle/panel/qt/qt_screen.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/screen.h"
+#include "idle/substitute/scenario.h"
 
 namespace idle {
 namespace {

@@ -1,4 +1,4 @@
-#include "panel/qt/qt_screen.h"
+#include "idle/panel/qt/qt_screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

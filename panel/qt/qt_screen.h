@@ -2,7 +2,7 @@
 // The screen's size in twips from Qt's primary screen and its dots per inch (1440 twips to the
 // inch). Install it with ScopedScreen; needs a QGuiApplication.
 
-#include "platform/screen.h"
+#include "idle/platform/screen.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "panel/win32/icon_file.h"
+#include "idle/panel/win32/icon_file.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/panel_icon.h"
+#include "idle/panel/panel_icon.h"
 
 namespace idle {
 

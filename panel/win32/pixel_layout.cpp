@@ -1,4 +1,4 @@
-#include "panel/win32/pixel_layout.h"
+#include "idle/panel/win32/pixel_layout.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // Plain arithmetic without the window system, so that the user32 front end's layout is tested
 // anywhere.
 
-#include "platform/types.h"
+#include "idle/platform/types.h"
 
 namespace idle {
 

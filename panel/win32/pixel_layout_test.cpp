@@ -1,11 +1,11 @@
-#include "panel/win32/pixel_layout.h"
+#include "idle/panel/win32/pixel_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "panel/form2.h"
-#include "panel/headless_toolkit.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/headless_toolkit.h"
 
 namespace idle {
 namespace {

@@ -6,19 +6,19 @@
 // place that takes the mouse; each draws the form's lines and rectangle where they cross it, so
 // that the figures run on unbroken over the labels, as one drawing of the form.
 
-#include "panel/win32/win32_panel.h"
+#include "idle/panel/win32/win32_panel.h"
 
 #include <vector>
 
-#include "panel/panel_window.h"
-#include "panel/win32/win32_screen.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
+#include "idle/panel/panel_window.h"
+#include "idle/panel/win32/win32_screen.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
 
 // <windows.h> after ours.
 // clang-format off
 #include <windows.h>
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/win32/convert_win32.h"
 // clang-format on
 
 namespace idle {

@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "panel/form2.h"
-#include "panel/toolkit.h"
-#include "panel/win32/pixel_layout.h"
+#include "idle/panel/form2.h"
+#include "idle/panel/toolkit.h"
+#include "idle/panel/win32/pixel_layout.h"
 
 namespace idle {
 

@@ -1,21 +1,21 @@
-#include "panel/win32/win32_panel.h"
+#include "idle/panel/win32/win32_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "aol/core/window_ops.h"
-#include "panel/panel_window.h"
-#include "panel/win32/win32_screen.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/event_pump.h"
-#include "platform/win32/scoped_win32.h"
+#include "idle/aol/core/window_ops.h"
+#include "idle/panel/panel_window.h"
+#include "idle/panel/win32/win32_screen.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/win32/scoped_win32.h"
 
 // <windows.h> after ours, since it defines many of our names as macros.
 // clang-format off
 #include <windows.h>
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/win32/convert_win32.h"
 // clang-format on
 
 namespace idle {

@@ -1,6 +1,6 @@
 // Our headers first and <windows.h> last, since it defines many of our names as macros.
 
-#include "panel/win32/win32_screen.h"
+#include "idle/panel/win32/win32_screen.h"
 
 // <windows.h> after ours.
 // clang-format off

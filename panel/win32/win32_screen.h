@@ -3,8 +3,8 @@
 // screen, LOGPIXELSX and LOGPIXELSY) and its size in twips at them. Install a Win32Screen with
 // ScopedScreen, so that the slides off the screen end at its real edge.
 
-#include "panel/win32/pixel_layout.h"
-#include "platform/screen.h"
+#include "idle/panel/win32/pixel_layout.h"
+#include "idle/platform/screen.h"
 
 namespace idle {
 

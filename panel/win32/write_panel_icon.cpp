@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "panel/win32/icon_file.h"
+#include "idle/panel/win32/icon_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

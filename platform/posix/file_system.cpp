@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_system.h"
-#include "platform/save_names.h"
+#include "idle/platform/posix/posix_system.h"
+#include "idle/platform/save_names.h"
 
 namespace idle::posix {
 namespace {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_watch.h"
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
-#include "platform/save_names.h"
-#include "platform/system.h"
-#include "platform/system_api.h"
-#include "platform/trace.h"
+#include "idle/platform/call_watch.h"
+#include "idle/platform/posix/posix_system.h"
+#include "idle/platform/posix/test_support.h"
+#include "idle/platform/save_names.h"
+#include "idle/platform/system.h"
+#include "idle/platform/system_api.h"
+#include "idle/platform/trace.h"
 
 namespace idle::posix {
 namespace {

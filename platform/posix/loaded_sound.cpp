@@ -1,4 +1,4 @@
-#include "platform/posix/loaded_sound.h"
+#include "idle/platform/posix/loaded_sound.h"
 
 #include <dlfcn.h>
 #include <link.h>

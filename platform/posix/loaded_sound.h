@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/sound_device.h"
+#include "idle/platform/posix/sound_device.h"
 
 // The C name of the module's function that makes its SoundDevice.
 #define IDLE_SOUND_MODULE_ENTRY idle_make_sound_device

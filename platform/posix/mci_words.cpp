@@ -1,5 +1,5 @@
-#include "platform/ascii.h"
-#include "platform/posix/sound_device.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/posix/sound_device.h"
 
 namespace idle::posix {
 

@@ -1,11 +1,11 @@
 // Profiles and sound of PosixSystem; its files are in file_system.cpp.
 
-#include "platform/posix/posix_system.h"
+#include "idle/platform/posix/posix_system.h"
 
 #include <cstring>
 
-#include "platform/posix/loaded_sound.h"
-#include "platform/posix/profile.h"
+#include "idle/platform/posix/loaded_sound.h"
+#include "idle/platform/posix/profile.h"
 
 namespace idle::posix {
 namespace {

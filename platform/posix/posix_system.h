@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system.h"
+#include "idle/platform/system.h"
 
 namespace idle::posix {
 

@@ -1,8 +1,8 @@
-#include "platform/posix/profile.h"
+#include "idle/platform/posix/profile.h"
 
 #include <cstddef>
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle::posix {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/posix/profile_properties.h"
+#include "idle/platform/posix/profile_properties.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "platform/ascii.h"
-#include "platform/posix/profile.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/posix/profile.h"
 
 namespace idle::posix {
 namespace {

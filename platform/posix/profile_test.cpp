@@ -1,4 +1,4 @@
-#include "platform/posix/profile.h"
+#include "idle/platform/posix/profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_system.h"
-#include "platform/posix/profile_properties.h"
-#include "platform/posix/test_support.h"
+#include "idle/platform/posix/posix_system.h"
+#include "idle/platform/posix/profile_properties.h"
+#include "idle/platform/posix/test_support.h"
 
 namespace idle::posix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/sdl_sound.h"
+#include "idle/platform/posix/sdl_sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,7 +14,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle::posix {
 namespace {

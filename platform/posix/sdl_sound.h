@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/sound_device.h"
+#include "idle/platform/posix/sound_device.h"
 
 namespace idle::posix {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/sdl_sound.h"
+#include "idle/platform/posix/sdl_sound.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_system.h"
-#include "platform/posix/test_support.h"
+#include "idle/platform/posix/posix_system.h"
+#include "idle/platform/posix/test_support.h"
 
 namespace idle::posix {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system_api.h"
+#include "idle/platform/system_api.h"
 
 namespace idle::posix {
 

@@ -1,4 +1,4 @@
-#include "platform/system_error.h"
+#include "idle/platform/system_error.h"
 
 #include <cerrno>
 #include <cstring>

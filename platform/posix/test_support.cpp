@@ -1,4 +1,4 @@
-#include "platform/posix/test_support.h"
+#include "idle/platform/posix/test_support.h"
 
 #include <grp.h>
 #include <pwd.h>

@@ -7,7 +7,7 @@
 #include <list>
 #include <vector>
 
-#include "platform/sim/sim_controls.h"
+#include "idle/platform/sim/sim_controls.h"
 
 namespace idle {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/codepage.h"
-#include "platform/sim/sim_controls.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/sim/sim_controls.h"
 
 namespace idle {
 

@@ -1,6 +1,6 @@
-#include "platform/sim/sim_controls.h"
+#include "idle/platform/sim/sim_controls.h"
 
-#include "platform/ascii.h"
+#include "idle/platform/ascii.h"
 
 namespace idle {
 

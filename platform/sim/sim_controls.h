@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/sim/sim_observer.h"
-#include "platform/sim/sim_window_table.h"
+#include "idle/platform/api.h"
+#include "idle/platform/sim/sim_observer.h"
+#include "idle/platform/sim/sim_window_table.h"
 
 namespace idle {
 

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_test_windows.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/sim/sim_desktop.h"
+#include "idle/platform/sim/sim_test_windows.h"
 
 namespace idle {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/sim/sim_desktop.h"
+#include "idle/platform/sim/sim_desktop.h"
 
 #include <algorithm>
 
-#include "platform/clock.h"
+#include "idle/platform/clock.h"
 
 namespace idle {
 

@@ -28,15 +28,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/host.h"
-#include "platform/sim/sim_faults.h"
-#include "platform/sim/sim_menus.h"
-#include "platform/sim/sim_message_queue.h"
-#include "platform/sim/sim_observer.h"
-#include "platform/sim/sim_processes.h"
-#include "platform/sim/sim_screen.h"
-#include "platform/sim/sim_window_table.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/host.h"
+#include "idle/platform/sim/sim_faults.h"
+#include "idle/platform/sim/sim_menus.h"
+#include "idle/platform/sim/sim_message_queue.h"
+#include "idle/platform/sim/sim_observer.h"
+#include "idle/platform/sim/sim_processes.h"
+#include "idle/platform/sim/sim_screen.h"
+#include "idle/platform/sim/sim_window_table.h"
 
 namespace idle {
 

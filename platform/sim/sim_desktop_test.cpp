@@ -1,4 +1,4 @@
-#include "platform/sim/sim_desktop.h"
+#include "idle/platform/sim/sim_desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/ascii.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/sim/sim_test_windows.h"
-#include "platform/trace.h"
+#include "idle/platform/api.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/sim/sim_test_windows.h"
+#include "idle/platform/trace.h"
 
 namespace idle {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sim/sim_controls.h"
+#include "idle/platform/sim/sim_controls.h"
 
 namespace idle {
 namespace {

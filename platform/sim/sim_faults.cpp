@@ -1,9 +1,9 @@
-#include "platform/sim/sim_faults.h"
+#include "idle/platform/sim/sim_faults.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/clock.h"
+#include "idle/platform/clock.h"
 
 namespace idle {
 

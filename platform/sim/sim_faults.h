@@ -20,8 +20,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/event_pump.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 

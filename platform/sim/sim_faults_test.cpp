@@ -1,4 +1,4 @@
-#include "platform/sim/sim_faults.h"
+#include "idle/platform/sim/sim_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_test_windows.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/sim/sim_desktop.h"
+#include "idle/platform/sim/sim_test_windows.h"
 
 namespace idle {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/codepage.h"
-#include "platform/sim/sim_controls.h"
-#include "platform/sim/sim_letter_case.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/sim/sim_controls.h"
+#include "idle/platform/sim/sim_letter_case.h"
 
 namespace idle {
 

@@ -1,14 +1,14 @@
-#include "platform/sim/sim_menus.h"
+#include "idle/platform/sim/sim_menus.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "platform/codepage.h"
-#include "platform/host.h"
-#include "platform/sim/sim_controls.h"
-#include "platform/sim/sim_message_queue.h"
-#include "platform/sim/sim_screen.h"
-#include "platform/sim/sim_window_table.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/host.h"
+#include "idle/platform/sim/sim_controls.h"
+#include "idle/platform/sim/sim_message_queue.h"
+#include "idle/platform/sim/sim_screen.h"
+#include "idle/platform/sim/sim_window_table.h"
 
 namespace idle {
 namespace {

@@ -25,8 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/sim/sim_observer.h"
+#include "idle/platform/api.h"
+#include "idle/platform/sim/sim_observer.h"
 
 namespace idle {
 

@@ -1,9 +1,9 @@
-#include "platform/sim/sim_message_queue.h"
+#include "idle/platform/sim/sim_message_queue.h"
 
 #include <utility>
 
-#include "platform/clock.h"
-#include "platform/sim/sim_window_table.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/sim/sim_window_table.h"
 
 namespace idle {
 

@@ -17,8 +17,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/api.h"
-#include "platform/event_pump.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 

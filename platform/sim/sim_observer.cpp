@@ -1,11 +1,11 @@
-#include "platform/sim/sim_observer.h"
+#include "idle/platform/sim/sim_observer.h"
 
 #include <utility>
 
-#include "platform/codepage.h"
-#include "platform/sim/sim_controls.h"
-#include "platform/sim/sim_menus.h"
-#include "platform/sim/sim_window_table.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/sim/sim_controls.h"
+#include "idle/platform/sim/sim_menus.h"
+#include "idle/platform/sim/sim_window_table.h"
 
 namespace idle {
 

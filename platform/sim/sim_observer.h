@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/host.h"
+#include "idle/platform/api.h"
+#include "idle/platform/host.h"
 
 namespace idle {
 

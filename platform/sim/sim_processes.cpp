@@ -1,4 +1,4 @@
-#include "platform/sim/sim_processes.h"
+#include "idle/platform/sim/sim_processes.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 

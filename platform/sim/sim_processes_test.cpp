@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_test_windows.h"
+#include "idle/platform/api.h"
+#include "idle/platform/sim/sim_desktop.h"
+#include "idle/platform/sim/sim_test_windows.h"
 
 namespace idle {
 namespace {

@@ -2,7 +2,7 @@
 // The screen of the simulated desktop and the cursor on it: its size in pixels (GetSystemMetrics)
 // and the cursor's place, kept on the screen. Nothing captures the mouse here.
 
-#include "platform/api.h"
+#include "idle/platform/api.h"
 
 namespace idle {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/host.h"
+#include "idle/platform/host.h"
 
 namespace idle {
 

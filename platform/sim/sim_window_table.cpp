@@ -1,13 +1,13 @@
-#include "platform/sim/sim_window_table.h"
+#include "idle/platform/sim/sim_window_table.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
 
-#include "platform/ascii.h"
-#include "platform/sim/sim_controls.h"
-#include "platform/sim/sim_letter_case.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/sim/sim_controls.h"
+#include "idle/platform/sim/sim_letter_case.h"
 
 namespace idle {
 

@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/host.h"
+#include "idle/platform/api.h"
+#include "idle/platform/host.h"
 
 namespace idle {
 

@@ -1,7 +1,7 @@
 // Both ways go through UTF-16, as the system converts. No best fit: a character the code page
 // does not hold becomes "?", never a look-alike ("ā" does not become "a").
 
-#include "platform/win32/codepage_win32.h"
+#include "idle/platform/win32/codepage_win32.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // system's own functions (MultiByteToWideChar and WideCharToMultiByte). A program for Windows
 // installs one (ScopedCodePage) before it makes its first call to the platform.
 
-#include "platform/codepage.h"
+#include "idle/platform/codepage.h"
 
 namespace idle {
 

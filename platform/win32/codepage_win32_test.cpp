@@ -1,4 +1,4 @@
-#include "platform/win32/codepage_win32.h"
+#include "idle/platform/win32/codepage_win32.h"
 
 #include <gtest/gtest.h>
 

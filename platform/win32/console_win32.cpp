@@ -8,7 +8,7 @@
 // through the C library's own streams (the trace) still meets the console's code page, which is
 // UTF-8 while the program runs.
 
-#include "platform/win32/console_win32.h"
+#include "idle/platform/win32/console_win32.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "idle/platform/types.h"
 
 namespace idle::win32 {
 

@@ -2,14 +2,14 @@
 // SendMessageA, which goes out with a timeout. Our headers come first and <windows.h> last,
 // since it defines the message names as macros.
 
-#include "platform/win32/desktop_win32.h"
+#include "idle/platform/win32/desktop_win32.h"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
-#include "platform/trace.h"
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/trace.h"
+#include "idle/platform/win32/convert_win32.h"
 
 namespace idle {
 namespace {

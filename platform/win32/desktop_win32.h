@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/desktop.h"
-#include "platform/event_pump.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/event_pump.h"
 
 namespace idle {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/desktop_win32.h"
+#include "idle/platform/win32/desktop_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/api.h"
-#include "platform/event_pump.h"
-#include "platform/trace.h"
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/api.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/trace.h"
+#include "idle/platform/win32/convert_win32.h"
 // clang-format off: <windows.h> last, since it defines many of our names as macros
 #include <windows.h>
 // clang-format on

@@ -4,16 +4,16 @@
 // is bound to what NewWindow made for it then. A window of a system class is subclassed once it
 // exists, and its creation messages go to the system's procedure alone.
 
-#include "platform/win32/host_win32.h"
+#include "idle/platform/win32/host_win32.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "platform/ascii.h"
-#include "platform/clock.h"
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/ascii.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/win32/convert_win32.h"
 
 namespace idle {
 

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
+#include "idle/platform/host.h"
 
 namespace idle {
 

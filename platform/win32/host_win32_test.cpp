@@ -1,4 +1,4 @@
-#include "platform/win32/host_win32.h"
+#include "idle/platform/win32/host_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/api.h"
-#include "platform/clock.h"
-#include "platform/event_pump.h"
-#include "platform/win32/convert_win32.h"
-#include "platform/win32/desktop_win32.h"
+#include "idle/platform/api.h"
+#include "idle/platform/clock.h"
+#include "idle/platform/event_pump.h"
+#include "idle/platform/win32/convert_win32.h"
+#include "idle/platform/win32/desktop_win32.h"
 // clang-format off: <windows.h> last, since it defines many of our names as macros
 #include <windows.h>
 // clang-format on

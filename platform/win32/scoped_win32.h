@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/win32/codepage_win32.h"
-#include "platform/win32/desktop_win32.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/desktop.h"
+#include "idle/platform/win32/codepage_win32.h"
+#include "idle/platform/win32/desktop_win32.h"
 
 namespace idle {
 

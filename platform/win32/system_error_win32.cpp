@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codepage.h"
-#include "platform/system_error.h"
+#include "idle/platform/codepage.h"
+#include "idle/platform/system_error.h"
 
 // clang-format off: <windows.h> last, as in the other files here, since it defines many of our
 // names as macros

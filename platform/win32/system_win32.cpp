@@ -6,14 +6,14 @@
 // Our headers come first and <windows.h> last, since it defines many of our names as macros;
 // the constants we need are taken before it.
 
-#include "platform/win32/system_win32.h"
+#include "idle/platform/win32/system_win32.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/save_names.h"
+#include "idle/platform/save_names.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr idle::DWORD kCannotSaveOver =
 #include <mmsystem.h>
 // clang-format on
 
-#include "platform/win32/convert_win32.h"
+#include "idle/platform/win32/convert_win32.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The real kernel32 and winmm functions behind the System interface: files, profiles and
 // sound. Saves go to a new file beside the old one and replace it when whole.
 
-#include "platform/system.h"
+#include "idle/platform/system.h"
 
 namespace idle {
 
